@@ -1,0 +1,34 @@
+# qyl_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [SANITIZE] [GUI])
+#   One GoogleTest program, its cases registered with ctest one by one.
+#   SANITIZE: the program belongs to the sanitizer run (label "sanitize", built by the target
+#             sanitize_tests). GUI: widgets run headless on the offscreen platform.
+enable_testing()
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+if(NOT TARGET sanitize_tests)
+  add_custom_target(sanitize_tests)
+endif()
+
+function(qyl_add_test)
+  cmake_parse_arguments(T "SANITIZE;GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(QYL_SANITIZE AND NOT T_SANITIZE)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE QYL_BIN_DIR="${QYL_BIN_DIR}"
+                             QYL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(labels ${T_NAME})
+  set(env "")
+  if(T_SANITIZE)
+    list(APPEND labels sanitize)
+    add_dependencies(sanitize_tests ${T_NAME})
+  endif()
+  if(T_GUI)
+    list(APPEND env QT_QPA_PLATFORM=offscreen)
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()
