@@ -1,0 +1,16 @@
+// Where the key block of a new container comes from. The program draws it from the system's
+// random source; tests hand in a fixed block.
+#pragma once
+
+#include "CipherContainer.h"
+
+class TKeyBlockSource {
+ public:
+  virtual ~TKeyBlockSource() = default;
+
+  // Fills the block with fresh bytes; false when none can be had.
+  virtual bool Fill(CipherContainer::TKeyBlock& block) = 0;
+};
+
+// The system's random source (getrandom).
+TKeyBlockSource& SystemKeyBlockSource();
