@@ -16,7 +16,8 @@ class QIODevice;
 // Result of the stream operations; callers test for fcOk against any other value.
 enum TFileCipherResult : uint8_t {
   fcOk = 0,
-  fcNoStream = 1,       // a device is missing, or not open for reading / writing
+  fcNoStream = 1,       // a device is missing or not open for reading / writing, or the file
+                        // to save cannot be created
   fcBadSignature = 2,   // the source does not start with the signature
   fcNoContext = 3,      // no random bytes for the key block
   fcNoHash = 4,         // not raised: hashing cannot fail here
