@@ -1,0 +1,52 @@
+// Bounds-checked little-endian reads over a byte buffer. Every read names what it reads, so a
+// damaged file is refused with a message that says which part of it is wrong.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace qylpe {
+
+// The one error the PE reader raises: the file is not a PE file it can read, or it is damaged.
+class PeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PeBytes {
+ public:
+  explicit PeBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  size_t Size() const { return bytes_.size(); }
+  bool Contains(uint64_t offset, uint64_t length) const {
+    return offset <= bytes_.size() && length <= bytes_.size() - offset;
+  }
+  void Require(uint64_t offset, uint64_t length, const char* what) const {
+    if (!Contains(offset, length)) throw PeError(std::string(what) + " lies outside the file");
+  }
+  std::span<const uint8_t> Slice(uint64_t offset, uint64_t length, const char* what) const {
+    Require(offset, length, what);
+    return bytes_.subspan(static_cast<size_t>(offset), static_cast<size_t>(length));
+  }
+  uint8_t U8(uint64_t offset, const char* what) const { return Slice(offset, 1, what)[0]; }
+  uint16_t U16(uint64_t offset, const char* what) const {
+    auto b = Slice(offset, 2, what);
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
+  }
+  uint32_t U32(uint64_t offset, const char* what) const {
+    auto b = Slice(offset, 4, what);
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  }
+  uint64_t U64(uint64_t offset, const char* what) const {
+    return U32(offset, what) | static_cast<uint64_t>(U32(offset + 4, what)) << 32;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
+}  // namespace qylpe

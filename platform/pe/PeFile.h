@@ -1,0 +1,127 @@
+// A reader of Windows PE files (PE32 and PE32+) as data: headers, sections, the resource tree and
+// the export directory. Nothing in the file is ever run. Every offset, size and count that comes
+// from the file is checked before use; a truncated or damaged file is refused with a PeError.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PeBytes.h"
+
+namespace qylpe {
+
+// Standard resource types.
+inline constexpr uint16_t kResourceString = 6;
+inline constexpr uint16_t kResourceRcData = 10;
+inline constexpr uint16_t kResourceVersion = 16;
+
+inline constexpr uint16_t kLanguageEnglishUs = 1033;
+
+// A resource type or name: a number, or a name such as "FILE" (compared without regard to case).
+struct ResourceKey {
+  uint16_t id = 0;
+  std::u16string name;  // empty for a numeric key
+
+  ResourceKey() = default;
+  ResourceKey(uint16_t number) : id(number) {}
+  ResourceKey(std::u16string text) : name(std::move(text)) {}
+  static ResourceKey Named(std::string_view ascii);
+
+  bool IsNamed() const { return !name.empty(); }
+  bool Matches(const ResourceKey& other) const;
+};
+
+struct Resource {
+  ResourceKey type;
+  ResourceKey name;
+  uint16_t language = 0;
+  uint32_t rva = 0;
+  uint32_t size = 0;
+  uint32_t codePage = 0;
+  uint64_t fileOffset = 0;  // checked at parse time: [fileOffset, fileOffset + size) is in the file
+};
+
+struct Section {
+  std::string name;
+  uint32_t virtualAddress = 0;
+  uint32_t virtualSize = 0;
+  uint32_t rawOffset = 0;
+  uint32_t rawSize = 0;
+  uint64_t headerOffset = 0;  // where its 40-byte header lies in the file
+};
+
+struct Export {
+  std::string name;
+  uint32_t ordinal = 0;
+  uint32_t rva = 0;
+  bool forwarded = false;                // the RVA names a forwarder string, not code or data
+  std::optional<uint64_t> fileOffset;    // none when the RVA lies in no section's file data
+};
+
+struct FileVersion {
+  uint32_t major = 0, minor = 0, release = 0, build = 0;
+};
+
+class PeFile {
+ public:
+  // Parses the whole structure at once; throws PeError when anything is out of bounds.
+  static PeFile FromBytes(std::vector<uint8_t> bytes);
+  static PeFile FromFile(const std::filesystem::path& path);
+
+  std::span<const uint8_t> Bytes() const { return bytes_; }
+  bool IsPe32Plus() const { return pe32Plus_; }
+  const std::vector<Section>& Sections() const { return sections_; }
+  // File offset of [rva, rva + size), when that range lies in one section's file data.
+  std::optional<uint64_t> RvaToOffset(uint64_t rva, uint64_t size) const;
+
+  const std::vector<Resource>& Resources() const { return resources_; }
+  std::vector<Resource> ResourcesOfType(const ResourceKey& type) const;
+  // language: a given language first, otherwise the first language the name has.
+  std::optional<Resource> FindResource(const ResourceKey& type, const ResourceKey& name,
+                                       std::optional<uint16_t> language = std::nullopt) const;
+  std::span<const uint8_t> ResourceData(const Resource& resource) const;
+
+  // String table text by string id (block id / 16 + 1, position id % 16); none when the block or
+  // the text is missing. An empty text is returned as empty.
+  std::optional<std::u16string> LoadString(uint32_t id,
+                                           std::optional<uint16_t> language = std::nullopt) const;
+
+  const std::vector<Export>& Exports() const { return exports_; }
+  std::optional<Export> FindExport(std::string_view name) const;
+
+  // The fixed file version of the version resource; none without one.
+  std::optional<FileVersion> Version() const;
+
+  // Data directory entry (index 0 exports, 2 resources); {0, 0} when the file has none.
+  struct DataDirectory {
+    uint32_t rva = 0, size = 0;
+    uint64_t headerOffset = 0;  // where the entry lies in the file; 0 when absent
+  };
+  DataDirectory Directory(unsigned index) const;
+  uint64_t OptionalHeaderOffset() const { return optionalHeaderOffset_; }
+  uint32_t SectionAlignment() const { return sectionAlignment_; }
+  uint32_t FileAlignment() const { return fileAlignment_; }
+  uint32_t SizeOfHeaders() const { return sizeOfHeaders_; }
+
+ private:
+  explicit PeFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  void ParseHeaders();
+  void ParseResources();
+  void ParseExports();
+
+  std::vector<uint8_t> bytes_;
+  bool pe32Plus_ = false;
+  uint64_t optionalHeaderOffset_ = 0;
+  uint32_t sectionAlignment_ = 0, fileAlignment_ = 0, sizeOfHeaders_ = 0;
+  std::vector<DataDirectory> directories_;
+  std::vector<Section> sections_;
+  std::vector<Resource> resources_;
+  std::vector<Export> exports_;
+};
+
+}  // namespace qylpe

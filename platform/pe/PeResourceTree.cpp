@@ -1,0 +1,109 @@
+// The resource tree: three levels (type, name, language) of directories below the resource
+// directory, leaves pointing at data entries. Walked with fixed depth and a bound on the number of
+// entries, so a tree whose entries point back at their own directories cannot loop.
+#include <string>
+
+#include "PeFile.h"
+
+namespace qylpe {
+namespace {
+
+constexpr uint32_t kHighBit = 0x80000000u;
+constexpr size_t kMaxResourceEntries = 1u << 16;
+
+struct DirectoryEntry {
+  ResourceKey key;
+  bool isDirectory = false;
+  uint32_t target = 0;  // offset from the start of the resource directory
+};
+
+class ResourceTreeReader {
+ public:
+  ResourceTreeReader(const PeFile& file, uint32_t rootRva)
+      : file_(file), in_(file.Bytes()), rootRva_(rootRva) {}
+
+  std::vector<DirectoryEntry> ReadDirectory(uint32_t relative) {
+    const uint64_t at = Map(relative, 16, "resource directory");
+    const uint32_t count = in_.U16(at + 12, "resource directory") + in_.U16(at + 14, "resource directory");
+    visited_ += count;
+    if (visited_ > kMaxResourceEntries) throw PeError("resource tree has too many entries");
+    const uint64_t entries = Map(uint64_t(relative) + 16, 8ull * count, "resource directory entries");
+    std::vector<DirectoryEntry> result;
+    result.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t nameField = in_.U32(entries + 8ull * i, "resource directory entry");
+      const uint32_t dataField = in_.U32(entries + 8ull * i + 4, "resource directory entry");
+      DirectoryEntry entry;
+      if (nameField & kHighBit)
+        entry.key = ResourceKey(ReadName(nameField & ~kHighBit));
+      else if (nameField > 0xFFFF)
+        throw PeError("resource id out of range");
+      else
+        entry.key = ResourceKey(static_cast<uint16_t>(nameField));
+      entry.isDirectory = dataField & kHighBit;
+      entry.target = dataField & ~kHighBit;
+      result.push_back(std::move(entry));
+    }
+    return result;
+  }
+
+  Resource ReadLeaf(const DirectoryEntry& type, const DirectoryEntry& name,
+                    const DirectoryEntry& language) {
+    if (language.isDirectory || language.key.IsNamed() || !type.isDirectory || !name.isDirectory)
+      throw PeError("resource tree is not three levels deep");
+    const uint64_t at = Map(language.target, 16, "resource data entry");
+    Resource r;
+    r.type = type.key;
+    r.name = name.key;
+    r.language = language.key.id;
+    r.rva = in_.U32(at, "resource data entry");
+    r.size = in_.U32(at + 4, "resource data entry");
+    r.codePage = in_.U32(at + 8, "resource data entry");
+    auto offset = file_.RvaToOffset(r.rva, r.size);
+    if (!offset) throw PeError("resource data lies outside the file");
+    r.fileOffset = *offset;
+    return r;
+  }
+
+ private:
+  uint64_t Map(uint64_t relative, uint64_t size, const char* what) const {
+    auto offset = file_.RvaToOffset(uint64_t(rootRva_) + relative, size);
+    if (!offset) throw PeError(std::string(what) + " lies outside the file");
+    return *offset;
+  }
+
+  std::u16string ReadName(uint32_t relative) {
+    const uint64_t at = Map(relative, 2, "resource name");
+    const uint16_t length = in_.U16(at, "resource name");
+    if (length == 0) throw PeError("empty resource name");
+    auto chars = in_.Slice(Map(uint64_t(relative) + 2, 2ull * length, "resource name"),
+                           2ull * length, "resource name");
+    std::u16string name(length, u'\0');
+    for (uint16_t i = 0; i < length; ++i)
+      name[i] = static_cast<char16_t>(chars[2 * i] | chars[2 * i + 1] << 8);
+    return name;
+  }
+
+  const PeFile& file_;
+  PeBytes in_;
+  uint32_t rootRva_;
+  size_t visited_ = 0;
+};
+
+}  // namespace
+
+void PeFile::ParseResources() {
+  const DataDirectory directory = Directory(2);
+  if (directory.rva == 0) return;
+  ResourceTreeReader reader(*this, directory.rva);
+  for (const DirectoryEntry& type : reader.ReadDirectory(0)) {
+    if (!type.isDirectory) throw PeError("resource type entry is not a directory");
+    for (const DirectoryEntry& name : reader.ReadDirectory(type.target)) {
+      if (!name.isDirectory) throw PeError("resource name entry is not a directory");
+      for (const DirectoryEntry& language : reader.ReadDirectory(name.target))
+        resources_.push_back(reader.ReadLeaf(type, name, language));
+    }
+  }
+}
+
+}  // namespace qylpe
