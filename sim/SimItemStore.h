@@ -1,0 +1,53 @@
+// The data items and memory of one device and the requests that reach them: reads and writes by
+// item kind (commands 0x10, 0x12, 0x18, 0x1A), item detection (system command 4), read by
+// identifier (0x02) and memory by address (0x14, 0x1C). Contents stay in the device's own byte
+// order; requests move bytes unchanged.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "SimInstallation.h"
+#include "SimReply.h"
+
+namespace qylsim {
+
+class SimItemStore {
+ public:
+  SimItemStore(const SimDevice& device);
+
+  // args: the payload bytes after the command byte (after the sub-code for detection).
+  SimReply Read(uint8_t command, const Bytes& args) const;
+  SimReply Write(uint8_t command, const Bytes& args);
+  SimReply Detect(const Bytes& args) const;
+  SimReply ReadById(const Bytes& args) const;
+  SimReply ReadMemory(const Bytes& args) const;
+  SimReply WriteMemory(const Bytes& args);
+
+  const SimItem* Find(uint16_t serialCode) const;
+  bool SetContents(uint16_t serialCode, const Bytes& contents);
+  Bytes Memory(uint8_t space) const;
+
+ private:
+  struct Target {
+    uint16_t serialCode = 0;
+    size_t offset = 0;
+    size_t length = 0;
+    size_t dataStart = 0;  // where a write's data starts in the arguments
+  };
+  enum class Resolution { kFound, kNoItem, kBadForm };
+  Resolution Resolve(uint8_t command, const Bytes& args, Target& target) const;
+  struct MemoryRange {
+    uint8_t space = 0;
+    size_t offset = 0;
+    bool inRange = false;
+  };
+  std::optional<MemoryRange> ResolveMemory(const Bytes& args) const;
+
+  bool wideIndex_;
+  std::map<uint16_t, SimItem> items_;
+  std::map<uint8_t, Bytes> memory_;
+  std::map<uint8_t, Bytes> identifiers_;
+};
+
+}  // namespace qylsim

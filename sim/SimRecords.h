@@ -1,0 +1,63 @@
+// What the simulator records for tests: the requests devices received and the firmware records
+// boot loaders took, and snapshots of device and master state.
+#pragma once
+
+#include <cstdint>
+
+#include "SimWire.h"
+
+namespace qylsim {
+
+inline constexpr int kNoAnswer = -1;
+
+// One request a device received with a correct checksum.
+struct SimRequest {
+  uint64_t timeMs = 0;
+  uint8_t device = 0;     // address of the device that took it
+  uint8_t address = 0;    // frame address: the device's own, 250 (session) or 251 (poll, identify)
+  uint8_t command = 0;    // first payload byte
+  int subCode = -1;       // system-command sub-code, -1 for other commands
+  Bytes payload;          // the whole plain payload
+  int answerCode = kNoAnswer;  // code the device answered, kNoAnswer when it sent nothing
+};
+
+struct SimFirmwareRecord {
+  int attempt = 0;         // transfer attempt (begin commands counted from 1)
+  uint8_t subCode = 0;     // 0x20, 0x21 or 0x22
+  Bytes bytes;
+  bool accepted = false;
+};
+
+struct SimDeviceState {
+  uint8_t address = 0;
+  uint16_t model = 0;  // 0 while in the boot loader
+  uint8_t versionLo = 0;
+  uint8_t versionHi = 0;
+  uint8_t sessionKey = 0;
+  bool sessionOpen = false;
+  bool echo = false;
+  bool inBootLoader = false;
+  bool restarting = false;
+  uint32_t requests = 0;       // requests taken (logged)
+  uint32_t droppedFrames = 0;  // frames for it dropped for length, escape or checksum
+};
+
+enum class MasterPhase {
+  kSlave,            // not mastering: the bus is granted, or the main unit never masters
+  kWaiting,          // waiting for the next enumeration broadcast
+  kAwaitEnumeration,
+  kAwaitPresence,
+  kAwaitSession,
+  kAwaitIdentity,
+  kAwaitGrant,
+};
+
+struct SimMasterState {
+  MasterPhase phase = MasterPhase::kSlave;
+  bool granted = false;     // the PC holds the bus by the main unit's grant
+  uint32_t broadcasts = 0;  // enumeration broadcasts sent
+  uint32_t grants = 0;
+  Bytes guestIdentity;      // the guest's device-information answer data
+};
+
+}  // namespace qylsim

@@ -1,0 +1,318 @@
+#include "SimSlave.h"
+
+#include <utility>
+
+#include "QylBusWire.h"
+
+namespace qylsim {
+namespace {
+
+// System commands the program sends that the bus library does not use itself.
+inline constexpr uint8_t kSysBufferLength = 9;
+inline constexpr uint8_t kSysBootIdentity = 30;
+
+std::bitset<256> SessionAndIdentifyAddresses() {
+  std::bitset<256> addresses;
+  addresses.set(qylwire::kSessionAddress);
+  addresses.set(qylwire::kIdentifyAddress);
+  return addresses;
+}
+
+uint8_t Low(uint16_t value) { return static_cast<uint8_t>(value & 0xFF); }
+uint8_t High(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
+
+// Takes one from a fault counter; true when it applied.
+bool Consume(int& counter) {
+  if (counter <= 0) return false;
+  --counter;
+  return true;
+}
+
+}  // namespace
+
+SimSlave::SimSlave(const SimDevice& device, SimSlaveHost& host)
+    : device_(device), host_(host), store_(device), receiver_(SessionAndIdentifyAddresses()) {
+  receiver_.SetOwnAddress(device_.address);
+  inBootLoader_ = device_.startsInBootLoader;
+  PowerOn();
+}
+
+void SimSlave::PowerOn() {
+  key_ = 0;
+  sessionOpen_ = false;
+  echo_ = device_.echo;
+  transferOpen_ = false;
+  receiver_.SetKey(key_);
+  receiver_.Reset();
+}
+
+SimDeviceState SimSlave::State() const {
+  SimDeviceState state;
+  state.address = device_.address;
+  state.model = inBootLoader_ ? 0 : device_.model;
+  state.versionLo = inBootLoader_ ? device_.bootVersionLo : device_.versionLo;
+  state.versionHi = inBootLoader_ ? device_.bootVersionHi : device_.versionHi;
+  state.sessionKey = key_;
+  state.sessionOpen = sessionOpen_;
+  state.echo = echo_;
+  state.inBootLoader = inBootLoader_;
+  state.restarting = restartAt_.has_value();
+  state.requests = requests_;
+  state.droppedFrames = droppedFrames_;
+  return state;
+}
+
+void SimSlave::Hear(uint8_t lineByte, uint64_t now) {
+  if (faults_.absent || restartAt_ || (inBootLoader_ && faults_.boot.silent)) return;
+  const RequestReceiver::Result result = receiver_.Push(lineByte);
+  if (result.dropped) ++droppedFrames_;
+  if (result.ownFrameByte) Echo(lineByte, result.ownFrameStart, now);
+  if (result.frame) OnFrame(*result.frame, now);
+}
+
+// Echoes a line byte of a frame to the own address as it comes in, the address byte first.
+void SimSlave::Echo(uint8_t lineByte, bool frameStart, uint64_t now) {
+  if (!echo_) return;
+  if (frameStart) {
+    echoFrameMissing_ = Consume(faults_.missingEchoFrames);
+    echoFrameWrong_ = !echoFrameMissing_ && Consume(faults_.wrongEchoFrames);
+  }
+  if (echoFrameMissing_) return;
+  const bool wrong = echoFrameWrong_ && frameStart;
+  host_.SendLine({static_cast<uint8_t>(wrong ? lineByte ^ 0xFF : lineByte)}, now);
+}
+
+void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
+  const Bytes& p = frame.payload;
+  // Session openings, polls and identify requests name the device in their first byte.
+  const bool toMe = frame.address == device_.address || (!p.empty() && p[0] == device_.address);
+  if (!toMe) return;
+
+  SimRequest request;
+  request.timeMs = now;
+  request.device = device_.address;
+  request.address = frame.address;
+  request.command = p.empty() ? 0 : p[0];
+  if (frame.address == device_.address && p.size() >= 2 && p[0] == qylwire::kCmdSystem) request.subCode = p[1];
+  request.payload = p;
+  ++requests_;
+
+  const bool lost = Consume(faults_.loseAnswers) ||
+                    (faults_.loseFromRequest > 0 && requests_ >= static_cast<uint32_t>(faults_.loseFromRequest));
+  if (lost) {
+    host_.Log(request);
+    return;
+  }
+  if (Consume(faults_.rawAnswers)) {
+    host_.SendLine(faults_.rawAnswer, now);
+    request.answerCode = faults_.rawAnswer.size() > 1 ? faults_.rawAnswer[1] : kNoAnswer;
+    host_.Log(request);
+    return;
+  }
+
+  std::optional<SimReply> reply;
+  if (Consume(faults_.busyAnswers)) {
+    reply = SimReply{qylwire::kAnswerBusy, {}};
+  } else if (Consume(faults_.codeAnswers)) {
+    reply = SimReply{faults_.answerCode, {}};
+  } else {
+    reply = Answer(frame);
+  }
+  if (!reply) {  // a request of the right address that asks nothing of this device
+    host_.Log(request);
+    return;
+  }
+  request.answerCode = reply->code;
+  Send(*reply, frame.address == device_.address, now);
+  host_.Log(request);
+
+  const Afterwards afterwards = std::exchange(afterwards_, Afterwards::kNothing);
+  if (const auto baud = std::exchange(newBaud_, std::nullopt)) host_.SetLineBaud(*baud);
+  switch (afterwards) {
+    case Afterwards::kNothing: break;
+    case Afterwards::kEnterBootLoader: Restart(true, now); break;
+    case Afterwards::kLeaveBootLoader: Restart(false, now); break;
+    case Afterwards::kReset: Restart(inBootLoader_, now); break;
+    case Afterwards::kMasterAgain: host_.MainUnitMastersAgain(now); break;
+  }
+}
+
+std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame) {
+  const Bytes& p = frame.payload;
+  if (frame.address == qylwire::kIdentifyAddress) {
+    if (p.size() == 1) return Presence(true);  // poll
+    if (p.size() == 3 && p[1] == Low(device_.serialCode) && p[2] == High(device_.serialCode)) {
+      return Presence(false);  // identify
+    }
+    return std::nullopt;
+  }
+  if (frame.address == qylwire::kSessionAddress) {
+    if (p.size() != 2) return std::nullopt;
+    key_ = qylwire::DeriveSessionKey(p[1], device_.serialCode);
+    receiver_.SetKey(key_);
+    sessionOpen_ = true;
+    return Accepted();
+  }
+  return DeviceRequest(p);
+}
+
+// Poll and identify answers: status, [echo byte], [serial code].
+SimReply SimSlave::Presence(bool withSerial) const {
+  Bytes data{static_cast<uint8_t>((device_.bigEndian ? qylwire::kStatusBigEndian : 0) |
+                                  (device_.wideIndex ? qylwire::kStatusWideIndex : 0) |
+                                  (device_.reportsEcho ? qylwire::kStatusEchoByteFollows : 0))};
+  if (device_.reportsEcho) data.push_back(echo_ ? 0 : qylwire::kEchoByteNoEcho);
+  if (withSerial) {
+    data.push_back(Low(device_.serialCode));
+    data.push_back(High(device_.serialCode));
+  }
+  return Accepted(data);
+}
+
+// Device information: client, model low, model high, version low, hardware code, version high.
+SimReply SimSlave::Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const {
+  return Accepted({device_.client, Low(model), High(model), versionLo, device_.hardwareCode, versionHi});
+}
+
+SimReply SimSlave::DeviceRequest(const Bytes& payload) {
+  const uint8_t command = payload[0];
+  const Bytes args(payload.begin() + 1, payload.end());
+  if (command == qylwire::kCmdSystem) {
+    if (args.empty()) return Refused();
+    const Bytes data(args.begin() + 1, args.end());
+    return inBootLoader_ ? BootLoaderCommand(args[0], data) : SystemCommand(args[0], data);
+  }
+  if (inBootLoader_) return Refused();
+  switch (command) {
+    case qylwire::kCmdReadById: return store_.ReadById(args);
+    case qylwire::kCmdReadData:
+    case qylwire::kCmdReadBlock: return store_.Read(command, args);
+    case qylwire::kCmdWriteData:
+    case qylwire::kCmdWriteBlock: return store_.Write(command, args);
+    case qylwire::kCmdReadMemory: return store_.ReadMemory(args);
+    case qylwire::kCmdWriteMemory: return store_.WriteMemory(args);
+    default: return Refused();
+  }
+}
+
+SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data) {
+  switch (subCode) {
+    case qylwire::kSysDeviceInfo:
+      return Identity(device_.model, device_.versionLo, device_.versionHi);
+    case qylwire::kSysEnterBoot:
+      if (data.size() != 1 || data[0] != qylwire::kEnterBootGuard) return Refused();
+      afterwards_ = Afterwards::kEnterBootLoader;
+      return Accepted();
+    case qylwire::kSysDetectItem:
+      return store_.Detect(data);
+    case qylwire::kSysReset:
+      afterwards_ = Afterwards::kReset;
+      return Accepted();
+    case qylwire::kSysStoreChanges: {
+      if (data.size() != 1 || data[0] != qylwire::kStoreChangesGuard) return Refused();
+      const bool rejoin = device_.mainUnit && host_.RejoinAfterStore();
+      if (rejoin) afterwards_ = Afterwards::kMasterAgain;
+      return Accepted({static_cast<uint8_t>(rejoin ? 0x02 : 0x00)});
+    }
+    case qylwire::kSysBusGrant:  // the PC hands the bus back to the main unit
+      if (!device_.mainUnit || data.size() != 3) return Refused();
+      afterwards_ = Afterwards::kMasterAgain;
+      return Accepted();
+    case qylwire::kSysDeviceList:
+      return device_.mainUnit ? host_.DeviceList(data) : Refused();
+    default:
+      return BootLoaderCommand(subCode, data);
+  }
+}
+
+// The system commands that the boot loader serves; the application serves them too, except the
+// firmware transfer.
+SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
+  switch (subCode) {
+    case qylwire::kSysDeviceInfo:
+      return Identity(0, device_.bootVersionLo, device_.bootVersionHi);
+    case kSysBufferLength:
+      if (device_.bufferLength == 0) return Refused();
+      return Accepted({Low(device_.bufferLength), High(device_.bufferLength)});
+    case qylwire::kSysChangeBaud: {
+      if (data.size() != 2) return Refused();
+      const uint32_t baud = 2u * (data[0] | data[1] << 8);
+      if (baud < 110) return Refused();
+      newBaud_ = baud;
+      return Accepted();
+    }
+    case qylwire::kSysEchoMode:
+      if (data.size() != 1 || data[0] > 1) return Refused();
+      echo_ = data[0] == 0;
+      return Accepted();
+    case kSysBootIdentity:
+      return Identity(device_.model, device_.versionLo, device_.versionHi);
+    default:
+      break;
+  }
+  if (!inBootLoader_) return Refused();
+  switch (subCode) {
+    case qylwire::kSysBootBegin:
+      ++transferAttempt_;
+      recordInAttempt_ = 0;
+      transferOpen_ = true;
+      return Accepted();
+    case qylwire::kSysBootRecordGt:
+    case qylwire::kSysBootRecordAt:
+    case qylwire::kSysBootRecordColon: {
+      if (!transferOpen_) return Refused();
+      ++recordInAttempt_;
+      const bool refused = recordInAttempt_ == faults_.boot.refuseRecord &&
+                           transferAttempt_ == faults_.boot.refuseAttempt;
+      records_.push_back({transferAttempt_, subCode, data, !refused});
+      return refused ? Refused() : Accepted();
+    }
+    case qylwire::kSysBootEnd:
+      if (!transferOpen_) return Refused();
+      transferOpen_ = false;
+      afterwards_ = Afterwards::kLeaveBootLoader;
+      return Accepted();
+    default:
+      return Refused();
+  }
+}
+
+void SimSlave::Send(const SimReply& reply, bool scrambled, uint64_t now) {
+  const std::optional<uint8_t> key = scrambled ? std::optional<uint8_t>(key_) : std::nullopt;
+  EncodedAnswer answer = EncodeAnswer(reply.code, reply.data, key);
+  if (scrambled) {
+    key_ = qylwire::AdvanceSessionKey(key_, answer.checksum);
+    receiver_.SetKey(key_);
+    if (Consume(faults_.lostAfterAdvance)) return;
+  }
+  if (Consume(faults_.badChecksumAnswers)) answer = EncodeAnswer(reply.code, reply.data, key, 1);
+  if (Consume(faults_.badEscapeAnswers)) {
+    answer.line.insert(answer.line.begin() + 1, {qylwire::kEscapeByte, 0x02});
+  }
+  const uint64_t due = Consume(faults_.lateAnswers) ? now + faults_.lateMs : now;
+  host_.SendLine(answer.line, due);
+}
+
+void SimSlave::Restart(bool intoBootLoader, uint64_t now) {
+  restartAt_ = now + faults_.boot.restartMs;
+  restartIntoBootLoader_ = intoBootLoader;
+  PowerOn();
+}
+
+void SimSlave::Tick(uint64_t now) {
+  if (!restartAt_ || now < *restartAt_) return;
+  restartAt_.reset();
+  const bool leftBootLoader = inBootLoader_ && !restartIntoBootLoader_;
+  inBootLoader_ = restartIntoBootLoader_;
+  if (leftBootLoader) {
+    if (faults_.boot.versionLoAfter) device_.versionLo = *faults_.boot.versionLoAfter;
+    if (faults_.boot.versionHiAfter) device_.versionHi = *faults_.boot.versionHiAfter;
+  }
+  PowerOn();
+  host_.SetLineBaud(host_.PowerOnBaud());
+  if (device_.mainUnit && !inBootLoader_) host_.MainUnitMastersAgain(now);
+}
+
+std::optional<uint64_t> SimSlave::NextDueMs() const { return restartAt_; }
+
+}  // namespace qylsim

@@ -1,0 +1,35 @@
+// The pty front end: a program opens the slave path and exchanges frames with the devices.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "SimPty.h"
+#include "SimTestSupport.h"
+
+namespace qylsim {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SimPty, AnswersAPollThroughTheSlavePath) {
+  SimInstallation installation;
+  installation.devices.push_back(test::PlainDevice(5, 0x1234));
+  SimEngine engine(installation);
+  SimPty pty(engine);
+
+  const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  const Bytes poll = EncodeRequest(251, {5});
+  ASSERT_EQ(write(fd, poll.data(), poll.size()), static_cast<ssize_t>(poll.size()));
+  const AnswerDecoder answer = test::ReadAnswer(fd, std::nullopt, 2s);
+  close(fd);
+
+  ASSERT_EQ(answer.status(), AnswerDecoder::Status::kComplete);
+  EXPECT_EQ(answer.code(), 100);
+  EXPECT_EQ(answer.data(), (Bytes{0x80, 0x01, 0x34, 0x12}));
+  ASSERT_EQ(engine.RequestLog().size(), 1u);
+  EXPECT_EQ(engine.RequestLog()[0].answerCode, 100);
+}
+
+}  // namespace
+}  // namespace qylsim
