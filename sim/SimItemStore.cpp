@@ -149,8 +149,9 @@ SimReply SimItemStore::Write(uint8_t command, const Bytes& args) {
   Target target;
   const Resolution resolution = Resolve(command, args, target);
   if (resolution == Resolution::kNoItem) return Refused();
+  if (resolution == Resolution::kBadForm) return Failed();
   SimItem& item = items_.at(target.serialCode);
-  if (resolution == Resolution::kBadForm || item.readOnly) return Failed();
+  if (item.readOnly) return Failed();
   std::copy_n(args.begin() + static_cast<std::ptrdiff_t>(target.dataStart), target.length,
               item.contents.begin() + static_cast<std::ptrdiff_t>(target.offset));
   return Accepted();

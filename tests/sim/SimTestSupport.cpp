@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "QylBusWire.h"
+
 namespace qylsim::test {
 
 SimDevice PlainDevice(uint8_t address, uint16_t serialCode) {
@@ -12,6 +14,51 @@ SimDevice PlainDevice(uint8_t address, uint16_t serialCode) {
   device.serialCode = serialCode;
   device.model = 258;
   return device;
+}
+
+SimItem Item(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t rows, uint8_t elementSize,
+             Bytes contents) {
+  SimItem item;
+  item.serialCode = serialCode;
+  item.kind = kind;
+  item.columns = columns;
+  item.rows = rows;
+  item.elementSize = elementSize;
+  item.contents = std::move(contents);
+  item.contents.resize(item.byteCount());
+  return item;
+}
+
+Line::Line(SimInstallation installation)
+    : engine_(std::make_unique<SimEngine>(std::move(installation), clock_.AsClock())) {}
+
+Bytes Line::Send(const Bytes& line) {
+  engine_->Receive(line);
+  engine_->Tick();
+  return engine_->TakeOutput();
+}
+
+Bytes Line::Advance(uint64_t ms) {
+  clock_.Advance(ms);
+  engine_->Tick();
+  return engine_->TakeOutput();
+}
+
+uint8_t Line::OpenSession(uint8_t address, uint16_t serialCode, uint8_t seed) {
+  Send(EncodeRequest(qylwire::kSessionAddress, {address, seed}));
+  return qylwire::DeriveSessionKey(seed, serialCode);
+}
+
+AnswerDecoder Line::Request(uint8_t address, const Bytes& payload, uint8_t& key) {
+  AnswerDecoder answer = Decode(Send(EncodeRequest(address, payload, key)), key);
+  if (answer.status() == AnswerDecoder::Status::kComplete) key = qylwire::AdvanceSessionKey(key, answer.checksum());
+  return answer;
+}
+
+AnswerDecoder Decode(const Bytes& line, std::optional<uint8_t> key) {
+  AnswerDecoder decoder(key);
+  decoder.PushAll(line);
+  return decoder;
 }
 
 AnswerDecoder ReadAnswer(int fd, std::optional<uint8_t> key, std::chrono::milliseconds timeout) {

@@ -1,15 +1,45 @@
-// Helpers shared by the simulator's tests: small installations and a line-level client.
+// Helpers shared by the simulator's tests: small installations, an in-process line that plays
+// the PC as the station holding the bus, and a line-level client for the pty.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "SimEngine.h"
 
 namespace qylsim::test {
 
-// One plain device that echoes nothing: address 5, serial 0x1234, little-endian.
+// One plain device that echoes nothing: little-endian, model 258.
 SimDevice PlainDevice(uint8_t address = 5, uint16_t serialCode = 0x1234);
+
+// A scalar, vector or matrix item with the given contents.
+SimItem Item(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t rows, uint8_t elementSize,
+             Bytes contents);
+
+// The engine on a manual clock, with the PC's side of the line.
+class Line {
+ public:
+  explicit Line(SimInstallation installation);
+
+  // Writes line bytes as the PC, runs what is due and returns what came back.
+  Bytes Send(const Bytes& line);
+  Bytes Advance(uint64_t ms);  // moves the clock, runs what is due, returns what came back
+
+  // Opens a session with a device and returns the key both sides now hold.
+  uint8_t OpenSession(uint8_t address, uint16_t serialCode, uint8_t seed = 0x3C);
+  // One scrambled request; advances key when a whole answer with a good checksum came back.
+  AnswerDecoder Request(uint8_t address, const Bytes& payload, uint8_t& key);
+
+  SimEngine& engine() { return *engine_; }
+  ManualClock& clock() { return clock_; }
+
+ private:
+  ManualClock clock_;
+  std::unique_ptr<SimEngine> engine_;
+};
+
+AnswerDecoder Decode(const Bytes& line, std::optional<uint8_t> key = {});
 
 // Reads from fd until an answer decodes or the timeout passes (waits on the descriptor).
 AnswerDecoder ReadAnswer(int fd, std::optional<uint8_t> key, std::chrono::milliseconds timeout);

@@ -1,0 +1,161 @@
+// One device on the in-process line: frames, scrambling, echo, data requests and faults.
+#include <gtest/gtest.h>
+
+#include "QylBusWire.h"
+#include "SimTestSupport.h"
+
+namespace qylsim {
+namespace {
+
+using Status = AnswerDecoder::Status;
+using test::Decode;
+
+// The device of the protocol's test vectors: address 5, serial 0x1234, item 0x21 = 07 08.
+SimInstallation VectorInstallation(bool bigEndian = false, bool wideIndex = false, bool echo = false) {
+  SimDevice device = test::PlainDevice(5, 0x1234);
+  device.bigEndian = bigEndian;
+  device.wideIndex = wideIndex;
+  device.echo = echo;
+  device.items.push_back(test::Item(0x21, ItemKind::kScalar, 1, 1, 2, {0x07, 0x08}));
+  device.items.push_back(test::Item(0x30, ItemKind::kVector, 300, 1, 2, {1, 2, 3, 4}));
+  device.items.push_back(test::Item(0x31, ItemKind::kMatrix, 3, 2, 1, {1, 2, 3, 4, 5, 6}));
+  SimItem readOnly = test::Item(0x32, ItemKind::kScalar, 1, 1, 1, {9});
+  readOnly.readOnly = true;
+  device.items.push_back(readOnly);
+  if (wideIndex) device.items.push_back(test::Item(0x0105, ItemKind::kScalar, 1, 1, 1, {0x77}));
+  device.memorySpaces[1] = Bytes(16, 0xAA);
+  SimInstallation installation;
+  installation.devices.push_back(device);
+  return installation;
+}
+
+TEST(SimWire, MatchesTheProtocolVectors) {
+  EXPECT_EQ(EncodeRequest(5, {0x10, 0x21}), (Bytes{0xF0, 0x05, 0x04, 0x10, 0x21, 0xC6}));
+  EXPECT_EQ(EncodeRequest(5, {0x10, 0x21}, 0x8C), (Bytes{0xF0, 0x05, 0xE3, 0xF7, 0x08, 0xA5}));
+  EXPECT_EQ(EncodeRequest(5, {0x18, 0x21, 0x19}, 0x8C), (Bytes{0xF0, 0x05, 0xE4, 0xEF, 0x00, 0x08, 0xEF, 0x01, 0x83}));
+  const EncodedAnswer ack = EncodeAnswer(100, {}, 0x8C);
+  EXPECT_EQ(ack.line, (Bytes{0xEA, 0x43, 0x70}));
+  EXPECT_EQ(qylwire::AdvanceSessionKey(0x8C, ack.checksum), 0xEF);
+  EXPECT_EQ(EncodeRequest(250, {5, 0x3C}), (Bytes{0xF0, 0xFA, 0x04, 0x05, 0x3C, 0xC1}));
+  EXPECT_EQ(qylwire::DeriveSessionKey(0x3C, 0x1234), 0x8C);
+}
+
+TEST(SimDevice, AnswersThePollOfTheProtocolVector) {
+  test::Line line(VectorInstallation(true, true, true));
+  EXPECT_EQ(line.Send({0xF0, 0xFB, 0x03, 0x05, 0xFD}), (Bytes{0x07, 0x64, 0xA2, 0x00, 0x34, 0x12, 0xAD}));
+  // Identify with the right serial code answers without it; with another, nothing.
+  EXPECT_EQ(Decode(line.Send(EncodeRequest(251, {5, 0x34, 0x12}))).data(), (Bytes{0xA2, 0x00}));
+  EXPECT_TRUE(line.Send(EncodeRequest(251, {5, 0x35, 0x12})).empty());
+}
+
+TEST(SimDevice, ScramblesTheReadOfTheProtocolVectorAndAdvancesItsKey) {
+  test::Line line(VectorInstallation());
+  EXPECT_EQ(line.Send({0xF0, 0xFA, 0x04, 0x05, 0x3C, 0xC1}), (Bytes{0x03, 0x64, 0x99}));
+  EXPECT_EQ(line.engine().DeviceState(5).sessionKey, 0x8C);
+  EXPECT_EQ(line.Send({0xF0, 0x05, 0xE3, 0xF7, 0x08, 0xA5}), (Bytes{0xE4, 0x43, 0xE6, 0xDF, 0x5F}));
+  EXPECT_EQ(line.engine().DeviceState(5).sessionKey, 0xDE);
+}
+
+TEST(SimDevice, DropsMalformedFramesAndRestartsOnAStartByte) {
+  test::Line line(VectorInstallation());
+  struct Case {
+    const char* what;
+    Bytes line;
+  };
+  const Case cases[] = {
+      {"length below 3", {0xF0, 0xFB, 0x02, 0x05, 0xFE}},
+      {"length overruns 256 bytes", {0xF0, 0xFB, 0xFF, 0x05}},
+      {"bad escape", {0xF0, 0xFB, 0x03, 0xEF, 0x02, 0xFD}},
+      {"bad checksum", {0xF0, 0xFB, 0x03, 0x05, 0xFE}},
+  };
+  uint32_t dropped = 0;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(line.Send(c.line).empty()) << c.what;
+    EXPECT_EQ(line.engine().DeviceState(5).droppedFrames, ++dropped) << c.what;
+  }
+  // A frame cut short by a start byte is dropped and the new poll is answered.
+  EXPECT_EQ(Decode(line.Send({0xF0, 0xFB, 0x03, 0xF0, 0xFB, 0x03, 0x05, 0xFD})).status(), Status::kComplete);
+  EXPECT_EQ(line.engine().RequestLog().size(), 1u);
+}
+
+TEST(SimDevice, EchoesFramesToItsOwnAddressOnly) {
+  test::Line line(VectorInstallation(false, false, true));
+  const Bytes session = EncodeRequest(250, {5, 0x3C});
+  EXPECT_EQ(line.Send(session), (Bytes{0x03, 0x64, 0x99}));  // not echoed
+  const Bytes read = EncodeRequest(5, {0x10, 0x21}, 0x8C);
+  const Bytes out = line.Send(read);
+  const Bytes echoed(read.begin() + 1, read.end());
+  ASSERT_GT(out.size(), echoed.size());
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(echoed.size())), echoed);
+  EXPECT_EQ(Decode(Bytes(out.begin() + static_cast<long>(echoed.size()), out.end()), 0x8C).data(), (Bytes{7, 8}));
+}
+
+TEST(SimDevice, ServesItemsByKind) {
+  test::Line line(VectorInstallation());
+  uint8_t key = line.OpenSession(5, 0x1234);
+  struct Case {
+    const char* what;
+    Bytes payload;
+    uint8_t code;
+    Bytes data;
+  };
+  const Case cases[] = {
+      {"scalar", {0x10, 0x21}, 100, {7, 8}},
+      {"scalar with sub", {0x10, 0x21, 0xFF}, 100, {7, 8}},
+      {"vector element", {0x10, 0x30, 1, 0}, 100, {3, 4}},
+      {"vector block", {0x12, 0x30, 0, 0, 2}, 100, {1, 2, 3, 4}},
+      {"vector block to the end is too long", {0x12, 0x30, 0, 0, 0}, 215, {}},
+      {"vector element past the end", {0x10, 0x30, 0x2C, 0x01}, 215, {}},
+      {"matrix element", {0x10, 0x31, 1, 2}, 100, {6}},
+      {"matrix row", {0x12, 0x31, 1}, 100, {4, 5, 6}},
+      {"unknown item", {0x10, 0x44}, 34, {}},
+      {"write to a read-only item", {0x18, 0x32, 1}, 215, {}},
+      {"unknown command", {0x77}, 34, {}},
+      {"memory read", {0x14, 1, 2, 14, 0, 0, 0}, 100, {0xAA, 0xAA}},
+      {"memory read past the end", {0x14, 1, 3, 14, 0, 0, 0}, 215, {}},
+      {"detect vector", {0x00, 4, 0xFF, 0x30}, 100, {0x10, 2, 0x2C, 0x01}},
+      {"detect missing item", {0x00, 4, 0xFF, 0x44}, 100, {0, 0}},
+      {"unknown system command", {0x00, 99}, 34, {}},
+      {"buffer length not reported", {0x00, 9, 0}, 34, {}},
+      {"enter boot loader without its guard", {0x00, 2, 0}, 34, {}},
+      {"store changes", {0x00, 15, 0x5C}, 100, {0}},
+  };
+  for (const Case& c : cases) {
+    const AnswerDecoder answer = line.Request(5, c.payload, key);
+    ASSERT_EQ(answer.status(), Status::kComplete) << c.what;
+    EXPECT_EQ(answer.code(), c.code) << c.what;
+    EXPECT_EQ(answer.data(), c.data) << c.what;
+  }
+}
+
+TEST(SimDevice, WritesLandInTheItemsAndMemory) {
+  test::Line line(VectorInstallation(true));
+  uint8_t key = line.OpenSession(5, 0x1234);
+  EXPECT_EQ(line.Request(5, {0x18, 0x21, 0x12, 0x34}, key).code(), 100);
+  EXPECT_EQ(line.Request(5, {0x18, 0x30, 2, 0, 0xAB, 0xCD}, key).code(), 100);
+  EXPECT_EQ(line.Request(5, {0x1A, 0x30, 3, 0, 0, 1, 2, 3, 4}, key).code(), 100);
+  EXPECT_EQ(line.Request(5, {0x1A, 0x31, 0, 7, 8, 9}, key).code(), 100);
+  EXPECT_EQ(line.Request(5, {0x1C, 1, 2, 0, 0, 0, 0, 5, 6}, key).code(), 100);
+  EXPECT_EQ(line.Request(5, {0x18, 0x21, 0x12}, key).code(), 215);  // data of the wrong size
+
+  EXPECT_EQ(line.engine().ItemContents(5, 0x21), (Bytes{0x12, 0x34}));
+  const Bytes vector = line.engine().ItemContents(5, 0x30);
+  EXPECT_EQ(Bytes(vector.begin(), vector.begin() + 10), (Bytes{1, 2, 3, 4, 0xAB, 0xCD, 1, 2, 3, 4}));
+  EXPECT_EQ(line.engine().ItemContents(5, 0x31), (Bytes{7, 8, 9, 4, 5, 6}));
+  EXPECT_EQ(line.engine().Memory(5, 1)[1], 6);
+}
+
+TEST(SimDevice, TakesSixteenBitIndexesOnlyWhenTheNarrowReadingFailsToFit) {
+  test::Line line(VectorInstallation(false, true));
+  uint8_t key = line.OpenSession(5, 0x1234);
+  EXPECT_EQ(line.Request(5, {0x10, 0x05, 0x01}, key).data(), (Bytes{0x77}));  // item 0x105
+  EXPECT_EQ(line.Request(5, {0x10, 0x21, 0xFF}, key).data(), (Bytes{7, 8}));  // item 0x21, sub
+  EXPECT_EQ(line.Request(5, {0x00, 4, 0xFF, 0x05, 0x01}, key).data(), (Bytes{0x00, 1}));
+
+  test::Line narrow(VectorInstallation());
+  key = narrow.OpenSession(5, 0x1234);
+  EXPECT_EQ(narrow.Request(5, {0x10, 0x05, 0x01}, key).code(), 34);
+}
+
+}  // namespace
+}  // namespace qylsim

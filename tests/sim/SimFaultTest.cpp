@@ -1,0 +1,133 @@
+// Each fault knob of a device, seen from the PC's side of the line.
+#include <gtest/gtest.h>
+
+#include "QylBusWire.h"
+#include "SimTestSupport.h"
+
+namespace qylsim {
+namespace {
+
+using Status = AnswerDecoder::Status;
+using test::Decode;
+
+class SimFaultTest : public ::testing::Test {
+ protected:
+  SimFaultTest() : line_(Installation()) { key_ = line_.OpenSession(5, 0x1234); }
+
+  static SimInstallation Installation() {
+    SimDevice device = test::PlainDevice(5, 0x1234);
+    device.echo = true;
+    device.items.push_back(test::Item(0x21, ItemKind::kScalar, 1, 1, 2, {0x07, 0x08}));
+    SimInstallation installation;
+    installation.devices.push_back(device);
+    return installation;
+  }
+
+  void Inject(const std::function<void(SimFaults&)>& change) { line_.engine().ChangeFaults(5, change); }
+  // The read of item 0x21 as the line carries it, echo stripped.
+  Bytes ReadLine() {
+    const Bytes request = EncodeRequest(5, {0x10, 0x21}, key_);
+    const Bytes out = line_.Send(request);
+    echo_ = Bytes(out.begin(), out.begin() + static_cast<long>(std::min(out.size(), request.size() - 1)));
+    expectedEcho_ = Bytes(request.begin() + 1, request.end());
+    return Bytes(out.begin() + static_cast<long>(echo_.size()), out.end());
+  }
+  AnswerDecoder Read() {
+    AnswerDecoder answer = Decode(ReadLine(), key_);
+    if (answer.status() == Status::kComplete) key_ = qylwire::AdvanceSessionKey(key_, answer.checksum());
+    return answer;
+  }
+
+  test::Line line_;
+  uint8_t key_ = 0;
+  Bytes echo_;
+  Bytes expectedEcho_;
+};
+
+TEST_F(SimFaultTest, AnswerCodesCountDownThenTheDeviceAnswersNormally) {
+  Inject([](SimFaults& f) { f.busyAnswers = 2; });
+  EXPECT_EQ(Read().code(), qylwire::kAnswerBusy);
+  EXPECT_EQ(Read().code(), qylwire::kAnswerBusy);
+  EXPECT_EQ(Read().code(), 100);
+  for (uint8_t code : {uint8_t{34}, uint8_t{147}, uint8_t{215}}) {
+    Inject([code](SimFaults& f) {
+      f.codeAnswers = 1;
+      f.answerCode = code;
+    });
+    const AnswerDecoder answer = Read();
+    EXPECT_EQ(answer.code(), code);
+    EXPECT_TRUE(answer.data().empty());
+  }
+  EXPECT_EQ(Read().data(), (Bytes{7, 8}));
+}
+
+TEST_F(SimFaultTest, LostAnswersAndADeviceThatLeavesTheBus) {
+  Inject([](SimFaults& f) { f.loseAnswers = 1; });
+  EXPECT_TRUE(ReadLine().empty());
+  EXPECT_EQ(line_.engine().RequestLog().back().answerCode, kNoAnswer);
+  EXPECT_EQ(Read().code(), 100);  // the key did not move with the lost answer
+
+  Inject([](SimFaults& f) { f.absent = true; });
+  EXPECT_TRUE(ReadLine().empty());
+  EXPECT_TRUE(echo_.empty());
+  Inject([](SimFaults& f) { f.absent = false; });
+  EXPECT_EQ(Read().code(), 100);
+
+  const uint32_t taken = line_.engine().DeviceState(5).requests;
+  Inject([taken](SimFaults& f) { f.loseFromRequest = static_cast<int>(taken) + 2; });
+  EXPECT_EQ(Read().code(), 100);
+  EXPECT_TRUE(ReadLine().empty());
+  EXPECT_TRUE(ReadLine().empty());
+}
+
+TEST_F(SimFaultTest, AnswerLostAfterTheKeyAdvancedLeavesTheSidesOutOfStep) {
+  const uint8_t before = line_.engine().DeviceState(5).sessionKey;
+  Inject([](SimFaults& f) { f.lostAfterAdvance = 1; });
+  EXPECT_TRUE(ReadLine().empty());
+  EXPECT_NE(line_.engine().DeviceState(5).sessionKey, before);
+  EXPECT_TRUE(ReadLine().empty());  // the old key no longer passes the device's checksum
+  key_ = line_.OpenSession(5, 0x1234, 0x42);
+  EXPECT_EQ(Read().code(), 100);
+}
+
+TEST_F(SimFaultTest, CorruptedAnswersFailTheChecksOfTheReader) {
+  Inject([](SimFaults& f) { f.badChecksumAnswers = 1; });
+  EXPECT_EQ(Decode(ReadLine(), key_).status(), Status::kBadChecksum);
+  key_ = line_.OpenSession(5, 0x1234);
+  Inject([](SimFaults& f) { f.badEscapeAnswers = 1; });
+  EXPECT_EQ(Decode(ReadLine(), key_).status(), Status::kBadEscape);
+  key_ = line_.OpenSession(5, 0x1234);
+  Inject([](SimFaults& f) {
+    f.rawAnswers = 2;
+    f.rawAnswer = {0x00, 0x64, 0x9C};
+  });
+  EXPECT_EQ(ReadLine(), (Bytes{0x00, 0x64, 0x9C}));
+  EXPECT_EQ(Decode(ReadLine()).status(), Status::kBadLength);
+}
+
+TEST_F(SimFaultTest, EchoFaults) {
+  Read();
+  EXPECT_EQ(echo_, expectedEcho_);
+  Inject([](SimFaults& f) { f.wrongEchoFrames = 1; });
+  Read();
+  ASSERT_FALSE(echo_.empty());
+  EXPECT_NE(echo_[0], expectedEcho_[0]);
+  EXPECT_EQ(Bytes(echo_.begin() + 1, echo_.end()), Bytes(expectedEcho_.begin() + 1, expectedEcho_.end()));
+  Inject([](SimFaults& f) { f.missingEchoFrames = 1; });
+  const Bytes request = EncodeRequest(5, {0x10, 0x21}, key_);
+  EXPECT_EQ(Decode(line_.Send(request), key_).data(), (Bytes{7, 8}));  // the answer alone
+}
+
+TEST_F(SimFaultTest, LateAnswersWaitForTheClock) {
+  Inject([](SimFaults& f) {
+    f.lateAnswers = 1;
+    f.lateMs = 40;
+  });
+  EXPECT_TRUE(ReadLine().empty());
+  EXPECT_EQ(line_.engine().MsUntilNextDue(), 40u);
+  EXPECT_TRUE(line_.Advance(39).empty());
+  EXPECT_EQ(Decode(line_.Advance(1), key_).data(), (Bytes{7, 8}));
+}
+
+}  // namespace
+}  // namespace qylsim
