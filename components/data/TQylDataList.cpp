@@ -1,0 +1,100 @@
+#include "TQylDataList.h"
+
+#include <algorithm>
+
+#include "Exception.h"
+#include "TMsDevice.h"
+
+TQylDataList::TQylDataList(const QString& name) : TDataComponent(name) {}
+
+TQylDataList::~TQylDataList() {
+  while (!devices_.empty()) delete devices_.back();  // a device leaves the list as it goes
+}
+
+TMsDevice* TQylDataList::GetDevice(int index) const {
+  return index >= 0 && index < GetDeviceCount() ? devices_[static_cast<size_t>(index)] : nullptr;
+}
+
+void TQylDataList::AddDevice(TMsDevice* device) {
+  if (!device || device->list_ == this) return;
+  if (device->list_) device->list_->RemoveDevice(device);
+  devices_.push_back(device);
+  device->list_ = this;
+}
+
+void TQylDataList::RemoveDevice(TMsDevice* device) {
+  const auto found = std::find(devices_.begin(), devices_.end(), device);
+  if (found == devices_.end()) return;
+  devices_.erase(found);
+  device->list_ = nullptr;
+}
+
+void TQylDataList::SetDeviceIndex(TMsDevice* device, int index) {
+  const auto found = std::find(devices_.begin(), devices_.end(), device);
+  if (found == devices_.end()) return;
+  devices_.erase(found);
+  const int at = std::clamp(index, 0, GetDeviceCount());
+  devices_.insert(devices_.begin() + at, device);
+}
+
+void TQylDataList::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TQylDataList::SetNeverSaved(bool neverSaved) {
+  if (neverSaved) LastFileName.clear();
+}
+
+void TQylDataList::DoError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode) {
+  if (!ErrorsEnabled) return;
+  if (OnError) {
+    OnError(sender, code, busCode, LoadState);
+    return;
+  }
+  ErrorsEnabled = false;
+  throw Exception(QStringLiteral("Component %1 caused an error: code %2.%3")
+                      .arg(sender ? sender->Name() : QString())
+                      .arg(static_cast<int>(code))
+                      .arg(busCode));
+}
+
+void TQylDataList::DoRefresh(TDataComponent* sender, TRefreshOperation operation, int param1,
+                             int param2) {
+  if (OnRefresh) OnRefresh(sender, operation, param1, param2);
+}
+
+bool TQylDataList::DoBeforeSetData(TMsBaseData* item) {
+  bool abort = false;
+  if (BeforeSetData) BeforeSetData(item, abort);
+  return abort;
+}
+
+void TQylDataList::DoSetData(TMsBaseData* item) {
+  if (OnSetData) OnSetData(item);
+}
+
+void TQylDataList::DoWriteCustomListData(const QDomNode& node) {
+  if (OnWriteCustomListData) OnWriteCustomListData(this, node);
+}
+
+void TQylDataList::DoWarningForcedDataLoad(TMsBaseData* item) {
+  if (OnWarningLoadFromFile) OnWarningLoadFromFile(item);
+}
+
+void TQylDataList::DisconnectAllDevices() {
+  for (TMsDevice* device : devices_) device->Disconnect();
+  if (connection_) connection_->DisconnectFromBus();
+}
+
+void TQylDataList::NotifyDeviceDestruction(int busIndex) {
+  for (TMsDevice* device : devices_) device->RealignDeviceIndex(busIndex);
+}
+
+bool TQylDataList::IsDeviceAddressConnected(int address) const {
+  for (const TMsDevice* device : devices_)
+    for (int i = 0; i < device->GetDeviceCount(); ++i) {
+      const TDeviceProperties* record = device->GetDeviceInstance(i);
+      if (record && record->Address == address) return true;
+    }
+  return false;
+}

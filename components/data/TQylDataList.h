@@ -1,0 +1,68 @@
+// The device types of one installation, bound to the one connection; the single place where
+// every error of the data model is reported and where write and progress notifications surface.
+#pragma once
+
+#include <QDomNode>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "DataModelTypes.h"
+#include "connection/TQylMsConnection.h"
+
+class TMsBaseData;
+class TMsDevice;
+
+class TQylDataList : public TDataComponent {
+ public:
+  explicit TQylDataList(const QString& name = QStringLiteral("QylDataList"));
+  ~TQylDataList() override;
+
+  bool ErrorsEnabled = true;
+  QString LastFileName;
+  uint8_t LoadState = amAbort;
+  // Code page of the controller's 8-bit texts (the current language's).
+  int CodePage = 1252;
+
+  // ---- events ----
+  std::function<void(TQylDataList* sender)> OnChange;
+  std::function<void(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode,
+                     uint8_t& abortMode)>
+      OnError;
+  std::function<void(TMsBaseData* data, bool& abort)> BeforeSetData;
+  std::function<void(TMsBaseData* data)> OnSetData;
+  std::function<void(TDataComponent* sender, TRefreshOperation operation, int param1, int param2)>
+      OnRefresh;
+  std::function<void(TMsBaseData* sender)> OnWarningLoadFromFile;
+  std::function<void(TQylDataList* sender, const QDomNode& customNode)> OnWriteCustomListData;
+  std::function<void(TQylDataList* sender, const QDomNode& customNode, bool& abort)>
+      OnReadCustomListData;
+
+  // ---- devices ----
+  int GetDeviceCount() const { return static_cast<int>(devices_.size()); }
+  TMsDevice* GetDevice(int index) const;
+  void AddDevice(TMsDevice* device);
+  void RemoveDevice(TMsDevice* device);
+  void SetDeviceIndex(TMsDevice* device, int index);
+  TQylMsConnection* Connection() const { return connection_; }
+  void SetConnection(TQylMsConnection* connection) { connection_ = connection; }
+
+  virtual void Change();
+  void SetNeverSaved(bool neverSaved);
+  bool GetNeverSaved() const { return LastFileName.isEmpty(); }
+
+  void DoError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode);
+  void DoRefresh(TDataComponent* sender, TRefreshOperation operation, int param1, int param2);
+  bool DoBeforeSetData(TMsBaseData* item);
+  void DoSetData(TMsBaseData* item);
+  void DoWriteCustomListData(const QDomNode& node);
+  void DoWarningForcedDataLoad(TMsBaseData* item);
+
+  void DisconnectAllDevices();
+  void NotifyDeviceDestruction(int busIndex);
+  bool IsDeviceAddressConnected(int address) const;
+
+ private:
+  std::vector<TMsDevice*> devices_;
+  QPointer<TQylMsConnection> connection_;
+};

@@ -1,0 +1,47 @@
+#include "MessageBoxPrompt.h"
+
+#include <QMessageBox>
+
+namespace qyl {
+namespace {
+
+QMessageBox::Icon ToQt(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Error: return QMessageBox::Critical;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+struct ButtonPair {
+  PromptButton ours;
+  QMessageBox::StandardButton qt;
+};
+constexpr ButtonPair kButtons[] = {{pbOk, QMessageBox::Ok},
+                                   {pbCancel, QMessageBox::Cancel},
+                                   {pbYes, QMessageBox::Yes},
+                                   {pbNo, QMessageBox::No}};
+
+}  // namespace
+
+void MessageBoxPrompt::ShowMessage(PromptIcon icon, const QString& text, const QString& caption) {
+  QMessageBox box(ToQt(icon), caption, text, QMessageBox::Ok);
+  box.exec();
+}
+
+PromptButton MessageBoxPrompt::Ask(PromptIcon icon, const QString& text, const QString& caption,
+                                   unsigned buttons) {
+  QMessageBox::StandardButtons qtButtons;
+  for (const ButtonPair& pair : kButtons)
+    if (buttons & pair.ours) qtButtons |= pair.qt;
+  QMessageBox box(ToQt(icon), caption, text, qtButtons);
+  const int chosen = box.exec();
+  for (const ButtonPair& pair : kButtons)
+    if (chosen == pair.qt) return pair.ours;
+  return (buttons & pbCancel) ? pbCancel : (buttons & pbNo) ? pbNo : pbOk;
+}
+
+}  // namespace qyl

@@ -1,0 +1,15 @@
+// Prompt service of the program: modal QMessageBox windows.
+#pragma once
+
+#include "PromptService.h"
+
+namespace qyl {
+
+class MessageBoxPrompt : public PromptService {
+ public:
+  void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
+  PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
+                   unsigned buttons) override;
+};
+
+}  // namespace qyl

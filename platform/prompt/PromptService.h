@@ -1,0 +1,28 @@
+// The one way the program shows message boxes and asks questions. The program uses the
+// QMessageBox service; tests install a ScriptedPrompt so that nothing waits for a person.
+#pragma once
+
+#include <QString>
+
+namespace qyl {
+
+enum class PromptIcon { None, Information, Warning, Error, Question };
+
+// Buttons of a question and the answer given; a set of buttons is an OR of the values.
+enum PromptButton : unsigned { pbOk = 1, pbCancel = 2, pbYes = 4, pbNo = 8 };
+
+class PromptService {
+ public:
+  virtual ~PromptService() = default;
+  virtual void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) = 0;
+  // Returns the button chosen, one of `buttons`.
+  virtual PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
+                           unsigned buttons) = 0;
+};
+
+// The service in use: the one installed last, else the message-box service.
+PromptService& Prompt();
+// Installs a service (not owned); null goes back to the message-box service.
+void SetPromptService(PromptService* service);
+
+}  // namespace qyl

@@ -1,0 +1,40 @@
+// Prompt service for tests: records every message and question and answers questions from a
+// script given in advance. Installs itself for its lifetime.
+#pragma once
+
+#include <QList>
+#include <deque>
+
+#include "PromptService.h"
+
+namespace qyl {
+
+class ScriptedPrompt : public PromptService {
+ public:
+  struct Shown {
+    PromptIcon icon;
+    QString text;
+    QString caption;
+  };
+
+  ScriptedPrompt();
+  ~ScriptedPrompt() override;
+  ScriptedPrompt(const ScriptedPrompt&) = delete;
+  ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
+
+  // Answers for the coming questions, in order; without one a question gets its first button.
+  void QueueAnswer(PromptButton answer) { answers_.push_back(answer); }
+  const QList<Shown>& Messages() const { return messages_; }
+  const QList<Shown>& Questions() const { return questions_; }
+
+  void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
+  PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
+                   unsigned buttons) override;
+
+ private:
+  std::deque<PromptButton> answers_;
+  QList<Shown> messages_;
+  QList<Shown> questions_;
+};
+
+}  // namespace qyl
