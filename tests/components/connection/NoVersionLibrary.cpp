@@ -1,0 +1,7 @@
+// A test library that lacks the version export.
+#include "QylMsBus.h"
+
+extern "C" __attribute__((visibility("default"))) TQylMSBus* _CreateClassInstance() {
+  return nullptr;
+}
+extern "C" __attribute__((visibility("default"))) void _DestroyClassInstance(TQylMSBus*) {}
