@@ -7,6 +7,7 @@ find_program(QYL_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 find_program(QYL_MINGW_CC x86_64-w64-mingw32-gcc REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(QYL_LANGUAGES_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
+set(QYL_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "")
 
 function(qyl_language_library target)
   cmake_parse_arguments(L "" "OUTPUT;SOURCE" "TABLES;GENERATOR_ARGS" ${ARGN})
@@ -17,7 +18,7 @@ function(qyl_language_library target)
   set(generator ${QYL_LANGUAGES_DIR}/make_language_rc.py)
   add_custom_command(OUTPUT ${work}/strings.rc
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work}
-    COMMAND Python3::Interpreter ${generator} ${work}/strings.rc ${L_GENERATOR_ARGS} ${L_TABLES}
+    COMMAND ${QYL_PYTHON} ${generator} ${work}/strings.rc ${L_GENERATOR_ARGS} ${L_TABLES}
     DEPENDS ${generator} ${L_TABLES}
     COMMENT "Language tables of ${target}")
   add_custom_command(OUTPUT ${work}/strings.o

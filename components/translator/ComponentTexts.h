@@ -1,0 +1,20 @@
+// The translatable texts of one component, keyed by property path, as GetComponentString reads
+// and sets them.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+struct ComponentText {
+  QString path;   // e.g. "->Caption", "->Items->Strings[2]"
+  QString text;   // the current text
+  bool exported;  // listed in export mode
+  std::function<void(const QString&)> set;
+};
+
+// The texts of a standard widget class (first match of label, combo box, check box, group box,
+// button, tab page, action, menu, file dialog, window), then those a TTranslatableComponent
+// offers.
+QList<ComponentText> ComponentTexts(QObject* component);
