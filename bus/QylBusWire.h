@@ -61,6 +61,8 @@ inline constexpr uint8_t kSysBootEnd = 0x23;
 // the sub-code is its guard.
 inline constexpr uint8_t kEnterBootGuard = 0xB7;
 inline constexpr uint8_t kStoreChangesGuard = 0x5C;
+// Bit of the first data byte of the store-changes answer: the bus must be rejoined.
+inline constexpr uint8_t kStoreRejoinBit = 0x02;
 
 // Identify/poll answer status bits.
 inline constexpr uint8_t kStatusBigEndian = 0x02;
@@ -72,6 +74,8 @@ inline constexpr uint8_t kEchoByteNoEcho = 0x01;  // bit 0 of the echo byte: set
 // byte of a request counts from itself through the checksum, that of an answer the whole answer.
 inline constexpr size_t kFrameCapacity = 256;
 inline constexpr size_t kMaxDataBlock = 248;  // data bytes one request or answer may carry
+// Payload bytes of the longest request: start byte, address, L and checksum take the other four.
+inline constexpr size_t kMaxRequestPayload = kFrameCapacity - 4;
 
 constexpr uint8_t RotateLeft(uint8_t value, unsigned bits) {
   bits &= 7;

@@ -1,0 +1,22 @@
+#include "BusClock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace qylbus {
+
+uint64_t TSteadyClock::NowMs() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void TSteadyClock::SleepMs(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TBusClock& DefaultBusClock() {
+  static TSteadyClock clock;
+  return clock;
+}
+
+}  // namespace qylbus

@@ -1,0 +1,146 @@
+// One request and its answer against simulated devices: answer codes, busy waits, lost and
+// garbled answers, echo faults, and the recovery that reopens a session.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SimBus.h"
+
+using qylsim::Bytes;
+using qylsim::SimFaults;
+
+namespace {
+
+constexpr uint8_t kPlain = 5;   // does not echo
+constexpr uint8_t kEchoing = 6;
+constexpr uint16_t kItem = 0x21;
+const Bytes kValue{0x12, 0x34};
+
+qylsim::SimInstallation TwoSlaves() {
+  qylsim::SimInstallation installation;
+  qylsim::SimDevice plain = SimSlave(kPlain, 0x1234);
+  plain.items.push_back(SimScalar(kItem, kValue));
+  qylsim::SimDevice echoing = SimSlave(kEchoing, 0x2345);
+  echoing.echo = true;
+  echoing.items.push_back(SimScalar(kItem, kValue));
+  installation.devices = {plain, echoing};
+  return installation;
+}
+
+// Line form of a whole answer in the device's current key: what a garbled device might send.
+Bytes RawAnswer(const Bytes& plain, uint8_t key) {
+  Bytes line;
+  for (uint8_t byte : plain) {
+    uint8_t out[2];
+    const size_t n = qylwire::EscapeByte(qylwire::ScrambleByte(byte, key), out);
+    line.insert(line.end(), out, out + n);
+  }
+  return line;
+}
+
+Bytes LongestAnswer() {
+  Bytes plain(255, 0x5A);
+  plain[0] = 255;
+  plain[1] = qylwire::kAnswerAccepted;
+  plain[254] = qylwire::ChecksumFor(qylwire::Sum8(plain.data(), 254));
+  return plain;
+}
+
+struct ExchangeCase {
+  const char* name;
+  uint8_t device;
+  std::function<void(SimFaults&, uint8_t key)> fault;
+  int32_t result;  // bytes read
+  TMsBusErrorCode error;
+  size_t sessionReopens;
+};
+
+const ExchangeCase kCases[] = {
+    {"accepted", kPlain, [](SimFaults&, uint8_t) {}, 2, beNone, 0},
+    {"refused", kPlain, [](SimFaults& f, uint8_t) { f.codeAnswers = 1; f.answerCode = 34; }, 0, beRequestRefused, 0},
+    {"code 147", kPlain, [](SimFaults& f, uint8_t) { f.codeAnswers = 1; f.answerCode = 147; }, 0, beAnswerCode147, 0},
+    {"code 215", kPlain, [](SimFaults& f, uint8_t) { f.codeAnswers = 1; f.answerCode = 215; }, 0, beAnswerCode215, 0},
+    {"unknown code once", kPlain, [](SimFaults& f, uint8_t) { f.codeAnswers = 1; f.answerCode = 99; }, 2, beNone, 0},
+    {"busy twice", kPlain, [](SimFaults& f, uint8_t) { f.busyAnswers = 2; }, 2, beNone, 0},
+    {"busy on every attempt", kPlain, [](SimFaults& f, uint8_t) { f.busyAnswers = 3; }, 0, beDeviceBusy, 0},
+    {"answer lost after the key advanced", kPlain, [](SimFaults& f, uint8_t) { f.lostAfterAdvance = 1; }, 2, beNone, 1},
+    {"bad checksum", kPlain, [](SimFaults& f, uint8_t) { f.badChecksumAnswers = 1; }, 2, beNone, 1},
+    {"bad escape", kPlain, [](SimFaults& f, uint8_t) { f.badEscapeAnswers = 1; }, 2, beNone, 1},
+    {"length 0", kPlain, [](SimFaults& f, uint8_t key) { f.rawAnswers = 1; f.rawAnswer = RawAnswer({0}, key); }, 2, beNone, 1},
+    {"length 255 into a short buffer", kPlain,
+     [](SimFaults& f, uint8_t key) { f.rawAnswers = 1; f.rawAnswer = RawAnswer(LongestAnswer(), key); }, 0,
+     beBufferTooSmall, 0},
+    {"wrong echo", kEchoing, [](SimFaults& f, uint8_t) { f.wrongEchoFrames = 1; }, 2, beNone, 1},
+    {"missing echo", kEchoing, [](SimFaults& f, uint8_t) { f.missingEchoFrames = 1; }, 2, beNone, 1},
+    {"device left the bus", kPlain, [](SimFaults& f, uint8_t) { f.absent = true; }, 0, beNoAnswer, 0},
+};
+
+}  // namespace
+
+TEST(Exchange, AnswerCodesFaultsAndRecovery) {
+  for (const ExchangeCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TSimBus sim(TwoSlaves());
+    ASSERT_TRUE(sim.ConnectSilent(kPlain, kEchoing));
+    ASSERT_EQ(sim.Bus.GetDeviceCount(), 2);
+    ASSERT_TRUE(sim.Bus.SetCurrentDeviceAddress(c.device));
+    const uint8_t key = sim.Bus.GetCurrentDevice()->SessionKey;
+    sim.Engine.ChangeFaults(c.device, [&](SimFaults& f) { c.fault(f, key); });
+    sim.Engine.ClearRequestLog();
+    sim.Clock.Sleeps.clear();
+
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), c.result);
+    EXPECT_EQ(sim.Bus.GetLastError(), c.error);
+    EXPECT_EQ(sim.Requests(c.device, qylwire::kSessionAddress), c.sessionReopens);
+    if (c.result == 2) {
+      EXPECT_EQ(Bytes(buffer, buffer + 2), kValue);
+    }
+  }
+}
+
+TEST(Exchange, RefusalEndsAfterOneAttemptAndBusyWaitsBetweenAttempts) {
+  TSimBus sim(TwoSlaves());
+  ASSERT_TRUE(sim.ConnectSilent(kPlain, kPlain));
+  sim.Engine.ChangeFaults(kPlain, [](SimFaults& f) { f.codeAnswers = 1; f.answerCode = 34; });
+  sim.Engine.ClearRequestLog();
+  uint8_t buffer[8];
+  EXPECT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), 0);
+  EXPECT_EQ(sim.Requests(kPlain, kPlain), 1u);
+
+  sim.Engine.ChangeFaults(kPlain, [](SimFaults& f) { f.busyAnswers = 3; });
+  sim.Engine.ClearRequestLog();
+  sim.Clock.Sleeps.clear();
+  EXPECT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), 0);
+  EXPECT_EQ(sim.Requests(kPlain, kPlain), 3u);
+  EXPECT_EQ(sim.Clock.Sleeps, (std::vector<uint32_t>{500, 100, 500, 100, 500}));  // busy, retry, ...
+}
+
+TEST(Exchange, TheLongestAnswerFitsAndIsReadWhole) {
+  TSimBus sim(TwoSlaves());
+  ASSERT_TRUE(sim.ConnectSilent(kPlain, kPlain));
+  const uint8_t key = sim.Bus.GetCurrentDevice()->SessionKey;
+  sim.Engine.ChangeFaults(kPlain, [&](SimFaults& f) {
+    f.rawAnswers = 1;
+    f.rawAnswer = RawAnswer(LongestAnswer(), key);
+  });
+  uint8_t buffer[300];
+  ASSERT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), 252);
+  EXPECT_EQ(buffer[251], 0x5A);
+  // The device never advanced its key for that answer: the next request reopens the session.
+  EXPECT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), 2);
+}
+
+TEST(Exchange, RequestsLongerThanAFrameAreRefusedUnsent) {
+  TSimBus sim(TwoSlaves());
+  ASSERT_TRUE(sim.ConnectSilent(kPlain, kPlain));
+  sim.Engine.ClearRequestLog();
+  const Bytes data(300, 1);
+  EXPECT_EQ(sim.Bus.SetData(kItem, data.data(), static_cast<uint32_t>(data.size()), -1), 0);
+  EXPECT_EQ(sim.Bus.GetLastError(), beParameterOutOfRange);
+  uint8_t command[260] = {};
+  int32_t length = 255;
+  EXPECT_FALSE(sim.Bus.SendCommand(3, command, &length, sizeof command));
+  EXPECT_EQ(sim.Bus.GetLastError(), beParameterOutOfRange);
+  EXPECT_TRUE(sim.Engine.RequestLog().empty());
+}

@@ -1,0 +1,22 @@
+// A bus clock for tests: sleeps return at once and are added to the time, which otherwise flows
+// with the real monotonic clock (reads still wait for real).
+#pragma once
+
+#include <vector>
+
+#include "BusClock.h"
+
+class TFastClock final : public qylbus::TBusClock {
+ public:
+  uint64_t NowMs() override { return Real.NowMs() + Skipped; }
+  void SleepMs(uint32_t ms) override {
+    Skipped += ms;
+    Sleeps.push_back(ms);
+  }
+
+  std::vector<uint32_t> Sleeps;  // every sleep asked for, in order
+
+ private:
+  qylbus::TSteadyClock Real;
+  uint64_t Skipped = 0;
+};

@@ -1,0 +1,59 @@
+// The bus object against the simulated controller system on a pseudo-terminal, with a fast
+// clock and short timeouts.
+#pragma once
+
+#include <algorithm>
+
+#include "SimEngine.h"
+#include "SimPty.h"
+#include "TestBus.h"
+
+inline qylsim::SimDevice SimSlave(uint8_t address, uint16_t serialCode) {
+  qylsim::SimDevice device;
+  device.name = "slave" + std::to_string(address);
+  device.address = address;
+  device.serialCode = serialCode;
+  device.model = 257;
+  return device;
+}
+
+inline qylsim::SimItem SimScalar(uint16_t serialCode, qylsim::Bytes contents) {
+  qylsim::SimItem item;
+  item.serialCode = serialCode;
+  item.elementSize = static_cast<uint8_t>(contents.size());
+  item.contents = std::move(contents);
+  return item;
+}
+
+struct TSimBus {
+  explicit TSimBus(qylsim::SimInstallation installation, qylsim::SimPty::Options options = {})
+      : Engine(std::move(installation)), Pty(Engine, options) {
+    Bus.SetClock(Clock);
+    Bus.SetPortName(Pty.SlavePath().c_str());
+    Bus.SetAnswerTimeout(100);
+    Bus.SetCharTimeout(50);
+    Bus.SetEnumerationTimeout(50);
+  }
+
+  // Takes the silent line at once and polls the addresses from..to.
+  bool ConnectSilent(uint32_t from, uint32_t to) {
+    Bus.SetConnectionTimeout(0);
+    Bus.SetMaxSlaveAddress(to);
+    Bus.SetMinSlaveAddress(from);
+    Bus.SetMaxSlaveAddress(to);
+    return Bus.ConnectToBus();
+  }
+
+  // Requests the device at address received, by frame address (250 session, 251 poll/identify).
+  size_t Requests(uint8_t device, uint8_t frameAddress) const {
+    const auto log = Engine.RequestLog();
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const qylsim::SimRequest& r) {
+      return r.device == device && r.address == frameAddress;
+    }));
+  }
+
+  TFastClock Clock;
+  qylsim::SimEngine Engine;
+  qylsim::SimPty Pty;
+  TTestBus Bus;  // destroyed first: it leaves the bus while the simulator still runs
+};
