@@ -1,0 +1,73 @@
+// Profile files: the shipped profiles load, values land in the device's byte order, and bad
+// lines are refused with their line number.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "SimProfile.h"
+
+namespace qylsim {
+namespace {
+
+const SimItem* FindItem(const SimDevice& device, uint16_t serialCode) {
+  for (const SimItem& item : device.items) {
+    if (item.serialCode == serialCode) return &item;
+  }
+  return nullptr;
+}
+
+TEST(SimProfile, ShippedProfilesLoad) {
+  for (const char* name : {"default", "main-two-slaves", "three-sensors"}) {
+    const ProfileResult result = LoadProfileFile(std::string(QYL_SOURCE_DIR) + "/sim/profiles/" + name + ".profile");
+    EXPECT_TRUE(result.ok) << name << ": " << result.error;
+  }
+  const ProfileResult result = LoadProfileFile(std::string(QYL_SOURCE_DIR) + "/sim/profiles/default.profile");
+  ASSERT_TRUE(result.ok);
+  std::set<uint16_t> models;
+  for (const SimDevice& device : result.installation.devices) models.insert(device.model);
+  EXPECT_EQ(models, (std::set<uint16_t>{256, 257, 258, 259, 260, 261, 262, 263}));
+  const SimItem* names = FindItem(result.installation.devices[0], 4);
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->elementSize, 24);
+  EXPECT_EQ(names->fieldWidths, (std::vector<uint8_t>{22, 1, 1}));
+  EXPECT_EQ(names->byteCount(), 32u * 24u);
+}
+
+TEST(SimProfile, WritesValuesInTheDeviceByteOrder) {
+  const ProfileResult result = ParseProfile(
+      "device a\n byte-order big\n wide-index yes\n"
+      " item 300 x vector 3 fields 2s,1,3t fill 0xEE = -2 7 \"ab\"\n"
+      " item 2 y matrix 2 2 size 2 = 0x0102\n");
+  ASSERT_TRUE(result.ok) << result.error;
+  const SimDevice& device = result.installation.devices[0];
+  EXPECT_EQ(FindItem(device, 300)->contents.size(), 18u);
+  EXPECT_EQ(Bytes(FindItem(device, 300)->contents.begin(), FindItem(device, 300)->contents.begin() + 7),
+            (Bytes{0xFF, 0xFE, 7, 'a', 'b', 0, 0xEE}));
+  EXPECT_EQ(FindItem(device, 2)->contents, (Bytes{1, 2, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(SimProfile, RefusesBadLinesWithTheirNumber) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"address 1\n", "line 1: 'address' outside a device"},
+      {"device a\n address 239\n", "line 2: '239' is outside 0..238"},
+      {"device a\n item 1 x vector 2 size 1 = 1 2 3\n", "line 2: more values than elements"},
+      {"device a\n item 300 x scalar size 1\n", "line 2: item code above 255 needs wide-index"},
+      {"device a\n item 1 x scalar fields 2,3t = 1\n", "line 2: values end inside an element"},
+      {"device a\n item 1 x scalar fields 3t = \"abcd\"\n", "line 2: text of at most 3 characters expected"},
+      {"device a\n item 1 x scalar size 1 = 256\n", "line 2: '256' is outside 0..255"},
+      {"device a\ndevice b\n", "device b: address 0 used twice"},
+      {"device a\n main-unit\n address 230\n", "the guest address is a device's address"},
+  };
+  for (const auto& c : cases) {
+    const ProfileResult result = ParseProfile(c.text);
+    EXPECT_FALSE(result.ok) << c.text;
+    EXPECT_EQ(result.error, c.error) << c.text;
+  }
+  EXPECT_EQ(LoadProfileFile("/nonexistent.profile").error, "cannot open the profile");
+}
+
+}  // namespace
+}  // namespace qylsim
