@@ -90,6 +90,16 @@ TEST(SimDevice, EchoesFramesToItsOwnAddressOnly) {
   EXPECT_EQ(Decode(Bytes(out.begin() + static_cast<long>(echoed.size()), out.end()), 0x8C).data(), (Bytes{7, 8}));
 }
 
+TEST(SimDevice, BroadcastsAreLoggedOnceAndAnsweredByNobody) {
+  SimInstallation installation = VectorInstallation();
+  installation.devices.push_back(test::PlainDevice(6, 0x5678));
+  test::Line line(installation);
+  EXPECT_TRUE(line.Send(EncodeRequest(254, {0x18, 0x21, 1, 2})).empty());
+  ASSERT_EQ(line.engine().BroadcastLog().size(), 1u);
+  EXPECT_EQ(line.engine().BroadcastLog()[0].payload, (Bytes{0x18, 0x21, 1, 2}));
+  EXPECT_TRUE(line.engine().RequestLog().empty());
+}
+
 TEST(SimDevice, ServesItemsByKind) {
   test::Line line(VectorInstallation());
   uint8_t key = line.OpenSession(5, 0x1234);

@@ -53,6 +53,20 @@ class SimMasterTest : public ::testing::Test {
     return line_.Send(answer.line);
   }
 
+  // Answers the whole conversation as a guest, up to the grant.
+  void JoinAsGuest() {
+    Frame(line_.Advance(0));
+    Frame(Answer({0x18, 0}, false));
+    const RequestFrame session = Frame(Answer({0x18}, false));
+    const Bytes infoLine = Answer({}, false);
+    key_ = qylwire::DeriveSessionKey(session.payload.at(1), kGuestSerial);
+    Frame(infoLine);
+    const Bytes grantLine = Answer({4, 0, 1, 2, 3, 4}, true);
+    if (grantLine.empty()) return;  // a master that never grants
+    Frame(grantLine);
+    Answer({}, true);
+  }
+
   test::Line line_;
   RequestReceiver receiver_;
   uint8_t key_ = 0;
@@ -104,6 +118,23 @@ TEST_F(SimMasterTest, TakesAGuestInAndGrantsItTheBus) {
   EXPECT_EQ(line_.engine().MasterState().broadcasts, 2u);
 }
 
+TEST_F(SimMasterTest, AStoreThatAsksForARejoinMakesTheMainUnitMasterAgain) {
+  SimMasterSettings settings = line_.engine().MasterSettings();
+  settings.rejoinAfterStore = true;
+  line_.engine().SetMasterSettings(settings);
+  JoinAsGuest();
+  ASSERT_TRUE(line_.engine().MasterState().granted);
+  uint8_t key = line_.OpenSession(0, kMainSerial);
+  EXPECT_EQ(line_.Request(0, {0x00, qylwire::kSysStoreChanges, qylwire::kStoreChangesGuard}, key).data(),
+            (Bytes{0x02}));
+  EXPECT_FALSE(line_.engine().MasterState().granted);
+  EXPECT_EQ(line_.engine().MasterState().broadcasts, 2u);
+  // Other devices never ask for a rejoin.
+  uint8_t slaveKey = line_.OpenSession(1, 0x1111);
+  EXPECT_EQ(line_.Request(1, {0x00, qylwire::kSysStoreChanges, qylwire::kStoreChangesGuard}, slaveKey).data(),
+            (Bytes{0x00}));
+}
+
 TEST_F(SimMasterTest, OffersTheAddressAgainWhenTheGuestFails) {
   Frame(line_.Advance(0));
   EXPECT_EQ(line_.engine().MasterState().phase, MasterPhase::kAwaitEnumeration);
@@ -121,13 +152,8 @@ TEST_F(SimMasterTest, KnobsForAMasterThatNeverGrantsOrStaysSilent) {
   SimMasterSettings settings = line_.engine().MasterSettings();
   settings.neverGrants = true;
   line_.engine().SetMasterSettings(settings);
-  Frame(line_.Advance(0));
-  Frame(Answer({0x18, 0}, false));
-  const RequestFrame session = Frame(Answer({0x18}, false));
-  const Bytes infoLine = Answer({}, false);
-  key_ = qylwire::DeriveSessionKey(session.payload.at(1), kGuestSerial);
-  Frame(infoLine);
-  EXPECT_TRUE(Answer({4, 0, 1, 2, 3, 4}, true).empty());
+  JoinAsGuest();
+  EXPECT_EQ(line_.engine().MasterState().guestIdentity, (Bytes{4, 0, 1, 2, 3, 4}));
   EXPECT_EQ(line_.engine().MasterState().phase, MasterPhase::kWaiting);
   EXPECT_FALSE(line_.engine().MasterState().granted);
 

@@ -31,5 +31,29 @@ TEST(SimPty, AnswersAPollThroughTheSlavePath) {
   EXPECT_EQ(engine.RequestLog()[0].answerCode, 100);
 }
 
+TEST(SimPty, CarriesRawFramesBothWaysWhenPaced) {
+  SimInstallation installation;
+  installation.devices.push_back(test::PlainDevice(5, 0x1234));
+  SimEngine engine(installation);
+  SimPty pty(engine, SimPty::Options{true});
+  const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+
+  // Bytes written on the raw side reach the PC; what the PC writes is there to take.
+  const EncodedAnswer presence = EncodeAnswer(100, {0x18});
+  engine.WriteRaw(presence.line);
+  EXPECT_EQ(test::ReadAnswer(fd, std::nullopt, 2s).data(), (Bytes{0x18}));
+  const Bytes written{0x03, 0x64, 0x99};
+  ASSERT_EQ(write(fd, written.data(), written.size()), 3);
+  Bytes taken;
+  EXPECT_TRUE(engine.WaitUntil([&] {
+    const Bytes more = engine.TakeRawInput();
+    taken.insert(taken.end(), more.begin(), more.end());
+    return taken.size() >= written.size();
+  }, 2s));
+  EXPECT_EQ(taken, written);
+  close(fd);
+}
+
 }  // namespace
 }  // namespace qylsim
