@@ -32,6 +32,10 @@ struct SimItem {
   size_t byteCount() const { return elementCount() * elementSize; }
 };
 
+// An item of the given shape; contents are cut or padded with zeroes to its size.
+SimItem MakeItem(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t rows, uint8_t elementSize,
+                 Bytes contents);
+
 // One device as the bus sees it.
 struct SimDevice {
   std::string name;

@@ -91,7 +91,10 @@ bool IsWrite(uint8_t command) { return command == kCmdWriteData || command == kC
 
 SimItemStore::SimItemStore(const SimDevice& device)
     : wideIndex_(device.wideIndex), memory_(device.memorySpaces), identifiers_(device.identifiers) {
-  for (const SimItem& item : device.items) items_[item.serialCode] = item;
+  for (const SimItem& item : device.items) {
+    SimItem& stored = items_[item.serialCode] = item;
+    stored.contents.resize(stored.byteCount());  // contents given in code may be short
+  }
 }
 
 const SimItem* SimItemStore::Find(uint16_t serialCode) const {

@@ -27,7 +27,7 @@ class SimBootLoaderTest : public ::testing::Test {
     device.hardwareCode = 7;
     device.bootVersionLo = 9;
     device.bootVersionHi = 2;
-    device.items.push_back(test::Item(0x21, ItemKind::kScalar, 1, 1, 1, {0x42}));
+    device.items.push_back(MakeItem(0x21, ItemKind::kScalar, 1, 1, 1, {0x42}));
     SimInstallation installation;
     installation.devices.push_back(device);
     return installation;

@@ -16,13 +16,13 @@ SimInstallation VectorInstallation(bool bigEndian = false, bool wideIndex = fals
   device.bigEndian = bigEndian;
   device.wideIndex = wideIndex;
   device.echo = echo;
-  device.items.push_back(test::Item(0x21, ItemKind::kScalar, 1, 1, 2, {0x07, 0x08}));
-  device.items.push_back(test::Item(0x30, ItemKind::kVector, 300, 1, 2, {1, 2, 3, 4}));
-  device.items.push_back(test::Item(0x31, ItemKind::kMatrix, 3, 2, 1, {1, 2, 3, 4, 5, 6}));
-  SimItem readOnly = test::Item(0x32, ItemKind::kScalar, 1, 1, 1, {9});
+  device.items.push_back(MakeItem(0x21, ItemKind::kScalar, 1, 1, 2, {0x07, 0x08}));
+  device.items.push_back(MakeItem(0x30, ItemKind::kVector, 300, 1, 2, {1, 2, 3, 4}));
+  device.items.push_back(MakeItem(0x31, ItemKind::kMatrix, 3, 2, 1, {1, 2, 3, 4, 5, 6}));
+  SimItem readOnly = MakeItem(0x32, ItemKind::kScalar, 1, 1, 1, {9});
   readOnly.readOnly = true;
   device.items.push_back(readOnly);
-  if (wideIndex) device.items.push_back(test::Item(0x0105, ItemKind::kScalar, 1, 1, 1, {0x77}));
+  if (wideIndex) device.items.push_back(MakeItem(0x0105, ItemKind::kScalar, 1, 1, 1, {0x77}));
   device.memorySpaces[1] = Bytes(16, 0xAA);
   SimInstallation installation;
   installation.devices.push_back(device);

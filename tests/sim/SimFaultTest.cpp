@@ -17,7 +17,7 @@ class SimFaultTest : public ::testing::Test {
   static SimInstallation Installation() {
     SimDevice device = test::PlainDevice(5, 0x1234);
     device.echo = true;
-    device.items.push_back(test::Item(0x21, ItemKind::kScalar, 1, 1, 2, {0x07, 0x08}));
+    device.items.push_back(MakeItem(0x21, ItemKind::kScalar, 1, 1, 2, {0x07, 0x08}));
     SimInstallation installation;
     installation.devices.push_back(device);
     return installation;

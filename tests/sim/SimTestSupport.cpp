@@ -16,19 +16,6 @@ SimDevice PlainDevice(uint8_t address, uint16_t serialCode) {
   return device;
 }
 
-SimItem Item(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t rows, uint8_t elementSize,
-             Bytes contents) {
-  SimItem item;
-  item.serialCode = serialCode;
-  item.kind = kind;
-  item.columns = columns;
-  item.rows = rows;
-  item.elementSize = elementSize;
-  item.contents = std::move(contents);
-  item.contents.resize(item.byteCount());
-  return item;
-}
-
 Line::Line(SimInstallation installation)
     : engine_(std::make_unique<SimEngine>(std::move(installation), clock_.AsClock())) {}
 

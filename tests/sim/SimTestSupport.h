@@ -13,10 +13,6 @@ namespace qylsim::test {
 // One plain device that echoes nothing: little-endian, model 258.
 SimDevice PlainDevice(uint8_t address = 5, uint16_t serialCode = 0x1234);
 
-// A scalar, vector or matrix item with the given contents.
-SimItem Item(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t rows, uint8_t elementSize,
-             Bytes contents);
-
 // The engine on a manual clock, with the PC's side of the line.
 class Line {
  public:
