@@ -140,6 +140,11 @@ class TMsBaseData : public TDataComponent {
 
   // Bytes a transfer may carry in one request to the selected instance.
   int FrameBudget() const;
+  // Data bytes a write request of this item can carry after its command, index and the
+  // `headerBytes` of its form: a request frame holds no more, whatever the budget allows.
+  int WriteRoom(int headerBytes) const;
+  static constexpr int kBlockWriteHeader = 4;  // command, start (2), count
+  static constexpr int kRowWriteHeader = 2;    // command, row
 
  private:
   struct DetectAnswer;

@@ -93,7 +93,7 @@ void TMsBaseData::SetStringValue(const QString& text) {
   CommitWrite([&] {
     uint8_t* buffer = record.Buffer.data();
     const int bytes = record.DimX * dataSize_;
-    if (bytes <= FrameBudget() && !SingleElementAccess)
+    if (bytes <= std::min(FrameBudget(), WriteRoom(kBlockWriteHeader)) && !SingleElementAccess)
       return connection_->SetVector(this, serialCode_, buffer, bytes, 0, 0);
     for (int j = 0; j < record.DimX; ++j)
       if (!connection_->SetVectorElement(this, serialCode_, buffer + j * dataSize_, dataSize_, j,

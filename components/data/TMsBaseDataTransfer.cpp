@@ -1,6 +1,7 @@
 // Data item: whole-buffer uploads and downloads, split to the device's frame budget.
 #include <algorithm>
 
+#include "QylBusWire.h"
 #include "TMsBaseData.h"
 #include "TMsDevice.h"
 #include "TQylDataList.h"
@@ -13,6 +14,11 @@ constexpr int kStructSub = 255;
 constexpr int kNoSub = -1;
 
 }  // namespace
+
+int TMsBaseData::WriteRoom(int headerBytes) const {
+  const int indexBytes = serialCode_ >= 256 ? 2 : 1;
+  return static_cast<int>(qylwire::kMaxRequestPayload) - headerBytes - indexBytes;
+}
 
 int TMsBaseData::FrameBudget() const {
   const int reported = device_ ? device_->GetBufferLength() : 0;
@@ -147,7 +153,7 @@ bool TMsBaseData::TransferDown(TDataDescriptor& record) {
     case dkScalar: return connection_->SetData(this, serialCode_, buffer, size, sub);
     case dkVector: {
       const int n = record.DimX * size;
-      if (n <= budget && !SingleElementAccess)
+      if (n <= std::min(budget, WriteRoom(kBlockWriteHeader)) && !SingleElementAccess)
         return connection_->SetVector(this, serialCode_, buffer, n, 0, 0);
       for (int i = 0; i < record.DimX; ++i)
         if (!connection_->SetVectorElement(this, serialCode_, buffer + i * size, size, i, sub))
@@ -158,7 +164,7 @@ bool TMsBaseData::TransferDown(TDataDescriptor& record) {
       const int rowBytes = record.DimX * size;
       for (int r = 0; r < record.DimY; ++r) {
         const uint8_t* row = buffer + r * rowBytes;
-        if (rowBytes <= budget && !SingleElementAccess) {
+        if (rowBytes <= std::min(budget, WriteRoom(kRowWriteHeader)) && !SingleElementAccess) {
           if (!connection_->SetMatrixRow(this, serialCode_, row, rowBytes, r)) return false;
           continue;
         }
