@@ -43,7 +43,7 @@ class SimEngine::Medium final : public SimSlaveHost, public SimMasterHost {
   void SendLine(const Bytes& line, uint64_t dueMs) override {
     if (!line.empty()) pending_.push_back({dueMs, nextSequence_++, line});
   }
-  void Log(const SimRequest& request) override { log_.push_back(request); }
+  void Log(const SimRequest& request) override { AppendBounded(log_, request); }
   void SetLineBaud(uint32_t baud) override { baud_ = baud; }
   uint32_t PowerOnBaud() const override { return powerOnBaud_; }
   bool RejoinAfterStore() const override { return engine_.master_ && engine_.master_->settings().rejoinAfterStore; }
@@ -140,7 +140,7 @@ void SimEngine::Receive(const Bytes& lineBytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     const uint64_t now = clock_();
     for (uint8_t byte : lineBytes) {
-      medium_->rawInput_.push_back(byte);
+      AppendBounded(medium_->rawInput_, byte);
       if (master_) master_->Hear(byte, now);
       for (const auto& slave : slaves_) slave->Hear(byte, now);
       const RequestReceiver::Result heard = medium_->broadcastReceiver_.Push(byte);
@@ -150,7 +150,7 @@ void SimEngine::Receive(const Bytes& lineBytes) {
         request.address = heard.frame->address;
         request.payload = heard.frame->payload;
         request.command = request.payload[0];
-        medium_->broadcasts_.push_back(request);
+        AppendBounded(medium_->broadcasts_, request);
       }
     }
   }

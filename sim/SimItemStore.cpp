@@ -59,6 +59,7 @@ std::optional<Placement> ReadPlacement(uint8_t command, const SimItem& item, con
 std::optional<Placement> WritePlacement(uint8_t command, const SimItem& item, const uint8_t* rest,
                                         size_t restSize) {
   const size_t size = item.elementSize;
+  if (size == 0) return std::nullopt;
   if (command == kCmdWriteData) {
     if (item.kind == ItemKind::kScalar) {
       if (restSize == size) return Placement{0, size, 0};

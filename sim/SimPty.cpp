@@ -16,6 +16,7 @@ namespace qylsim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr size_t kInputBacklog = 4096;
 
 void CloseIfOpen(int& fd) {
   if (fd >= 0) close(fd);
@@ -119,7 +120,9 @@ void SimPty::Serve() {
     const auto wait = std::max<Clock::duration>(wakeAt - now, Clock::duration::zero());
     const auto waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
     const timespec timeout{static_cast<time_t>(waitNs / 1'000'000'000), static_cast<long>(waitNs % 1'000'000'000)};
-    pollfd fds[2] = {{masterFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    // Reading stops while the devices are far behind, so a writer waits as on a real line.
+    const bool takeInput = incoming.size() < kInputBacklog;
+    pollfd fds[2] = {{masterFd_, static_cast<short>(takeInput ? POLLIN : 0), 0}, {wakeFd_, POLLIN, 0}};
     if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) break;
 
     if (fds[1].revents & POLLIN) {

@@ -2,6 +2,7 @@
 // boot loaders took, and snapshots of device and master state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "SimWire.h"
@@ -9,6 +10,17 @@
 namespace qylsim {
 
 inline constexpr int kNoAnswer = -1;
+
+// The logs keep this many of their latest entries (requests, broadcasts, firmware records) and
+// the raw capture this many bytes, so that a simulator serving for days stays bounded.
+inline constexpr size_t kLogLimit = 65536;
+
+// Appends to a log, dropping the oldest half once it holds more than kLogLimit entries.
+template <typename Log, typename Entry>
+void AppendBounded(Log& log, const Entry& entry) {
+  if (log.size() >= kLogLimit) log.erase(log.begin(), log.begin() + kLogLimit / 2);
+  log.push_back(entry);
+}
 
 // One request a device received with a correct checksum.
 struct SimRequest {

@@ -264,7 +264,7 @@ SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
       ++recordInAttempt_;
       const bool refused = recordInAttempt_ == faults_.boot.refuseRecord &&
                            transferAttempt_ == faults_.boot.refuseAttempt;
-      records_.push_back({transferAttempt_, subCode, data, !refused});
+      AppendBounded(records_, SimFirmwareRecord{transferAttempt_, subCode, data, !refused});
       return refused ? Refused() : Accepted();
     }
     case qylwire::kSysBootEnd:

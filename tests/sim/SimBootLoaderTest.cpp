@@ -27,6 +27,7 @@ class SimBootLoaderTest : public ::testing::Test {
     device.hardwareCode = 7;
     device.bootVersionLo = 9;
     device.bootVersionHi = 2;
+    device.bufferLength = 200;
     device.items.push_back(MakeItem(0x21, ItemKind::kScalar, 1, 1, 1, {0x42}));
     SimInstallation installation;
     installation.devices.push_back(device);
@@ -59,6 +60,7 @@ TEST_F(SimBootLoaderTest, TakesTheFirmwareRecordsAndComesBackWithTheNewVersion) 
   EXPECT_TRUE(line_.engine().DeviceState(kAddress).inBootLoader);
   EXPECT_EQ(line_.Request(kAddress, {0x00, 1}, key_).data(), (Bytes{4, 0, 0, 9, 7, 2}));
   EXPECT_EQ(line_.Request(kAddress, {0x00, 30}, key_).data(), (Bytes{4, 0x03, 0x01, 3, 7, 1}));
+  EXPECT_EQ(line_.Request(kAddress, {0x00, 9, 0}, key_).data(), (Bytes{200, 0}));
   EXPECT_EQ(Command({0x10, 0x21}), 34);  // no data items in the boot loader
   EXPECT_EQ(Command({0x00, qylwire::kSysBootRecordColon, 1}), 34);  // no transfer begun
 

@@ -24,6 +24,7 @@ SimInstallation VectorInstallation(bool bigEndian = false, bool wideIndex = fals
   device.items.push_back(readOnly);
   if (wideIndex) device.items.push_back(MakeItem(0x0105, ItemKind::kScalar, 1, 1, 1, {0x77}));
   device.memorySpaces[1] = Bytes(16, 0xAA);
+  device.identifiers[3] = {0x51, 0x52};
   SimInstallation installation;
   installation.devices.push_back(device);
   return installation;
@@ -121,7 +122,10 @@ TEST(SimDevice, ServesItemsByKind) {
       {"unknown item", {0x10, 0x44}, 34, {}},
       {"write to a read-only item", {0x18, 0x32, 1}, 215, {}},
       {"unknown command", {0x77}, 34, {}},
+      {"read by identifier", {0x02, 3}, 100, {0x51, 0x52}},
+      {"unknown identifier", {0x02, 4}, 34, {}},
       {"memory read", {0x14, 1, 2, 14, 0, 0, 0}, 100, {0xAA, 0xAA}},
+      {"unknown memory space", {0x14, 2, 2, 14, 0, 0, 0}, 34, {}},
       {"memory read past the end", {0x14, 1, 3, 14, 0, 0, 0}, 215, {}},
       {"detect vector", {0x00, 4, 0xFF, 0x30}, 100, {0x10, 2, 0x2C, 0x01}},
       {"detect missing item", {0x00, 4, 0xFF, 0x44}, 100, {0, 0}},
