@@ -1,0 +1,23 @@
+// The characters a numeric edit accepts while the user types.
+#pragma once
+
+#include <QChar>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <optional>
+
+namespace qylcontrols {
+
+struct NumericKeyRules {
+  double precision = 0;      // a decimal separator needs a fractional step (or none)
+  bool minusAllowed = false;  // limits off, a negative minimum, or no limits at all
+};
+
+// The character to put into the edit for the typed one (the thousands separator becomes the
+// decimal separator), or none when the character is refused. Digits always pass.
+// The printable character a key event types; none for control characters and shortcuts.
+std::optional<QChar> TypedCharacter(const QKeyEvent& event);
+
+std::optional<QChar> FilterNumericCharacter(QChar typed, const QLineEdit& edit, const NumericKeyRules& rules);
+
+}  // namespace qylcontrols

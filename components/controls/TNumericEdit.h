@@ -1,0 +1,48 @@
+// The older numeric edit: limits and a rounding step applied when the value is read or set, Enter
+// and the arrow keys move along its own chain of focus. No text-pending state and no event.
+#pragma once
+
+#include <QLineEdit>
+
+#include "FocusChain.h"
+
+class TNumericEdit : public QLineEdit, public TFocusChainMember {
+  Q_OBJECT
+
+ public:
+  explicit TNumericEdit(QWidget* parent = nullptr);
+
+  // The typed number, limited and rounded; Value when the text is not a number. Nothing changes.
+  double GetDouble() const;
+  void SetDouble(double value);
+  // The limited and rounded value rounded to the nearest integer, shown when it differs from the
+  // text; the integer nearest to Value when the text is not a number.
+  int GetInt();
+  void SetInt(int value);
+  double GetLimit(int index) const { return index == 1 ? maxValue_ : minValue_; }
+  void SetLimit(int index, double value);  // 1: maximum, 2: minimum
+  double GetPrecision() const { return precision_; }
+  void SetPrecision(double step) { precision_ = step; }
+  double Value() const { return value_; }
+
+  bool DisableLimit = false;
+  bool Validation = true;
+  int DataCode = -1;
+  int DataIndex = -1;
+  int VisibilityLevel = 90;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool LimitsActive() const { return !DisableLimit && !(minValue_ == 0 && maxValue_ == 0); }
+  double Rounded(double x) const;
+  void Show(double value);
+
+  double value_ = 0;
+  double precision_ = 0;
+  double minValue_ = 0;
+  double maxValue_ = 0;
+};
