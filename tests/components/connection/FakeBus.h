@@ -37,6 +37,9 @@ class FakeBus final : public TQylMSBus {
   std::function<bool(uint8_t subCode, uint8_t* data, int32_t* length, int32_t maxLength)>
       onCommand = [](uint8_t, uint8_t*, int32_t*, int32_t) { return false; };
 
+  // Answers an enumeration: true when a device answered at the address (append it first).
+  std::function<bool(int32_t address)> onEnumerate = [](int32_t) { return false; };
+
   void Log(const std::string& call) { calls.push_back(call); }
   int32_t Data(FakeDataCall call, uint8_t* out) {
     dataCalls.push_back(call);
@@ -155,7 +158,12 @@ class FakeBus final : public TQylMSBus {
   bool FindPort() override { return true; }
   bool FindPortAndConnect() override { return true; }
   bool ResyncCurrentDevice() override { Log("ResyncCurrentDevice"); return true; }
-  bool EnumerateDevice(int32_t) override { return false; }
+  bool EnumerateDevice(int32_t address) override {
+    Log("EnumerateDevice " + std::to_string(address));
+    if (!onEnumerate(address)) return false;
+    current = static_cast<int>(devices.size()) - 1;
+    return true;
+  }
   bool DeleteCurrentDevice() override {
     if (current < 0) return false;
     devices.erase(devices.begin() + current);

@@ -31,14 +31,8 @@ inline Bytes Word(int value, bool bigEndian) {
 
 inline qylsim::SimItem Item(uint16_t code, qylsim::ItemKind kind, uint16_t columns, uint8_t rows,
                             uint8_t size, Bytes contents, bool isSigned = false) {
-  qylsim::SimItem item;
-  item.serialCode = code;
-  item.kind = kind;
-  item.columns = columns;
-  item.rows = rows;
-  item.elementSize = size;
+  qylsim::SimItem item = qylsim::MakeItem(code, kind, columns, rows, size, std::move(contents));
   item.isSigned = isSigned;
-  item.contents = std::move(contents);
   return item;
 }
 
@@ -67,12 +61,11 @@ inline qylsim::SimDevice Sensor(uint8_t address, bool bigEndian, bool wide, uint
     for (int i = 0; i < 12; ++i) table.push_back(static_cast<uint8_t>(i * 7 + address));
     d.items.push_back(Item(kTable, ItemKind::kMatrix, 4, 3, 1, table));
   }
-  qylsim::SimItem records = Item(kRecords, ItemKind::kVector, 5, 1, 7, Bytes(35, 0));
+  qylsim::SimItem records = Item(kRecords, ItemKind::kVector, 5, 1, 7, {});
   records.fieldWidths = {1, 2, 4};
   for (int e = 0; e < 5; ++e) records.contents[e * 7] = static_cast<uint8_t>(e + 1);
   d.items.push_back(records);
-  d.items.push_back(Item(kName, ItemKind::kVector, 16, 1, 1, Bytes{'M', 'o', 'd', 0}));
-  d.items.back().contents.resize(16, 0);
+  d.items.push_back(Item(kName, ItemKind::kVector, 16, 1, 1, Bytes{'M', 'o', 'd'}));
   d.items.push_back(Item(kLevel, ItemKind::kScalar, 1, 1, 1, Bytes{7}));
   d.items.push_back(Item(kSigned, ItemKind::kScalar, 1, 1, 2, Bytes{0xFF, 0x85}, true));
   if (wide)
