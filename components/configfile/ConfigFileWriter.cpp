@@ -1,0 +1,217 @@
+#include "ConfigFileWriter.h"
+
+#include "FileCipher.h"
+#include "GeneralNumberFormat.h"
+#include "ZlibStream.h"
+
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TQylDataList.h"
+
+#include <QBuffer>
+#include <QDomDocument>
+
+namespace ConfigFile {
+namespace {
+
+constexpr int kIndent = 2;
+
+QString YesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+QDomElement AddElement(QDomElement& parent, const QString& name) {
+  QDomElement child = parent.ownerDocument().createElement(name);
+  parent.appendChild(child);
+  return child;
+}
+
+void AddText(QDomElement& parent, const QString& name, const QString& text) {
+  QDomElement child = AddElement(parent, name);
+  child.appendChild(parent.ownerDocument().createTextNode(text));
+}
+
+// A device text without the control characters that XML 1.0 cannot carry in any form: written
+// as they are, they would make the whole file unreadable.
+QString XmlText(QString text) {
+  text.removeIf([](QChar c) { return c < QChar(0x20) && c != '\t' && c != '\n' && c != '\r'; });
+  return text;
+}
+
+QDomDocument NewDocument() {
+  QDomDocument document;
+  document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"),
+                                                            QStringLiteral("version=\"1.0\"")));
+  return document;
+}
+
+bool WriteDocument(const QDomDocument& document, QIODevice& stream) {
+  const QByteArray text = document.toByteArray(kIndent);
+  return stream.write(text) == text.size();
+}
+
+// Raw device integers while one item of an "ecu" device is written; user values again after.
+class TRawValuesScope {
+ public:
+  TRawValuesScope(TMsBaseData& item, bool raw) : FItem(item) {
+    if (raw) FItem.UseTransformation = false;
+  }
+  ~TRawValuesScope() { FItem.UseTransformation = true; }
+  TRawValuesScope(const TRawValuesScope&) = delete;
+  TRawValuesScope& operator=(const TRawValuesScope&) = delete;
+
+ private:
+  TMsBaseData& FItem;
+};
+
+void WriteLayout(const TMsStructure& layout, QDomElement& description) {
+  QDomElement structure = AddElement(description, QStringLiteral("Structure"));
+  for (int k = 0; k < layout.Count(); ++k) {
+    const TStructureItem* field = layout.GetItem(k);
+    QDomElement node = AddElement(structure, QStringLiteral("Field"));
+    node.setAttribute(QStringLiteral("Name"), field->ItemName());
+    if (const TBaseTransformation* transformation = field->Transformation())
+      AddText(node, QStringLiteral("Transformation"), transformation->objectName());
+    AddText(node, QStringLiteral("DimX"), QString::number(field->ArrayElements()));
+    AddText(node, QStringLiteral("Signed"), YesNo(field->DataSigned));
+    AddText(node, QStringLiteral("Byte"), QString::number(field->ElementSize()));
+  }
+}
+
+// The fields of the element at (row, column) of a structured item.
+void WriteFields(TMsBaseData& item, const TMsStructure& layout, int row, int column,
+                 QChar separator, QDomElement& cell) {
+  for (int k = 0; k < layout.Count(); ++k) {
+    const TStructureItem* field = layout.GetItem(k);
+    QDomElement node = AddElement(cell, QStringLiteral("Field"));
+    if (field->DataType() == dtString) {
+      node.setAttribute(QStringLiteral("Type"), QStringLiteral("str"));
+      AddText(node, QStringLiteral("Cell"), XmlText(item.GetStringInStruct(k, column, row)));
+      continue;
+    }
+    node.setAttribute(QStringLiteral("Type"),
+                      item.UseTransformation ? QStringLiteral("float") : QStringLiteral("int"));
+    for (int l = 0; l < field->ArrayElements(); ++l) {
+      const double value = item.GetElementOfArrayInStruct(l, k, column, row);
+      AddText(node, QStringLiteral("Cell"), FormatGeneralNumber(value, separator));
+    }
+  }
+}
+
+void WriteValues(TMsBaseData& item, int rows, int columns, QDomElement& dataNode) {
+  const QChar separator = SystemDecimalSeparator();
+  const TMsStructure* layout = item.StructureData();
+  QDomElement values = AddElement(dataNode, QStringLiteral("Value"));
+  for (int i = 0; i < rows; ++i) {
+    QDomElement row = AddElement(values, QStringLiteral("Row"));
+    for (int j = 0; j < columns; ++j) {
+      if (layout) {
+        QDomElement cell = AddElement(row, QStringLiteral("Cell"));
+        WriteFields(item, *layout, i, j, separator, cell);
+      } else {
+        AddText(row, QStringLiteral("Cell"),
+                FormatGeneralNumber(item.GetMatrixElement(i, j), separator));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool SaveToFile(TQylDataList& list, const QString& fileName) {
+  const QString name = fileName.isEmpty() ? list.LastFileName : fileName;
+  if (name.isEmpty()) return false;
+  QByteArray document;
+  QBuffer documentStream(&document);
+  documentStream.open(QIODevice::WriteOnly);
+  if (!SaveToStream(list, &documentStream)) return false;
+  const std::optional<QByteArray> packed = ZlibCompress(document);
+  if (!packed) return false;
+  QBuffer source;
+  source.setData(*packed);
+  source.open(QIODevice::ReadOnly);
+  if (SaveEncryptedFile(&source, name) != fcOk) return false;
+  list.LastFileName = name;
+  return true;
+}
+
+bool SaveToStream(TQylDataList& list, QIODevice* stream) {
+  if (!stream || !stream->isWritable()) return false;
+  QDomDocument document = NewDocument();
+  QDomElement root = document.createElement(QStringLiteral("DeviceList"));
+  document.appendChild(root);
+  list.DoWriteCustomListData(AddElement(root, QStringLiteral("CustomData")));
+  for (int i = 0; i < list.GetDeviceCount(); ++i) {
+    TMsDevice* device = list.GetDevice(i);
+    if (!device || !WriteData(*device, AddElement(root, QStringLiteral("Device")), true))
+      return false;
+  }
+  return WriteDocument(document, *stream);
+}
+
+bool SaveToStream(TMsDevice& device, QIODevice* stream, bool allInstances) {
+  if (!stream || !stream->isWritable()) return false;
+  QDomDocument document = NewDocument();
+  QDomElement root = document.createElement(QStringLiteral("Device"));
+  document.appendChild(root);
+  return WriteData(device, root, allInstances) && WriteDocument(document, *stream);
+}
+
+bool WriteData(TMsDevice& device, QDomElement deviceNode, bool allInstances) {
+  if (deviceNode.isNull()) return false;
+  deviceNode.setAttribute(QStringLiteral("Name"), device.Name());
+  deviceNode.setAttribute(QStringLiteral("Model"), QString::number(device.Model()));
+  deviceNode.setAttribute(QStringLiteral("mu"),
+                          device.StoreUserValue ? QStringLiteral("user") : QStringLiteral("ecu"));
+  if (!allInstances) return WriteInstanceData(device, deviceNode);
+  for (int i = 0; i < device.GetDeviceCount(); ++i) {
+    device.SetSelectedDevice(i);
+    if (!WriteInstanceData(device, deviceNode)) return false;
+  }
+  return true;
+}
+
+bool WriteInstanceData(TMsDevice& device, QDomElement deviceNode) {
+  // A bus instance that could not be selected has no record to describe.
+  const TDeviceProperties* properties = device.GetDeviceInstance(device.SelectedDevice);
+  if (deviceNode.isNull() || !properties) return false;
+  QDomElement instance = AddElement(deviceNode, QStringLiteral("IstanzaDispositivo"));
+  instance.setAttribute(QStringLiteral("ID"), QString::number(properties->SerialCode));
+  device.DoWriteInstanceCustomData(AddElement(instance, QStringLiteral("CustomData")));
+  AddText(instance, QStringLiteral("BigEndian"), YesNo(properties->BigEndian != 0));
+  for (int i = 0; i < device.GetDataCount(); ++i) {
+    TMsBaseData* item = device.GetData(i);
+    if (!item || !item->GetDefined()) continue;
+    QDomElement data = AddElement(instance, QStringLiteral("Data"));
+    data.setAttribute(QStringLiteral("Name"), item->Name());
+    data.setAttribute(QStringLiteral("SerialCode"), QString::number(item->SerialCode()));
+    if (!WriteData(*item, data)) return false;
+  }
+  return true;
+}
+
+bool WriteData(TMsBaseData& item, QDomElement dataNode) {
+  if (!item.CanSaveToFile || item.Volatile) return true;
+  const TMsDevice* device = item.Device();
+  if (dataNode.isNull() || !device) return false;
+  const TDataDescriptor* record = item.GetCurrentDescriptor();
+  if (!record || record->Buffer.empty()) return false;
+  if (!record->Defined) return true;
+  if (!record->Loaded) return false;
+  const int columns = record->DimX;
+  const int rows = record->DimY;
+
+  if (const TBaseTransformation* transformation = item.Transformation())
+    AddText(dataNode, QStringLiteral("Transformation"), transformation->objectName());
+  QDomElement description = AddElement(dataNode, QStringLiteral("Description"));
+  AddText(description, QStringLiteral("Autodetect"), YesNo(item.AutoDetectData()));
+  AddText(description, QStringLiteral("DimX"), QString::number(columns));
+  AddText(description, QStringLiteral("DimY"), QString::number(rows));
+  AddText(description, QStringLiteral("Signed"), YesNo(item.DataSigned));
+  AddText(description, QStringLiteral("Byte"), QString::number(item.DataSize()));
+  if (const TMsStructure* layout = item.StructureData()) WriteLayout(*layout, description);
+
+  const TRawValuesScope scope(item, !device->StoreUserValue);
+  WriteValues(item, rows, columns, dataNode);
+  return true;
+}
+
+}  // namespace ConfigFile
