@@ -1,7 +1,9 @@
 // A bus clock for tests: sleeps return at once and are added to the time, which otherwise flows
-// with the real monotonic clock (reads still wait for real).
+// with the real monotonic clock (reads still wait for real). The simulator may read the same
+// time from its own thread, so that a device restart lasts as long as the library waited.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "BusClock.h"
@@ -18,5 +20,5 @@ class TFastClock final : public qylbus::TBusClock {
 
  private:
   qylbus::TSteadyClock Real;
-  uint64_t Skipped = 0;
+  std::atomic<uint64_t> Skipped{0};
 };

@@ -27,12 +27,13 @@ inline qylsim::SimItem SimScalar(uint16_t serialCode, qylsim::Bytes contents) {
 
 struct TSimBus {
   explicit TSimBus(qylsim::SimInstallation installation, qylsim::SimPty::Options options = {})
-      : Engine(std::move(installation)), Pty(Engine, options) {
+      : Engine(std::move(installation), [this] { return Clock.NowMs(); }), Pty(Engine, options) {
     Bus.SetClock(Clock);
     Bus.SetPortName(Pty.SlavePath().c_str());
-    Bus.SetAnswerTimeout(100);
-    Bus.SetCharTimeout(50);
-    Bus.SetEnumerationTimeout(50);
+    // Short enough for quick failures, long enough for a simulator thread on a loaded machine.
+    Bus.SetAnswerTimeout(250);
+    Bus.SetCharTimeout(100);
+    Bus.SetEnumerationTimeout(200);
   }
 
   // Takes the silent line at once and polls the addresses from..to.

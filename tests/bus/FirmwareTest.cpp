@@ -1,0 +1,195 @@
+// Firmware upgrade through a simulated boot loader.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "FirmwareText.h"
+#include "SimBus.h"
+
+using qylsim::Bytes;
+
+namespace {
+
+constexpr uint8_t kDevice = 5;
+const std::string kMarker(qylbus::kFirmwareTextMarker);
+
+struct Record {
+  char mark;
+  Bytes bytes;
+};
+
+std::vector<Record> Records(int count) {
+  std::vector<Record> records;
+  for (int i = 0; i < count; ++i) {
+    Bytes bytes;
+    for (int j = 0; j < 8 + i % 5; ++j) bytes.push_back(static_cast<uint8_t>(i * 31 + j * 17));
+    records.push_back({":>@"[i % 3], bytes});
+  }
+  return records;
+}
+
+std::string Text(const std::vector<Record>& records) {
+  std::string text = kMarker + "\r\n";
+  char hex[3];
+  for (const Record& record : records) {
+    text += record.mark;
+    for (uint8_t byte : record.bytes) {
+      std::snprintf(hex, sizeof hex, "%02x", byte);
+      text += hex;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+uint8_t SubCode(char mark) { return mark == ':' ? 0x22 : mark == '>' ? 0x20 : 0x21; }
+
+struct Progress {
+  std::vector<std::pair<int32_t, int32_t>> calls;
+  int cancelAtCall = -1;
+  static bool Report(void* object, int32_t phase, int32_t value) {
+    auto* self = static_cast<Progress*>(object);
+    self->calls.emplace_back(phase, value);
+    return static_cast<int>(self->calls.size()) != self->cancelAtCall;
+  }
+};
+
+qylsim::SimInstallation OneDevice(bool inBootLoader = false) {
+  qylsim::SimInstallation installation;
+  installation.master.silent = true;
+  qylsim::SimDevice device = SimSlave(kDevice, 0x0505);
+  device.startsInBootLoader = inBootLoader;
+  installation.devices = {device};
+  return installation;
+}
+
+struct TUpgradeFixture {
+  explicit TUpgradeFixture(bool inBootLoader = false) : Sim(OneDevice(inBootLoader)) {
+    EXPECT_TRUE(Sim.ConnectSilent(kDevice, kDevice));
+    // The simulated device hears nothing until its restart has been ticked over, however long
+    // ago it fell due; a restart without delay is ticked over at once.
+    Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.restartMs = 0; });
+    Sim.Engine.ClearRequestLog();
+  }
+  int32_t Upgrade(const std::string& text, Progress* progress = nullptr) {
+    return Sim.Bus.UpgradeFirmwareFromStream(reinterpret_cast<const uint8_t*>(text.data()),
+                                             static_cast<uint32_t>(text.size()), true,
+                                             progress ? &Progress::Report : nullptr, progress);
+  }
+  size_t Commands(int subCode) const {
+    const auto log = Sim.Engine.RequestLog();
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const auto& r) { return r.subCode == subCode; }));
+  }
+  TSimBus Sim;
+};
+
+}  // namespace
+
+TEST(Firmware, UpgradeSendsTheTextRecordByRecordWithProgress) {
+  TUpgradeFixture f;
+  const auto records = Records(7);
+  Progress progress;
+  ASSERT_EQ(f.Upgrade(Text(records), &progress), urOk);
+
+  const auto received = f.Sim.Engine.FirmwareRecords(kDevice);
+  ASSERT_EQ(received.size(), records.size());
+  std::vector<std::pair<int32_t, int32_t>> expectedCalls{{0, 0}};
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(received[i].subCode, SubCode(records[i].mark));
+    EXPECT_EQ(received[i].bytes, records[i].bytes);
+    EXPECT_TRUE(received[i].accepted);
+    expectedCalls.emplace_back(1, static_cast<int32_t>(1 + 2 * records[i].bytes.size()));
+  }
+  EXPECT_EQ(progress.calls, expectedCalls);
+  EXPECT_EQ(f.Commands(qylwire::kSysEnterBoot), 1u);
+  EXPECT_EQ(f.Commands(qylwire::kSysBootEnd), 1u);
+  EXPECT_FALSE(f.Sim.Bus.GetBootMode());
+  EXPECT_FALSE(f.Sim.Engine.DeviceState(kDevice).inBootLoader);
+  EXPECT_EQ(f.Sim.Bus.GetCurrentDevice()->Model, 257);  // found again in its application
+}
+
+TEST(Firmware, CancelAtTheStartLeavesBootModeWithNothingSent) {
+  TUpgradeFixture f;
+  Progress progress;
+  progress.cancelAtCall = 1;
+  EXPECT_EQ(f.Upgrade(Text(Records(3)), &progress), urAborted);
+  EXPECT_FALSE(f.Sim.Bus.GetBootMode());
+  EXPECT_TRUE(f.Sim.Engine.FirmwareRecords(kDevice).empty());
+}
+
+TEST(Firmware, ARecordRefusedInTheLastAttemptCountsTheAcceptedOnes) {
+  TUpgradeFixture f;
+  f.Sim.Bus.SetRetries(1);
+  f.Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.refuseRecord = 13; });
+  f.Sim.Clock.Sleeps.clear();
+  EXPECT_EQ(f.Upgrade(Text(Records(20))), urRecordFailed + 12);
+  EXPECT_FALSE(f.Sim.Bus.GetBootMode());
+  EXPECT_EQ(std::count(f.Sim.Clock.Sleeps.begin(), f.Sim.Clock.Sleeps.end(), 1000u), 0);  // no break
+}
+
+TEST(Firmware, AFailedRecordWithAttemptsLeftBreaksWaitsAndSendsEverythingAgain) {
+  TUpgradeFixture f;
+  f.Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.refuseRecord = 5; });
+  f.Sim.Clock.Sleeps.clear();
+  const auto records = Records(9);
+  ASSERT_EQ(f.Upgrade(Text(records)), urOk);
+  const auto received = f.Sim.Engine.FirmwareRecords(kDevice);
+  ASSERT_EQ(received.size(), 5 + records.size());
+  EXPECT_FALSE(received[4].accepted);
+  EXPECT_EQ(received[5].attempt, 2);
+  EXPECT_EQ(received.back().bytes, records.back().bytes);
+  const auto& sleeps = f.Sim.Clock.Sleeps;
+  const auto pause = std::find(sleeps.begin(), sleeps.end(), 1000u);
+  ASSERT_NE(pause, sleeps.end());
+  EXPECT_EQ(*(pause - 1), 100u);  // the line break comes first
+  EXPECT_EQ(f.Commands(qylwire::kSysBootBegin), 2u);
+}
+
+TEST(Firmware, ADeviceInItsBootLoaderIsNotSentThereAgain) {
+  TUpgradeFixture f(true);
+  ASSERT_EQ(f.Sim.Bus.GetCurrentDevice()->Model, 0);
+  EXPECT_EQ(f.Upgrade(Text(Records(3))), urOk);
+  EXPECT_EQ(f.Commands(qylwire::kSysEnterBoot), 0u);
+  EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 3u);
+}
+
+TEST(Firmware, AFileWithALowerCaseMarkerIsAFirmwareText) {
+  TUpgradeFixture f;
+  std::string text = Text(Records(2));
+  for (size_t i = 0; i < kMarker.size(); ++i) text[i] = static_cast<char>(std::tolower(text[i]));
+  const std::string path = ::testing::TempDir() + "firmware.txt";
+  std::ofstream(path, std::ios::binary) << text;
+  EXPECT_EQ(f.Sim.Bus.UpgradeFirmware(path.c_str(), false, nullptr, nullptr), urOk);
+  EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 2u);
+  std::remove(path.c_str());
+}
+
+TEST(Firmware, BadTextsAreRefusedBeforeAnythingIsSent) {
+  TUpgradeFixture f;
+  const std::string good = Text(Records(2));
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"other marker", ">454E435259505445445F4543555F46494C4520562E30322E3031\r\n:00\r\n", urBadMarker},
+      {"no record", kMarker + "\r\n; comment\r\n", urBadMarker},
+      {"odd digit count", good + ":123\r\n", urBadMarker},
+      {"not a hex digit", good + ">12G4\r\n", urBadMarker},
+      {"record longer than a frame", good + ":" + std::string(2 * 249, '0') + "\r\n", urBadMarker},
+      {"line of 255 characters", good + "#" + std::string(254, 'x') + "\n", urBadMarker},
+      {"no such file", "/no/such/firmware.txt", urSourceNotOpened},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(f.Sim.Bus.UpgradeFirmware(c.text.c_str(), true, nullptr, nullptr), c.result);
+    EXPECT_TRUE(f.Sim.Engine.RequestLog().empty());
+  }
+  EXPECT_EQ(f.Sim.Bus.UpgradeFirmware(nullptr, true, nullptr, nullptr), urSourceNotOpened);
+  EXPECT_EQ(f.Sim.Bus.UpgradeFirmwareFromStream(nullptr, 0, true, nullptr, nullptr), urSourceNotOpened);
+  EXPECT_EQ(f.Upgrade("/etc/hostname"), urBadMarker);  // a stream never names a file
+  EXPECT_TRUE(f.Sim.Engine.RequestLog().empty());
+}

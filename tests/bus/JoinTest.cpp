@@ -1,0 +1,195 @@
+// Joining the bus: through the main unit's grant with its device list, or alone on a silent line;
+// leaving it again, and the port search that connects.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "SimBus.h"
+
+using qylsim::Bytes;
+using qylsim::SimRequest;
+
+namespace {
+
+constexpr uint8_t kMain = 1;
+constexpr uint16_t kMainSerial = 0x0101;
+
+qylsim::SimInstallation MainUnitWithThreeSlaves() {
+  qylsim::SimInstallation installation;
+  qylsim::SimDevice main = SimSlave(kMain, kMainSerial);
+  main.mainUnit = true;
+  main.model = 256;
+  installation.devices = {main, SimSlave(3, 0x0303), SimSlave(4, 0x0404), SimSlave(5, 0x0505)};
+  installation.master.listPageSize = 2;
+  return installation;
+}
+
+std::vector<SimRequest> SystemCommands(const qylsim::SimEngine& engine, uint8_t device, int subCode) {
+  std::vector<SimRequest> found;
+  for (const SimRequest& r : engine.RequestLog()) {
+    if (r.device == device && r.subCode == subCode) found.push_back(r);
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
+  qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+  TSimBus sim(installation);
+  // Slave 4 refuses the identify and the session of the final pass: it stays listed, closed.
+  sim.Engine.ChangeFaults(4, [](qylsim::SimFaults& f) {
+    f.codeAnswers = 2;
+    f.answerCode = 34;
+  });
+  sim.Bus.SetConnectionTimeout(3000);
+  ASSERT_TRUE(sim.Bus.ConnectToBus());
+  EXPECT_TRUE(sim.Bus.GetBusConnected());
+
+  ASSERT_EQ(sim.Bus.GetDeviceCount(), 4);
+  const TDeviceProperties* master = sim.Bus.GetMasterDevice();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(master->Address, kMain);
+  EXPECT_EQ(master->SerialCode, kMainSerial);
+  const uint8_t addresses[] = {kMain, 3, 4, 5};
+  const uint8_t sessions[] = {1, 1, 0, 1};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(sim.Bus.SetCurrentDeviceIndex(i));
+    EXPECT_EQ(sim.Bus.GetCurrentDevice()->Address, addresses[i]);
+    EXPECT_EQ(sim.Bus.GetCurrentDevice()->SessionOpen, sessions[i]) << i;
+  }
+  EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysDeviceList).size(), 2u);  // pages of two
+  EXPECT_EQ(sim.Bus.GetCurrentDevice()->Model, 257);
+
+  const TDeviceProperties* record = sim.Bus.GetCurrentDevice();
+  EXPECT_TRUE(sim.Bus.SetCurrentDevice(const_cast<TDeviceProperties*>(record)));
+  EXPECT_EQ(sim.Bus.GetCurrentDevice(), record);  // records stay where they are
+
+  sim.Bus.DisconnectFromBus();
+  const auto handBack = SystemCommands(sim.Engine, kMain, qylwire::kSysBusGrant);
+  ASSERT_EQ(handBack.size(), 1u);
+  const uint16_t guestSerial = installation.master.guestSerialCode;
+  EXPECT_EQ(handBack[0].payload, (Bytes{0, 12, installation.master.guestAddress, static_cast<uint8_t>(guestSerial & 0xFF),
+                                        static_cast<uint8_t>(guestSerial >> 8)}));
+  EXPECT_FALSE(sim.Bus.IsPortOpen());
+  EXPECT_EQ(sim.Bus.GetDeviceCount(), 0);
+}
+
+TEST(Join, AMasterThatNeverGrantsOrAListThatNeverGrowsEndsTheConnection) {
+  {
+    qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+    installation.master.neverGrants = true;
+    TSimBus sim(installation);
+    sim.Bus.SetConnectionTimeout(400);
+    EXPECT_FALSE(sim.Bus.ConnectToBus());
+    EXPECT_NE(sim.Bus.GetLastError(), beNone);
+    EXPECT_FALSE(sim.Bus.IsPortOpen());
+  }
+  {
+    qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+    installation.master.listWithoutEntries = true;
+    TSimBus sim(installation);
+    sim.Bus.SetConnectionTimeout(3000);
+    EXPECT_FALSE(sim.Bus.ConnectToBus());
+    EXPECT_EQ(sim.Bus.GetLastError(), beAnswerIncomplete);
+    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysDeviceList).size(), 1u);
+    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysBusGrant).size(), 1u);  // handed back
+  }
+}
+
+TEST(Join, ASilentLineIsTakenAndTheWholeAddressRangePolled) {
+  qylsim::SimInstallation installation;
+  installation.master.silent = true;
+  qylsim::SimDevice first = SimSlave(0, 0x1000);
+  first.echo = true;
+  first.bigEndian = true;
+  qylsim::SimDevice middle = SimSlave(7, 0x1007);
+  middle.wideIndex = true;
+  qylsim::SimDevice last = SimSlave(238, 0x10EE);
+  last.reportsEcho = false;
+  for (qylsim::SimDevice* device : {&first, &middle, &last}) device->items.push_back(SimScalar(0x21, {1, 2}));
+  installation.devices = {first, middle, last};
+  TSimBus sim(installation);
+  sim.Bus.SetEnumerationTimeout(40);  // 236 silent addresses
+  ASSERT_TRUE(sim.ConnectSilent(0, 238));
+  EXPECT_EQ(sim.Bus.GetMasterDevice(), nullptr);
+
+  struct Expected {
+    uint8_t address;
+    uint16_t serial;
+    uint8_t bigEndian, wideIndex;
+    uint32_t echoMode;
+  };
+  const Expected expected[] = {{0, 0x1000, 1, 0, emEchoes}, {7, 0x1007, 0, 1, emNoEcho}, {238, 0x10EE, 0, 0, emNotReported}};
+  ASSERT_EQ(sim.Bus.GetDeviceCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(sim.Bus.SetCurrentDeviceIndex(i));
+    const TDeviceProperties& device = *sim.Bus.GetCurrentDevice();
+    EXPECT_EQ(device.Address, expected[i].address);
+    EXPECT_EQ(device.SerialCode, expected[i].serial);
+    EXPECT_EQ(device.BigEndian, expected[i].bigEndian);
+    EXPECT_EQ(device.WideIndex, expected[i].wideIndex);
+    EXPECT_EQ(device.EchoMode, expected[i].echoMode);
+    EXPECT_EQ(device.SessionOpen, 1);
+    uint8_t value[2];
+    EXPECT_EQ(sim.Bus.GetData(0x21, value, sizeof value, -1), 2) << i;
+  }
+  sim.Engine.ClearRequestLog();
+  sim.Bus.DisconnectFromBus();
+  EXPECT_TRUE(sim.Engine.RequestLog().empty());  // nobody to hand the bus back to
+}
+
+TEST(Join, EnumerateAndDeleteSingleDevices) {
+  qylsim::SimInstallation installation;
+  installation.master.silent = true;
+  installation.devices = {SimSlave(9, 0x0909)};
+  TSimBus sim(installation);
+  sim.Bus.SetConnectionTimeout(0);
+  EXPECT_FALSE(sim.Bus.EnumerateDevice(239));
+  EXPECT_EQ(sim.Bus.GetLastError(), beParameterOutOfRange);
+  EXPECT_FALSE(sim.Bus.EnumerateDevice(8));
+  ASSERT_TRUE(sim.Bus.EnumerateDevice(9));
+  EXPECT_EQ(sim.Bus.GetDeviceCount(), 1);
+  EXPECT_EQ(sim.Bus.GetCurrentDevice()->SerialCode, 0x0909);
+  EXPECT_TRUE(sim.Bus.ResyncCurrentDevice());
+  EXPECT_TRUE(sim.Bus.DeleteCurrentDevice());
+  EXPECT_EQ(sim.Bus.GetDeviceCount(), 0);
+  EXPECT_FALSE(sim.Bus.DeleteCurrentDevice());
+  EXPECT_EQ(sim.Bus.GetLastError(), beNoCurrentDevice);
+}
+
+TEST(Join, PortSearchConnectsOnTheFirstLiveBusOrKeepsThePortSettings) {
+  qylsim::SimInstallation empty;
+  empty.master.silent = true;
+  qylsim::SimInstallation one = empty;
+  one.devices = {SimSlave(0, 0x0A0A)};
+  qylsim::SimEngine emptyEngine(empty), liveEngine(one);
+  qylsim::SimPty emptyPty(emptyEngine), livePty(liveEngine);
+
+  TFastClock clock;
+  TTestBus bus;
+  bus.SetClock(clock);
+  bus.SetConnectionTimeout(0);
+  bus.SetMaxSlaveAddress(0);
+  bus.SetEnumerationTimeout(200);
+  bus.SetAnswerTimeout(250);
+  bus.SetPortName("/dev/kept");
+
+  const std::string emptyOnly = emptyPty.SlavePath() + ":" + emptyPty.SlavePath();
+  ASSERT_EQ(setenv("QYLMSBUS_PORTS", emptyOnly.c_str(), 1), 0);
+  EXPECT_FALSE(bus.FindPortAndConnect());
+  char name[32];
+  ASSERT_TRUE(bus.GetPortName(name, sizeof name));
+  EXPECT_STREQ(name, "/dev/kept");
+  EXPECT_EQ(bus.GetPort(), 1u);
+
+  const std::string both = emptyPty.SlavePath() + ":" + livePty.SlavePath();
+  ASSERT_EQ(setenv("QYLMSBUS_PORTS", both.c_str(), 1), 0);
+  EXPECT_TRUE(bus.FindPortAndConnect());
+  EXPECT_EQ(bus.GetPort(), 2u);
+  EXPECT_EQ(bus.GetDeviceCount(), 1);
+  EXPECT_FALSE(bus.FindPortAndConnect());
+  EXPECT_EQ(bus.GetLastError(), beNotAllowedWhileOpen);
+  bus.DisconnectFromBus();
+  unsetenv("QYLMSBUS_PORTS");
+}
