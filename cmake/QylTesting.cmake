@@ -20,15 +20,18 @@ function(qyl_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE QYL_BIN_DIR="${QYL_BIN_DIR}"
                              QYL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set(labels ${T_NAME})
-  set(env "")
+  # One label per program (ctest -L takes a regular expression, so "-L sanitize" finds
+  # "name+sanitize"): a list value would be split into separate properties on its way through
+  # the test discovery, and so would an empty ENVIRONMENT value.
+  set(label ${T_NAME})
+  set(properties TIMEOUT 120)
   if(T_SANITIZE)
-    list(APPEND labels sanitize)
+    string(APPEND label "+sanitize")
     add_dependencies(sanitize_tests ${T_NAME})
   endif()
   if(T_GUI)
-    list(APPEND env QT_QPA_PLATFORM=offscreen)
+    list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120)
+                       PROPERTIES LABELS "${label}" ${properties})
 endfunction()
