@@ -4,7 +4,6 @@
 #include <array>
 #include <bitset>
 #include <utility>
-#include <map>
 
 #include "QylBusWire.h"
 #include "SimMaster.h"
@@ -33,17 +32,17 @@ SimClock SteadyClock() {
 class SimEngine::Medium final : public SimSlaveHost, public SimMasterHost {
  public:
   Medium(const SimInstallation& installation, SimEngine& engine)
-      : broadcastReceiver_(BroadcastAddresses()), engine_(engine), powerOnBaud_(installation.baud),
+      : broadcastReceiver(BroadcastAddresses()), engine_(engine), powerOnBaud_(installation.baud),
         baud_(installation.baud) {
     for (const SimDevice& device : installation.devices) {
-      if (!device.mainUnit) listEntries_.push_back({device.address, Low(device.serialCode), High(device.serialCode)});
+      if (!device.mainUnit) listEntries_.push_back({device.address, LowByte(device.serialCode), HighByte(device.serialCode)});
     }
   }
 
   void SendLine(const Bytes& line, uint64_t dueMs) override {
     if (!line.empty()) pending_.push_back({dueMs, nextSequence_++, line});
   }
-  void Log(const SimRequest& request) override { AppendBounded(log_, request); }
+  void Log(const SimRequest& request) override { AppendBounded(requests, request); }
   void SetLineBaud(uint32_t baud) override { baud_ = baud; }
   uint32_t PowerOnBaud() const override { return powerOnBaud_; }
   bool RejoinAfterStore() const override { return engine_.master_ && engine_.master_->settings().rejoinAfterStore; }
@@ -85,15 +84,13 @@ class SimEngine::Medium final : public SimSlaveHost, public SimMasterHost {
   }
 
   uint32_t baud() const { return baud_; }
-  std::vector<SimRequest> log_;
-  std::vector<SimRequest> broadcasts_;
-  RequestReceiver broadcastReceiver_;  // logs the frames to 254, which no device answers
-  Bytes rawInput_;
+
+  std::vector<SimRequest> requests;
+  std::vector<SimRequest> broadcasts;
+  RequestReceiver broadcastReceiver;  // hears the frames to 254, which no device answers
+  Bytes rawInput;                     // what the PC wrote, for the raw side
 
  private:
-  static uint8_t Low(uint16_t value) { return static_cast<uint8_t>(value & 0xFF); }
-  static uint8_t High(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
-
   struct Pending {
     uint64_t due;
     uint64_t sequence;
@@ -140,17 +137,17 @@ void SimEngine::Receive(const Bytes& lineBytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     const uint64_t now = clock_();
     for (uint8_t byte : lineBytes) {
-      AppendBounded(medium_->rawInput_, byte);
+      AppendBounded(medium_->rawInput, byte);
       if (master_) master_->Hear(byte, now);
       for (const auto& slave : slaves_) slave->Hear(byte, now);
-      const RequestReceiver::Result heard = medium_->broadcastReceiver_.Push(byte);
+      const RequestReceiver::Result heard = medium_->broadcastReceiver.Push(byte);
       if (heard.frame) {
         SimRequest request;
         request.timeMs = now;
         request.address = heard.frame->address;
         request.payload = heard.frame->payload;
         request.command = request.payload[0];
-        AppendBounded(medium_->broadcasts_, request);
+        AppendBounded(medium_->broadcasts, request);
       }
     }
   }
@@ -197,18 +194,18 @@ void SimEngine::SetOutputNotifier(std::function<void()> notifier) {
 
 std::vector<SimRequest> SimEngine::RequestLog() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return medium_->log_;
+  return medium_->requests;
 }
 
 void SimEngine::ClearRequestLog() {
   std::lock_guard<std::mutex> lock(mutex_);
-  medium_->log_.clear();
-  medium_->broadcasts_.clear();
+  medium_->requests.clear();
+  medium_->broadcasts.clear();
 }
 
 std::vector<SimRequest> SimEngine::BroadcastLog() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return medium_->broadcasts_;
+  return medium_->broadcasts;
 }
 
 Bytes SimEngine::ItemContents(uint8_t device, uint16_t serialCode) const {
@@ -302,7 +299,7 @@ void SimEngine::WriteRaw(const Bytes& lineBytes) {
 
 Bytes SimEngine::TakeRawInput() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return std::exchange(medium_->rawInput_, Bytes{});
+  return std::exchange(medium_->rawInput, Bytes{});
 }
 
 bool SimEngine::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

@@ -5,9 +5,6 @@
 namespace qylsim {
 namespace {
 
-uint8_t Low(uint16_t value) { return static_cast<uint8_t>(value & 0xFF); }
-uint8_t High(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
-
 bool Awaiting(MasterPhase phase) { return phase != MasterPhase::kSlave && phase != MasterPhase::kWaiting; }
 
 }  // namespace
@@ -53,7 +50,7 @@ void SimMaster::Tick(uint64_t now) {
   if (state_.phase == MasterPhase::kWaiting && now >= nextBroadcastAt_) {
     ++state_.broadcasts;
     const uint16_t serial = settings_.guestSerialCode;
-    Send({qylwire::kIdentifyAddress, settings_.guestAddress, Low(serial), High(serial)},
+    Send({qylwire::kIdentifyAddress, settings_.guestAddress, LowByte(serial), HighByte(serial)},
          qylwire::kIdentifyAddress, false, MasterPhase::kAwaitEnumeration, now);
   } else if (Awaiting(state_.phase) && now >= deadline_) {
     GiveUp(now);
@@ -89,7 +86,7 @@ void SimMaster::OnAnswer(const AnswerDecoder& answer, uint64_t now) {
   const uint16_t serial = settings_.guestSerialCode;
   switch (state_.phase) {
     case MasterPhase::kAwaitEnumeration:
-      Send({guest, Low(serial), High(serial)}, qylwire::kIdentifyAddress, false,
+      Send({guest, LowByte(serial), HighByte(serial)}, qylwire::kIdentifyAddress, false,
            MasterPhase::kAwaitPresence, now);
       return;
     case MasterPhase::kAwaitPresence: {
@@ -108,7 +105,7 @@ void SimMaster::OnAnswer(const AnswerDecoder& answer, uint64_t now) {
         GiveUp(now);
         return;
       }
-      Send({qylwire::kCmdSystem, qylwire::kSysBusGrant, ownAddress_, Low(ownSerialCode_), High(ownSerialCode_)},
+      Send({qylwire::kCmdSystem, qylwire::kSysBusGrant, ownAddress_, LowByte(ownSerialCode_), HighByte(ownSerialCode_)},
            guest, true, MasterPhase::kAwaitGrant, now);
       return;
     case MasterPhase::kAwaitGrant:

@@ -18,9 +18,6 @@ std::bitset<256> SessionAndIdentifyAddresses() {
   return addresses;
 }
 
-uint8_t Low(uint16_t value) { return static_cast<uint8_t>(value & 0xFF); }
-uint8_t High(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
-
 // Takes one from a fault counter; true when it applied.
 bool Consume(int& counter) {
   if (counter <= 0) return false;
@@ -125,7 +122,11 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   request.answerCode = reply->code;
   Send(*reply, frame.address == device_.address, now);
   host_.Log(request);
+  CarryOut(now);
+}
 
+// What the request asked for beyond its answer, now that the answer is on its way.
+void SimSlave::CarryOut(uint64_t now) {
   const Afterwards afterwards = std::exchange(afterwards_, Afterwards::kNothing);
   if (const auto baud = std::exchange(newBaud_, std::nullopt)) host_.SetLineBaud(*baud);
   switch (afterwards) {
@@ -141,7 +142,7 @@ std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame) {
   const Bytes& p = frame.payload;
   if (frame.address == qylwire::kIdentifyAddress) {
     if (p.size() == 1) return Presence(true);  // poll
-    if (p.size() == 3 && p[1] == Low(device_.serialCode) && p[2] == High(device_.serialCode)) {
+    if (p.size() == 3 && p[1] == LowByte(device_.serialCode) && p[2] == HighByte(device_.serialCode)) {
       return Presence(false);  // identify
     }
     return std::nullopt;
@@ -163,15 +164,15 @@ SimReply SimSlave::Presence(bool withSerial) const {
                                   (device_.reportsEcho ? qylwire::kStatusEchoByteFollows : 0))};
   if (device_.reportsEcho) data.push_back(echo_ ? 0 : qylwire::kEchoByteNoEcho);
   if (withSerial) {
-    data.push_back(Low(device_.serialCode));
-    data.push_back(High(device_.serialCode));
+    data.push_back(LowByte(device_.serialCode));
+    data.push_back(HighByte(device_.serialCode));
   }
   return Accepted(data);
 }
 
 // Device information: client, model low, model high, version low, hardware code, version high.
 SimReply SimSlave::Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const {
-  return Accepted({device_.client, Low(model), High(model), versionLo, device_.hardwareCode, versionHi});
+  return Accepted({device_.client, LowByte(model), HighByte(model), versionLo, device_.hardwareCode, versionHi});
 }
 
 SimReply SimSlave::DeviceRequest(const Bytes& payload) {
@@ -233,7 +234,7 @@ SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
       return Identity(0, device_.bootVersionLo, device_.bootVersionHi);
     case kSysBufferLength:
       if (device_.bufferLength == 0) return Refused();
-      return Accepted({Low(device_.bufferLength), High(device_.bufferLength)});
+      return Accepted({LowByte(device_.bufferLength), HighByte(device_.bufferLength)});
     case qylwire::kSysChangeBaud: {
       if (data.size() != 2) return Refused();
       const uint32_t baud = 2u * (data[0] | data[1] << 8);

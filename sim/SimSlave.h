@@ -56,6 +56,7 @@ class SimSlave {
   SimReply Presence(bool withSerial) const;
   SimReply Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const;
   void Send(const SimReply& reply, bool scrambled, uint64_t now);
+  void CarryOut(uint64_t now);
   void Restart(bool intoBootLoader, uint64_t now);
   void PowerOn();
 
