@@ -38,6 +38,7 @@ class SimMasterTest : public ::testing::Test {
 
   // The one frame the master sent in out.
   RequestFrame Frame(const Bytes& out) {
+    lastFrame_ = out;
     receiver_.SetKey(key_);
     std::optional<RequestFrame> frame;
     for (uint8_t byte : out) {
@@ -47,9 +48,11 @@ class SimMasterTest : public ::testing::Test {
     return frame.value_or(RequestFrame{});
   }
 
+  // Answers the last frame; a guest with echo on first echoes the scrambled frames to it.
   Bytes Answer(const Bytes& data, bool scrambled) {
     const EncodedAnswer answer = EncodeAnswer(100, data, scrambled ? std::optional<uint8_t>(key_) : std::nullopt);
     if (scrambled) key_ = qylwire::AdvanceSessionKey(key_, answer.checksum);
+    if (scrambled && guestEchoes_ && !lastFrame_.empty()) line_.Send(Bytes(lastFrame_.begin() + 1, lastFrame_.end()));
     return line_.Send(answer.line);
   }
 
@@ -70,6 +73,8 @@ class SimMasterTest : public ::testing::Test {
   test::Line line_;
   RequestReceiver receiver_;
   uint8_t key_ = 0;
+  bool guestEchoes_ = false;
+  Bytes lastFrame_;
 };
 
 TEST_F(SimMasterTest, TakesAGuestInAndGrantsItTheBus) {
@@ -133,6 +138,15 @@ TEST_F(SimMasterTest, AStoreThatAsksForARejoinMakesTheMainUnitMasterAgain) {
   uint8_t slaveKey = line_.OpenSession(1, 0x1111);
   EXPECT_EQ(line_.Request(1, {0x00, qylwire::kSysStoreChanges, qylwire::kStoreChangesGuard}, slaveKey).data(),
             (Bytes{0x00}));
+}
+
+TEST_F(SimMasterTest, SkipsTheEchoOfAGuestThatEchoes) {
+  SimMasterSettings settings = line_.engine().MasterSettings();
+  settings.expectGuestEcho = true;
+  line_.engine().SetMasterSettings(settings);
+  guestEchoes_ = true;
+  JoinAsGuest();
+  EXPECT_TRUE(line_.engine().MasterState().granted);
 }
 
 TEST_F(SimMasterTest, OffersTheAddressAgainWhenTheGuestFails) {
