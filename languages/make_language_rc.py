@@ -72,9 +72,15 @@ def main():
                         help="32-bit value stored in RCDATA 10001 (default: number of tables)")
     parser.add_argument("--omit-language-count", action="store_true",
                         help="leave RCDATA 10001 out")
+    parser.add_argument("--warn-missing", action="store_true",
+                        help="warn about ids that some tables hold and others lack")
     args = parser.parse_args()
 
     tables = [parse_table(path) for path in args.tables]
+    every_id = set().union(*tables)
+    for path, table in zip(args.tables, tables):
+        if args.warn_missing and every_id - table.keys():
+            print(f"warning: {path} lacks ids {sorted(every_id - table.keys())}", file=sys.stderr)
     strings = args.strings or max(max(t) for t in tables) + 1
     if any(max(t) >= strings for t in tables):
         sys.exit(f"an id is not below the {strings} strings per language")

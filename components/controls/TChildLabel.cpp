@@ -6,7 +6,6 @@
 
 TChildLabel::TChildLabel(QWidget* owner) : QLabel(owner ? owner->parentWidget() : nullptr), owner_(owner) {
   setObjectName(QStringLiteral("ChildLabel"));
-  setAttribute(Qt::WA_TranslucentBackground);
   if (owner) {
     setBuddy(owner);
     SetCaption(owner->objectName());

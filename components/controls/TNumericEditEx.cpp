@@ -12,7 +12,7 @@ using namespace qylcontrols;
 
 TNumericEditEx::TNumericEditEx(QWidget* parent) : QLineEdit(parent), label_(new TChildLabel(this)) {
   setText(QStringLiteral("0"));
-  setFixedWidth(64);
+  resize(64, sizeHint().height());
   setAlignment(Qt::AlignRight);
   label_->setVisible(parentWidget() != nullptr);
   // Every edit by the user, pasting included, leaves text to be acquired.

@@ -36,6 +36,12 @@ uint32_t ReadCount(const PeFile& library, uint16_t id) {
   return value;
 }
 
+// The first "%s" replaced by arg; a text without one is returned unchanged.
+QString ReplaceFirstPlaceholder(QString text, const QString& arg) {
+  const qsizetype at = text.indexOf(QStringLiteral("%s"));
+  return at < 0 ? text : text.replace(at, 2, arg);
+}
+
 QString FromUtf16(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
@@ -160,16 +166,12 @@ QString TTranslator::GetString(int id, const QString& defaultText, int maxLen) c
 }
 
 QString TTranslator::GetComposedString(int id, const QString& arg, int maxLen) const {
-  QString text = GetString(id, maxLen);
-  const qsizetype at = text.indexOf(QStringLiteral("%s"));
-  return at < 0 ? text : text.replace(at, 2, arg);
+  return ReplaceFirstPlaceholder(GetString(id, maxLen), arg);
 }
 
 QString TTranslator::GetComposedString(int id, const QString& defaultText, const QString& arg,
                                        int maxLen) const {
-  QString text = GetString(id, defaultText, maxLen);
-  const qsizetype at = text.indexOf(QStringLiteral("%s"));
-  return at < 0 ? text : text.replace(at, 2, arg);
+  return ReplaceFirstPlaceholder(GetString(id, defaultText, maxLen), arg);
 }
 
 QString TTranslator::GetFirstString(int language) const {
