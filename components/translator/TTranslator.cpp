@@ -174,6 +174,26 @@ QString TTranslator::GetComposedString(int id, const QString& defaultText, const
   return ReplaceFirstPlaceholder(GetString(id, defaultText, maxLen), arg);
 }
 
+QByteArray TTranslator::ToCurrentCodePage(const QString& text) const {
+  return qyltext::ToCodePage(text, codePage_).left(kMaxTextLength);
+}
+
+QByteArray TTranslator::GetStringCP(int id) const {
+  auto text = LoadText(id + int64_t(linguaCorrente_) * maxStrings_);
+  return text ? ToCurrentCodePage(*text) : DoMissingString(id).toLocal8Bit();
+}
+
+QByteArray TTranslator::GetStringCP(int id, const QByteArray& defaultText) const {
+  auto text = LoadText(id + int64_t(linguaCorrente_) * maxStrings_);
+  return text ? ToCurrentCodePage(*text) : defaultText;
+}
+
+QByteArray TTranslator::GetFirstStringCP(int language) const {
+  if (language < 0 || language >= maxLanguages_) return DoMissingString(0).toLocal8Bit();
+  auto text = LoadText(int64_t(language) * maxStrings_);
+  return text ? ToCurrentCodePage(*text) : DoMissingString(0).toLocal8Bit();
+}
+
 QString TTranslator::GetFirstString(int language) const {
   if (language < 0 || language >= maxLanguages_) return DoMissingString(0);
   auto text = LoadText(int64_t(language) * maxStrings_);
@@ -208,7 +228,9 @@ bool TTranslator::SetString(int id, const QString& text, int language) {
   }
   FreeLanguageLibrary();
   const bool written = RewriteString(static_cast<int>(resourceId), text);
+  const QString rewriteError = lastError_;
   const bool reloaded = !wasLoaded || LoadLanguageLibrary();
+  if (!written) lastError_ = rewriteError;
   return written && reloaded;
 }
 

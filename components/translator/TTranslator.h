@@ -52,8 +52,13 @@ class TTranslator : public QObject {
   // The text with its first "%s" replaced by arg.
   QString GetComposedString(int id, const QString& arg, int maxLen = 0) const;
   QString GetComposedString(int id, const QString& defaultText, const QString& arg, int maxLen) const;
-  // Text 0 (the name) of a language.
+  // The text in the current language's code page, at most 254 bytes. A missing text is the
+  // missing-string result in the system's encoding, or the default unchanged.
+  QByteArray GetStringCP(int id) const;
+  QByteArray GetStringCP(int id, const QByteArray& defaultText) const;
+  // Text 0 (the name) of a language; the second form in the current code page.
   QString GetFirstString(int language) const;
+  QByteArray GetFirstStringCP(int language) const;
   QString DoMissingString(int id) const;
 
   // Rewrites text `id` of a language (< 0: the current one) in the library file.
@@ -69,6 +74,7 @@ class TTranslator : public QObject {
  private:
   QString LibraryPath() const;
   std::optional<QString> LoadText(int64_t resourceId) const;
+  QByteArray ToCurrentCodePage(const QString& text) const;
   bool RewriteString(int resourceId, const QString& text);
   void WriteExportFile();
 

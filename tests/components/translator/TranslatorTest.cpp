@@ -19,6 +19,8 @@ TEST_F(TranslatorTest, ReadsTheProgramLanguageLibrary) {
   EXPECT_EQ(translator.GetFirstString(1), "Italiano");
   EXPECT_EQ(translator.CodePage(), 1252);
   EXPECT_EQ(translator.Charset(), 0);
+  EXPECT_EQ(translator.GetStringCP(1000).left(22), "Libreria di comunicazi");
+  EXPECT_EQ(translator.GetFirstStringCP(1), "Italiano");
   EXPECT_TRUE(missing.isEmpty());
 }
 
@@ -36,6 +38,9 @@ TEST_F(TranslatorTest, LanguagesNumberingCharsetAndCodePage) {
   EXPECT_EQ(translator.GetFirstString(2), "Two");
   EXPECT_EQ(translator.Charset(), 204);
   EXPECT_EQ(translator.CodePage(), 1251);
+  translator.SetLinguaCorrente(0);
+  EXPECT_EQ(translator.GetFirstStringCP(2), "Two");
+  translator.SetLinguaCorrente(2);
 
   translator.SetLinguaCorrente(1);  // "letters" and code page 99999
   EXPECT_EQ(translator.LinguaCorrente(), 1);
@@ -68,7 +73,10 @@ TEST_F(TranslatorTest, LengthsCompositionAndMissingTexts) {
   EXPECT_EQ(missing, (QList<int>{11, 12, -5, 1 << 30}));
   EXPECT_EQ(translator.GetString(11, "fallback", 0), "fallback");
   EXPECT_EQ(translator.GetComposedString(11, "a %s b", "X", 4), "a X");
+  EXPECT_EQ(translator.GetStringCP(11, "fallback"), "fallback");
   EXPECT_EQ(missing.size(), 4);
+  EXPECT_EQ(translator.GetStringCP(4).size(), 254);
+  EXPECT_EQ(translator.GetStringCP(11), "missing 11");
 }
 
 struct CountCase {
@@ -146,7 +154,22 @@ TEST_F(TranslatorTest, SetStringRewritesOneTextOfTheLibrary) {
   EXPECT_FALSE(translator.SetString(1, "x", 2));
   EXPECT_TRUE(translator.IsLoaded());
 
-  // A library that cannot be read again: false, and the old file stays as it was.
+  // A file that cannot be rewritten (data after its last section): false, the file unchanged.
+  QFile appended(path);
+  ASSERT_TRUE(appended.open(QIODevice::Append));
+  appended.write("trailing data");
+  appended.close();
+  QFile before(path);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  const QByteArray bytes = before.readAll();
+  EXPECT_FALSE(translator.SetString(1001, "Other", 1));
+  EXPECT_FALSE(translator.LastError().isEmpty());
+  QFile after(path);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), bytes);
+  EXPECT_EQ(translator.GetString(1001), "Collegamento");
+
+  // A library that cannot be read again: false.
   TTranslator unloaded;
   unloaded.SetDllName(folder.filePath("Absent.dll"));
   EXPECT_FALSE(unloaded.SetString(3, "x", 0));
