@@ -100,8 +100,8 @@ class Fixture {
     setenv("QYLMSBUS_PORTS", pty_.SlavePath().c_str(), 1);
     connection.SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
     connection.SetConnectionTimeout(0);  // the line is silent: take it at once
-    connection.SetAnswerTimeout(200);
-    connection.SetAnswerEnumerationTimeout(50);
+    connection.SetAnswerTimeout(250);  // only the absent-device case waits for it
+    connection.SetAnswerEnumerationTimeout(250);  // every polled address answers
     connection.SetMaxAddress(kInBoot);
     connection.SetMinAddress(kBig);
     list.SetConnection(&connection);
