@@ -143,10 +143,11 @@ class TMsBaseData : public TDataComponent {
   // Data bytes a write request of this item can carry after its command, index and the
   // `headerBytes` of its form: a request frame holds no more, whatever the budget allows.
   int WriteRoom(int headerBytes) const;
+
+ private:
   static constexpr int kBlockWriteHeader = 4;  // command, start (2), count
   static constexpr int kRowWriteHeader = 2;    // command, row
 
- private:
   struct DetectAnswer;
   enum class Detection { Found, Absent, Failed };
   Detection Detect(DetectAnswer& answer);
@@ -161,7 +162,6 @@ class TMsBaseData : public TDataComponent {
   const TDataDescriptor* DetectedRecord();  // the selected record with a buffer, else an error
   bool ReadingFromFile() const;
   bool SelectedIsValid() const;
-  TQylMsConnection* Connection() const { return connection_; }
 
   // Value access helpers.
   struct FieldSpec {
