@@ -89,11 +89,28 @@ bool TTranslator::LoadLanguageLibrary() {
       keyList_ = {QStringLiteral("COMPONENT\tITA"), QStringLiteral("Lingua\t&Italiano"),
                   QStringLiteral("CharSet\t1"), QStringLiteral("CodePage\t1252")};
     } else {
-      for (int i = 0; i < maxStrings_; ++i) keyList_.append(LoadText(i).value_or(QString()));
+      FillKeyList();
     }
   }
   linguaCorrente_ = std::clamp(linguaCorrente_, 0, maxLanguages_ - 1);
   return IsLoaded();
+}
+
+// Texts 0 .. MaxStrings - 1 of language 0, a line each (empty for a missing text), so that a
+// line's position is its string id. Read a block of sixteen at a time.
+void TTranslator::FillKeyList() {
+  for (int first = 0; first < maxStrings_; first += 16) {
+    qylpe::StringBlock block;
+    try {
+      if (auto found = library_->FindResource(qylpe::kResourceString, static_cast<uint16_t>(first / 16 + 1),
+                                              qylpe::kLanguageEnglishUs))
+        block = qylpe::DecodeStringBlock(library_->ResourceData(*found));
+    } catch (const PeError&) {
+      block = {};  // a damaged block: its texts are missing
+    }
+    for (int i = first; i < std::min(first + 16, maxStrings_); ++i)
+      keyList_.append(FromUtf16(block[i % 16]).left(kMaxTextLength));
+  }
 }
 
 void TTranslator::FreeLanguageLibrary() {

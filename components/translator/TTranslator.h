@@ -75,6 +75,7 @@ class TTranslator : public QObject {
   QString LibraryPath() const;
   std::optional<QString> LoadText(int64_t resourceId) const;
   QByteArray ToCurrentCodePage(const QString& text) const;
+  void FillKeyList();
   bool RewriteString(int resourceId, const QString& text);
   void WriteExportFile();
 
