@@ -67,6 +67,20 @@ TEST_F(BusData, EveryBufferEqualsTheDeviceAfterReading) {
   EXPECT_EQ(table->GetDataDimension(Instance(kSmallBuffer)), 0);
 }
 
+TEST_F(BusData, LoadAllDataEndsOnTheLastInstanceAndOneInstanceCanBeReloaded) {
+  ASSERT_TRUE(table->LoadAllData());
+  EXPECT_EQ(sensors->SelectedDevice, 2);
+  EXPECT_TRUE(table->GetDescriptor(Instance(kLittle))->Loaded);
+  EXPECT_FALSE(table->GetDescriptor(Instance(kSmallBuffer))->Loaded);
+
+  ASSERT_TRUE(engine_.SetItemContents(kLittle, kLevel, Bytes{9}));
+  sensors->SetSelectedDevice(Instance(kLittle));
+  ASSERT_TRUE(level->UpdateDataInstance());
+  EXPECT_EQ(level->GetValue(), 9);
+  EXPECT_EQ(level->GetDescriptor(Instance(kBig))->Loaded, false);  // the others are untouched
+  EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(BusData, TransfersAreSplitToTheFrameBudget) {
   ASSERT_TRUE(sensors->InitData());
   // No reported buffer length: 248 bytes are read in blocks of 100 elements...
