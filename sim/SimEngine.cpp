@@ -107,7 +107,7 @@ class SimEngine::Medium final : public SimSlaveHost, public SimMasterHost {
 SimEngine::SimEngine(SimInstallation installation, SimClock clock)
     : clock_(std::move(clock)), medium_(std::make_unique<Medium>(installation, *this)) {
   for (const SimDevice& device : installation.devices) {
-    slaves_.push_back(std::make_unique<SimSlave>(device, *medium_));
+    slaves_.push_back(std::make_unique<SimSlave>(device, *medium_, clock_()));
     if (device.mainUnit && !master_) {
       master_ = std::make_unique<SimMaster>(device.address, device.serialCode, installation.master, *medium_);
       if (!device.startsInBootLoader) master_->Start(clock_());

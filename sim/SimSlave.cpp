@@ -10,11 +10,13 @@ namespace {
 // System commands the program sends that the bus library does not use itself.
 inline constexpr uint8_t kSysBufferLength = 9;
 inline constexpr uint8_t kSysBootIdentity = 30;
+inline constexpr uint8_t kSysClock = 128;
 
-std::bitset<256> SessionAndIdentifyAddresses() {
+std::bitset<256> PlainAddresses() {
   std::bitset<256> addresses;
   addresses.set(qylwire::kSessionAddress);
   addresses.set(qylwire::kIdentifyAddress);
+  addresses.set(qylwire::kBroadcastAddress);
   return addresses;
 }
 
@@ -27,8 +29,8 @@ bool Consume(int& counter) {
 
 }  // namespace
 
-SimSlave::SimSlave(const SimDevice& device, SimSlaveHost& host)
-    : device_(device), host_(host), store_(device), receiver_(SessionAndIdentifyAddresses()) {
+SimSlave::SimSlave(const SimDevice& device, SimSlaveHost& host, uint64_t now)
+    : device_(device), host_(host), store_(device), clock_(now), receiver_(PlainAddresses()) {
   receiver_.SetOwnAddress(device_.address);
   inBootLoader_ = device_.startsInBootLoader;
   PowerOn();
@@ -79,7 +81,19 @@ void SimSlave::Echo(uint8_t lineByte, bool frameStart, uint64_t now) {
   host_.SendLine({static_cast<uint8_t>(wrong ? lineByte ^ 0xFF : lineByte)}, now);
 }
 
+// Broadcasts are answered by nobody; the clock setting is the one every device takes from them.
+void SimSlave::OnBroadcast(const RequestFrame& frame, uint64_t now) {
+  const Bytes& p = frame.payload;
+  if (!inBootLoader_ && p.size() > 2 && p[0] == qylwire::kCmdSystem && p[1] == kSysClock && p[2] != 0) {
+    clock_.Command(Bytes(p.begin() + 2, p.end()), now);
+  }
+}
+
 void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
+  if (frame.address == qylwire::kBroadcastAddress) {
+    OnBroadcast(frame, now);
+    return;
+  }
   const Bytes& p = frame.payload;
   // Session openings, polls and identify requests name the device in their first byte.
   const bool toMe = frame.address == device_.address || (!p.empty() && p[0] == device_.address);
@@ -113,7 +127,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   } else if (Consume(faults_.codeAnswers)) {
     reply = SimReply{faults_.answerCode, {}};
   } else {
-    reply = Answer(frame);
+    reply = Answer(frame, now);
   }
   if (!reply) {  // a request of the right address that asks nothing of this device
     host_.Log(request);
@@ -138,7 +152,7 @@ void SimSlave::CarryOut(uint64_t now) {
   }
 }
 
-std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame) {
+std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame, uint64_t now) {
   const Bytes& p = frame.payload;
   if (frame.address == qylwire::kIdentifyAddress) {
     if (p.size() == 1) return Presence(true);  // poll
@@ -154,7 +168,7 @@ std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame) {
     sessionOpen_ = true;
     return Accepted();
   }
-  return DeviceRequest(p);
+  return DeviceRequest(p, now);
 }
 
 // Poll and identify answers: status, [echo byte], [serial code].
@@ -175,13 +189,13 @@ SimReply SimSlave::Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi
   return Accepted({device_.client, LowByte(model), HighByte(model), versionLo, device_.hardwareCode, versionHi});
 }
 
-SimReply SimSlave::DeviceRequest(const Bytes& payload) {
+SimReply SimSlave::DeviceRequest(const Bytes& payload, uint64_t now) {
   const uint8_t command = payload[0];
   const Bytes args(payload.begin() + 1, payload.end());
   if (command == qylwire::kCmdSystem) {
     if (args.empty()) return Refused();
     const Bytes data(args.begin() + 1, args.end());
-    return inBootLoader_ ? BootLoaderCommand(args[0], data) : SystemCommand(args[0], data);
+    return inBootLoader_ ? BootLoaderCommand(args[0], data) : SystemCommand(args[0], data, now);
   }
   if (inBootLoader_) return Refused();
   switch (command) {
@@ -196,8 +210,10 @@ SimReply SimSlave::DeviceRequest(const Bytes& payload) {
   }
 }
 
-SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data) {
+SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t now) {
   switch (subCode) {
+    case kSysClock:
+      return clock_.Command(data, now);
     case qylwire::kSysDeviceInfo:
       return Identity(device_.model, device_.versionLo, device_.versionHi);
     case qylwire::kSysEnterBoot:

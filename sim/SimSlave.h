@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "SimDeviceClock.h"
 #include "SimFaults.h"
 #include "SimItemStore.h"
 #include "SimReceiver.h"
@@ -29,7 +30,7 @@ class SimSlaveHost {
 
 class SimSlave {
  public:
-  SimSlave(const SimDevice& device, SimSlaveHost& host);
+  SimSlave(const SimDevice& device, SimSlaveHost& host, uint64_t now);
 
   void Hear(uint8_t lineByte, uint64_t now);
   void Tick(uint64_t now);
@@ -49,9 +50,10 @@ class SimSlave {
 
   void Echo(uint8_t lineByte, bool frameStart, uint64_t now);
   void OnFrame(const RequestFrame& frame, uint64_t now);
-  std::optional<SimReply> Answer(const RequestFrame& frame);
-  SimReply DeviceRequest(const Bytes& payload);
-  SimReply SystemCommand(uint8_t subCode, const Bytes& data);
+  std::optional<SimReply> Answer(const RequestFrame& frame, uint64_t now);
+  void OnBroadcast(const RequestFrame& frame, uint64_t now);
+  SimReply DeviceRequest(const Bytes& payload, uint64_t now);
+  SimReply SystemCommand(uint8_t subCode, const Bytes& data, uint64_t now);
   SimReply BootLoaderCommand(uint8_t subCode, const Bytes& data);
   SimReply Presence(bool withSerial) const;
   SimReply Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const;
@@ -63,6 +65,7 @@ class SimSlave {
   SimDevice device_;
   SimSlaveHost& host_;
   SimItemStore store_;
+  SimDeviceClock clock_;
   RequestReceiver receiver_;
   SimFaults faults_;
 

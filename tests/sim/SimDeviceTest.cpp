@@ -101,6 +101,17 @@ TEST(SimDevice, BroadcastsAreLoggedOnceAndAnsweredByNobody) {
   EXPECT_TRUE(line.engine().RequestLog().empty());
 }
 
+TEST(SimDevice, KeepsAClockThatABroadcastSets) {
+  test::Line line(VectorInstallation(true));
+  // Set: 3600 s of day 9000 (Thursday 22 August 2024), least significant bytes first.
+  EXPECT_TRUE(line.Send(EncodeRequest(254, {0x00, 128, 151, 0x10, 0x0E, 0x00, 3, 0x28, 0x23})).empty());
+  line.Advance(2500);
+  uint8_t key = line.OpenSession(5, 0x1234);
+  EXPECT_EQ(line.Request(5, {0x00, 128, 0}, key).data(), (Bytes{0x07, 0x12, 0x0E, 0x00, 3, 0x28, 0x23}));
+  EXPECT_EQ(line.Request(5, {0x00, 128, 135, 0x80, 0x51, 0x01, 0, 0, 0}, key).code(), 215);  // second 86400
+  EXPECT_EQ(line.Request(5, {0x00, 128, 7}, key).code(), 34);
+}
+
 TEST(SimDevice, ServesItemsByKind) {
   test::Line line(VectorInstallation());
   uint8_t key = line.OpenSession(5, 0x1234);
