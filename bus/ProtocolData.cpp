@@ -190,7 +190,13 @@ bool TQylMSBusProtocol::SendSystemCommand(uint8_t subCode, const TPayload& data)
 // beBufferTooSmall (with a true result: the device did carry the command out) tells the shortfall.
 bool TQylMSBusProtocol::SendCommand(uint8_t subCode, uint8_t* data, int32_t* length, int32_t maxLength) {
   const int32_t sent = length ? std::max(*length, 0) : 0;
-  if (!SendSystemCommand(subCode, TPayload(data, data + (data ? sent : 0)))) {
+  if (sent > 0 && !data) {
+    ClearLastError();
+    SetErrorCode(beParameterOutOfRange);
+    *length = 0;
+    return false;
+  }
+  if (!SendSystemCommand(subCode, TPayload(data, data + sent))) {
     if (length) *length = 0;
     return false;
   }

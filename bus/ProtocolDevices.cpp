@@ -103,7 +103,7 @@ TDeviceProperties* TQylMSBusProtocol::GetCurrentDevice() { return State == bsBus
 bool TQylMSBusProtocol::SetCurrentDevice(TDeviceProperties* device) {
   if (State != bsBusHeld) return false;
   if (IndexOf(device) >= 0) Current = device;
-  return device && Current == device;
+  return Current == device;
 }
 
 TDeviceProperties* TQylMSBusProtocol::GetMasterDevice() { return MasterRecord; }

@@ -128,21 +128,16 @@ size_t TSerialLine::Read(uint8_t* buffer, size_t n, int32_t totalMs, uint32_t ga
   const int64_t deadline = MonotonicMs() + std::max<int32_t>(totalMs, 0);
   size_t got = 0;
   while (got < n) {
-    const ssize_t count = ::read(Fd, buffer + got, n - got);
-    if (count > 0) {
-      got += static_cast<size_t>(count);
-      continue;
-    }
-    // Raw mode with VMIN = VTIME = 0: 0 or EAGAIN means nothing is waiting yet.
-    if (count < 0 && errno != EAGAIN && errno != EINTR) break;  // hang-up or error
-    int64_t wait = deadline - MonotonicMs();
+    int64_t wait = std::max<int64_t>(deadline - MonotonicMs(), 0);
     if (got > 0 && gapMs > 0) wait = std::min<int64_t>(wait, gapMs);
-    if (wait <= 0) break;
     pollfd waiter{Fd, POLLIN, 0};
     const int ready = ::poll(&waiter, 1, static_cast<int>(wait));
-    if (ready == 0) break;
-    if (ready < 0 && errno != EINTR) break;
-    if (ready > 0 && !(waiter.revents & POLLIN)) break;  // hang-up without data
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(waiter.revents & POLLIN)) break;  // time is up, or hang-up without data
+    const ssize_t count = ::read(Fd, buffer + got, n - got);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR) && MonotonicMs() < deadline) continue;
+    if (count <= 0) break;
+    got += static_cast<size_t>(count);
   }
   return got;
 }

@@ -110,6 +110,25 @@ TEST(Firmware, UpgradeSendsTheTextRecordByRecordWithProgress) {
   EXPECT_EQ(f.Sim.Bus.GetCurrentDevice()->Model, 257);  // found again in its application
 }
 
+TEST(Firmware, TheBootLoaderIsSpokenToAtTheBootSpeedAndEcho) {
+  TUpgradeFixture f;
+  f.Sim.Bus.SetBootBaudRate(19200);
+  f.Sim.Bus.SetBootEcho(true);
+  ASSERT_EQ(f.Upgrade(Text(Records(4))), urOk);
+  const auto log = f.Sim.Engine.RequestLog();
+  const auto begin = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.subCode == qylwire::kSysBootBegin; });
+  ASSERT_NE(begin, log.end());
+  const auto before = [&](int subCode) {
+    return std::any_of(log.begin(), begin, [&](const auto& r) { return r.subCode == subCode; });
+  };
+  EXPECT_TRUE(before(qylwire::kSysEchoMode));
+  EXPECT_TRUE(before(qylwire::kSysChangeBaud));
+  EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 4u);
+  EXPECT_FALSE(f.Sim.Bus.GetBootMode());
+  EXPECT_EQ(f.Sim.Bus.GetBaudRate(), 9600u);
+  EXPECT_EQ(f.Sim.Engine.LineBaud(), 9600u);  // the restarted application is back at its own speed
+}
+
 TEST(Firmware, CancelAtTheStartLeavesBootModeWithNothingSent) {
   TUpgradeFixture f;
   Progress progress;

@@ -75,6 +75,26 @@ TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
   EXPECT_EQ(sim.Bus.GetDeviceCount(), 0);
 }
 
+TEST(Join, AStoreThatAsksForARejoinReconnectsThroughTheMaster) {
+  qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+  installation.master.rejoinAfterStore = true;
+  TSimBus sim(installation);
+  sim.Bus.SetConnectionTimeout(3000);
+  ASSERT_TRUE(sim.Bus.ConnectToBus());
+  TDeviceProperties* slave = nullptr;
+  ASSERT_TRUE(sim.Bus.SetCurrentDeviceAddress(3));
+  slave = sim.Bus.GetCurrentDevice();
+  ASSERT_TRUE(sim.Bus.SetCurrentDeviceAddress(kMain));
+  const uint32_t broadcasts = sim.Engine.MasterState().broadcasts;
+  EXPECT_TRUE(sim.Bus.StoreChanges());
+  EXPECT_GT(sim.Engine.MasterState().broadcasts, broadcasts);  // the main unit mastered again
+  EXPECT_EQ(sim.Bus.GetDeviceCount(), 4);  // the list is kept, its records where they were
+  EXPECT_EQ(sim.Bus.GetCurrentDevice(), sim.Bus.GetMasterDevice());
+  EXPECT_EQ(slave->SessionOpen, 1);
+  ASSERT_TRUE(sim.Bus.SetCurrentDevice(slave));
+  EXPECT_TRUE(sim.Bus.CheckCurrentDevice());
+}
+
 TEST(Join, AMasterThatNeverGrantsOrAListThatNeverGrowsEndsTheConnection) {
   {
     qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
