@@ -234,9 +234,14 @@ void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
     need(0);
     d.mainUnit = true;
   } else if (key == "memory") {
-    if (w.size() != 3 && w.size() != 4) throw ProfileError("memory SPACE SIZE [FILL] expected");
-    const uint8_t space = Byte(w[1]);
-    d.memorySpaces[space] = Bytes(static_cast<size_t>(Number(w[2], 1, 1 << 24)), w.size() == 4 ? Byte(w[3]) : 0);
+    // memory SPACE SIZE [FILL] [= BYTE ...]: the bytes after "=" start the space.
+    size_t end = 1;
+    while (end < w.size() && w[end].text != "=") ++end;
+    if (end != 3 && end != 4) throw ProfileError("memory SPACE SIZE [FILL] [= BYTE ...] expected");
+    Bytes space(static_cast<size_t>(Number(w[2], 1, 1 << 24)), end == 4 ? Byte(w[3]) : 0);
+    if (w.size() > end + 1 + space.size()) throw ProfileError("more bytes than the memory holds");
+    for (size_t i = end + 1; i < w.size(); ++i) space[i - end - 1] = Byte(w[i]);
+    d.memorySpaces[Byte(w[1])] = std::move(space);
   } else if (key == "identifier") {
     if (w.size() < 3 || w[2].text != "=") throw ProfileError("identifier ID = BYTE ... expected");
     Bytes bytes;

@@ -162,7 +162,7 @@ device SmsModule
   hardware 5
   serial 0x5001
   byte-order little
-  memory 0 32768 255
+  memory 192 32768 255 = 0xAC 0xCA
   item 0  StatoSMS scalar fields 1,1,1,1,1 read-only = 0 0 0 20 90
   item 1  SimPIN scalar fields 7t = "1234"
   item 2  NumeroCentroMessaggi scalar fields 21t = "+390000000000"

@@ -37,13 +37,15 @@ TEST(SimProfile, WritesValuesInTheDeviceByteOrder) {
   const ProfileResult result = ParseProfile(
       "device a\n byte-order big\n wide-index yes\n"
       " item 300 x vector 3 fields 2s,1,3t fill 0xEE = -2 7 \"ab\"\n"
-      " item 2 y matrix 2 2 size 2 = 0x0102\n");
+      " item 2 y matrix 2 2 size 2 = 0x0102\n"
+      " memory 192 4 0xFF = 0xAC 0xCA\n");
   ASSERT_TRUE(result.ok) << result.error;
   const SimDevice& device = result.installation.devices[0];
   EXPECT_EQ(FindItem(device, 300)->contents.size(), 18u);
   EXPECT_EQ(Bytes(FindItem(device, 300)->contents.begin(), FindItem(device, 300)->contents.begin() + 7),
             (Bytes{0xFF, 0xFE, 7, 'a', 'b', 0, 0xEE}));
   EXPECT_EQ(FindItem(device, 2)->contents, (Bytes{1, 2, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(device.memorySpaces.at(192), (Bytes{0xAC, 0xCA, 0xFF, 0xFF}));
 }
 
 TEST(SimProfile, RefusesBadLinesWithTheirNumber) {
@@ -58,6 +60,7 @@ TEST(SimProfile, RefusesBadLinesWithTheirNumber) {
       {"device a\n item 1 x scalar fields 2,3t = 1\n", "line 2: values end inside an element"},
       {"device a\n item 1 x scalar fields 3t = \"abcd\"\n", "line 2: text of at most 3 characters expected"},
       {"device a\n item 1 x scalar size 1 = 256\n", "line 2: '256' is outside 0..255"},
+      {"device a\n memory 1 2 = 1 2 3\n", "line 2: more bytes than the memory holds"},
       {"device a\ndevice b\n", "device b: address 0 used twice"},
       {"device a\n main-unit\n address 230\n", "the guest address is a device's address"},
   };
