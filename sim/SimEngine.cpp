@@ -227,6 +227,18 @@ Bytes SimEngine::Memory(uint8_t device, uint8_t space) const {
   return slave ? slave->store().Memory(space) : Bytes{};
 }
 
+Bytes SimEngine::FlashPage(uint8_t device, uint8_t chip, uint16_t page) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SimSlave* slave = FindSlave(device);
+  return slave && slave->flash() ? slave->flash()->Page(chip, page) : Bytes{};
+}
+
+bool SimEngine::SetFlashPage(uint8_t device, uint8_t chip, uint16_t page, const Bytes& contents) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SimSlave* slave = FindSlave(device);
+  return slave && slave->flash() && slave->flash()->SetPage(chip, page, contents);
+}
+
 SimDeviceState SimEngine::DeviceState(uint8_t device) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const SimSlave* slave = FindSlave(device);

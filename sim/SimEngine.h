@@ -60,6 +60,8 @@ class SimEngine {
   Bytes ItemContents(uint8_t device, uint16_t serialCode) const;
   bool SetItemContents(uint8_t device, uint16_t serialCode, const Bytes& contents);
   Bytes Memory(uint8_t device, uint8_t space) const;
+  Bytes FlashPage(uint8_t device, uint8_t chip, uint16_t page) const;
+  bool SetFlashPage(uint8_t device, uint8_t chip, uint16_t page, const Bytes& contents);
   SimDeviceState DeviceState(uint8_t device) const;
   SimFaults Faults(uint8_t device) const;
   void SetFaults(uint8_t device, const SimFaults& faults);

@@ -36,6 +36,14 @@ struct SimItem {
 SimItem MakeItem(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t rows, uint8_t elementSize,
                  Bytes contents);
 
+// External flash memory of a module (system command 16).
+struct SimFlashLayout {
+  uint8_t chips = 0;
+  uint16_t pagesPerChip = 0;
+  uint16_t pageSize = 0;
+  uint8_t fill = 0xFF;  // erased flash
+};
+
 // One device as the bus sees it.
 struct SimDevice {
   std::string name;
@@ -58,6 +66,7 @@ struct SimDevice {
   std::vector<SimItem> items;
   std::map<uint8_t, Bytes> memorySpaces;  // memory read and written by address, per space
   std::map<uint8_t, Bytes> identifiers;   // answers of read by identifier
+  SimFlashLayout flash;                   // no flash while it has no chips
 };
 
 // How the main unit masters the bus until it grants it to the PC.

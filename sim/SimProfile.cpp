@@ -242,6 +242,12 @@ void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
     if (w.size() > end + 1 + space.size()) throw ProfileError("more bytes than the memory holds");
     for (size_t i = end + 1; i < w.size(); ++i) space[i - end - 1] = Byte(w[i]);
     d.memorySpaces[Byte(w[1])] = std::move(space);
+  } else if (key == "flash") {
+    if (w.size() != 4 && w.size() != 5) throw ProfileError("flash CHIPS PAGES PAGE-SIZE [FILL] expected");
+    d.flash.chips = static_cast<uint8_t>(Number(w[1], 1, 8));
+    d.flash.pagesPerChip = static_cast<uint16_t>(Number(w[2], 1, 8192));
+    d.flash.pageSize = static_cast<uint16_t>(Number(w[3], 1, 65535));
+    if (w.size() == 5) d.flash.fill = Byte(w[4]);
   } else if (key == "identifier") {
     if (w.size() < 3 || w[2].text != "=") throw ProfileError("identifier ID = BYTE ... expected");
     Bytes bytes;

@@ -10,6 +10,7 @@ namespace {
 // System commands the program sends that the bus library does not use itself.
 inline constexpr uint8_t kSysBufferLength = 9;
 inline constexpr uint8_t kSysBootIdentity = 30;
+inline constexpr uint8_t kSysExternalMemory = 16;
 inline constexpr uint8_t kSysClock = 128;
 
 std::bitset<256> PlainAddresses() {
@@ -32,6 +33,9 @@ bool Consume(int& counter) {
 SimSlave::SimSlave(const SimDevice& device, SimSlaveHost& host, uint64_t now)
     : device_(device), host_(host), store_(device), clock_(now), receiver_(PlainAddresses()) {
   receiver_.SetOwnAddress(device_.address);
+  if (device_.flash.chips > 0 && device_.flash.pagesPerChip > 0 && device_.flash.pageSize > 0) {
+    flash_.emplace(device_.flash);
+  }
   inBootLoader_ = device_.startsInBootLoader;
   PowerOn();
 }
@@ -214,6 +218,8 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
   switch (subCode) {
     case kSysClock:
       return clock_.Command(data, now);
+    case kSysExternalMemory:
+      return flash_ ? flash_->Command(data) : Refused();
     case qylwire::kSysDeviceInfo:
       return Identity(device_.model, device_.versionLo, device_.versionHi);
     case qylwire::kSysEnterBoot:

@@ -7,6 +7,7 @@
 
 #include "SimDeviceClock.h"
 #include "SimFaults.h"
+#include "SimFlash.h"
 #include "SimItemStore.h"
 #include "SimReceiver.h"
 #include "SimRecords.h"
@@ -41,6 +42,7 @@ class SimSlave {
   SimDeviceState State() const;
   SimFaults& faults() { return faults_; }
   SimItemStore& store() { return store_; }
+  SimFlash* flash() { return flash_ ? &*flash_ : nullptr; }
   const SimItemStore& store() const { return store_; }
   const std::vector<SimFirmwareRecord>& firmwareRecords() const { return records_; }
 
@@ -66,6 +68,7 @@ class SimSlave {
   SimSlaveHost& host_;
   SimItemStore store_;
   SimDeviceClock clock_;
+  std::optional<SimFlash> flash_;
   RequestReceiver receiver_;
   SimFaults faults_;
 

@@ -209,7 +209,7 @@ device EthernetModule
   serial 0x7001
   byte-order little
   buffer-length 128
-  memory 0 65536 255
+  flash 2 2048 264
   item 0  Flags scalar size 1 = 0
   item 1  MACAddress vector 6 size 1 = 0x02 0x00 0x00 0x12 0x34 0x56
   item 2  IPAddress vector 4 size 1 = 192 168 1 50

@@ -112,6 +112,38 @@ TEST(SimDevice, KeepsAClockThatABroadcastSets) {
   EXPECT_EQ(line.Request(5, {0x00, 128, 7}, key).code(), 34);
 }
 
+TEST(SimDevice, MovesFlashPagesThroughThePageBuffer) {
+  SimInstallation installation = VectorInstallation();
+  installation.devices[0].flash = SimFlashLayout{2, 4, 8, 0xFF};
+  test::Line line(installation);
+  uint8_t key = line.OpenSession(5, 0x1234);
+  struct Step {
+    Bytes payload;  // system command 16
+    uint8_t code;
+    Bytes answer;
+  };
+  const Step steps[] = {
+      {{0, 16, 3, 2, 0, 1, 2, 0xA1, 0xA2}, 100, {}},  // write 2 bytes at offset 2 of chip 1's buffer
+      {{0, 16, 1, 3, 0, 1}, 100, {}},                 // program page 3 of chip 1
+      {{0, 16, 0, 0, 0, 1}, 100, {}},                 // load the erased page 0 of chip 1
+      {{0, 16, 2, 0, 0, 1, 4}, 100, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {{0, 16, 0, 3, 0, 1}, 100, {}},
+      {{0, 16, 2, 1, 0, 1, 3}, 100, {0xFF, 0xA1, 0xA2}},
+      {{0, 16, 2, 6, 0, 1, 3}, 215, {}},  // past the end of the buffer
+      {{0, 16, 0, 4, 0, 1}, 215, {}},     // no page 4
+      {{0, 16, 0, 0, 0, 2}, 215, {}},     // no chip 2
+      {{0, 16, 7, 0, 0, 0}, 34, {}},
+  };
+  for (const Step& step : steps) {
+    const AnswerDecoder answer = line.Request(5, step.payload, key);
+    EXPECT_EQ(answer.code(), step.code) << int{step.payload[2]};
+    EXPECT_EQ(answer.data(), step.answer) << int{step.payload[2]};
+  }
+  EXPECT_EQ(line.engine().FlashPage(5, 1, 3), (Bytes{0xFF, 0xFF, 0xA1, 0xA2, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_TRUE(line.engine().SetFlashPage(5, 0, 0, Bytes(8, 1)));
+  EXPECT_FALSE(line.engine().SetFlashPage(5, 0, 0, Bytes(7, 1)));
+}
+
 TEST(SimDevice, ServesItemsByKind) {
   test::Line line(VectorInstallation());
   uint8_t key = line.OpenSession(5, 0x1234);
