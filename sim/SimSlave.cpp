@@ -13,6 +13,25 @@ inline constexpr uint8_t kSysBootIdentity = 30;
 inline constexpr uint8_t kSysExternalMemory = 16;
 inline constexpr uint8_t kSysClock = 128;
 
+// Module commands that a device takes and answers without data; the request log keeps what they
+// carried. Sensor modules: 129 prepares the history (one byte). SMS modules: 136 status (code,
+// value), 137 test message (186 bytes).
+struct ModuleCommand {
+  uint16_t model;
+  uint8_t subCode;
+  size_t dataLength;
+};
+inline constexpr ModuleCommand kModuleCommands[] = {{258, 129, 1}, {260, 136, 2}, {260, 137, 186}};
+
+std::optional<SimReply> ModuleCommandReply(uint16_t model, uint8_t subCode, const Bytes& data) {
+  for (const ModuleCommand& command : kModuleCommands) {
+    if (command.model == model && command.subCode == subCode) {
+      return data.size() == command.dataLength ? Accepted() : Refused();
+    }
+  }
+  return std::nullopt;
+}
+
 std::bitset<256> PlainAddresses() {
   std::bitset<256> addresses;
   addresses.set(qylwire::kSessionAddress);
@@ -220,6 +239,7 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
       return clock_.Command(data, now);
     case kSysExternalMemory:
       return flash_ ? flash_->Command(data) : Refused();
+
     case qylwire::kSysDeviceInfo:
       return Identity(device_.model, device_.versionLo, device_.versionHi);
     case qylwire::kSysEnterBoot:
@@ -244,6 +264,7 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
     case qylwire::kSysDeviceList:
       return device_.mainUnit ? host_.DeviceList(data) : Refused();
     default:
+      if (auto reply = ModuleCommandReply(device_.model, subCode, data)) return *reply;
       return BootLoaderCommand(subCode, data);
   }
 }

@@ -176,6 +176,9 @@ TEST(SimDevice, ServesItemsByKind) {
       {"buffer length not reported", {0x00, 9, 0}, 34, {}},
       {"enter boot loader without its guard", {0x00, 2, 0}, 34, {}},
       {"store changes", {0x00, 15, 0x5C}, 100, {0}},
+      {"sensor history", {0x00, 129, 5}, 100, {}},  // the device is a sensor module
+      {"sensor history without its byte", {0x00, 129}, 34, {}},
+      {"SMS status on a sensor module", {0x00, 136, 16, 1}, 34, {}},
   };
   for (const Case& c : cases) {
     const AnswerDecoder answer = line.Request(5, c.payload, key);
