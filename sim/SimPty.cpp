@@ -59,10 +59,10 @@ SimPty::~SimPty() { Stop(); }
 
 void SimPty::Stop() {
   if (thread_.joinable()) {
+    engine_.SetOutputNotifier(nullptr);
     stopping_ = true;
     Wake();
     thread_.join();
-    engine_.SetOutputNotifier(nullptr);
   }
   CloseIfOpen(masterFd_);
   CloseIfOpen(slaveFd_);
@@ -129,6 +129,7 @@ void SimPty::Serve() {
       uint64_t count;
       [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
     }
+    if (fds[0].revents & (POLLERR | POLLNVAL)) break;  // the pty is gone
     if (fds[0].revents & POLLIN) {
       uint8_t buffer[4096];
       const ssize_t got = read(masterFd_, buffer, sizeof buffer);
