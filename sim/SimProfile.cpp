@@ -1,5 +1,6 @@
 #include "SimProfile.h"
 
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
