@@ -1,5 +1,6 @@
 #include "ConfigFileWriter.h"
 
+#include "DataModelScopes.h"
 #include "FileCipher.h"
 #include "GeneralNumberFormat.h"
 #include "ZlibStream.h"
@@ -47,20 +48,6 @@ bool WriteDocument(const QDomDocument& document, QIODevice& stream) {
   const QByteArray text = document.toByteArray(kIndent);
   return stream.write(text) == text.size();
 }
-
-// Raw device integers while one item of an "ecu" device is written; user values again after.
-class TRawValuesScope {
- public:
-  TRawValuesScope(TMsBaseData& item, bool raw) : FItem(item) {
-    if (raw) FItem.UseTransformation = false;
-  }
-  ~TRawValuesScope() { FItem.UseTransformation = true; }
-  TRawValuesScope(const TRawValuesScope&) = delete;
-  TRawValuesScope& operator=(const TRawValuesScope&) = delete;
-
- private:
-  TMsBaseData& FItem;
-};
 
 void WriteLayout(const TMsStructure& layout, QDomElement& description) {
   QDomElement structure = AddElement(description, QStringLiteral("Structure"));
@@ -209,7 +196,7 @@ bool WriteData(TMsBaseData& item, QDomElement dataNode) {
   AddText(description, QStringLiteral("Byte"), QString::number(item.DataSize()));
   if (const TMsStructure* layout = item.StructureData()) WriteLayout(*layout, description);
 
-  const TRawValuesScope scope(item, !device->StoreUserValue);
+  const TRawValues scope(item, !device->StoreUserValue);
   WriteValues(item, rows, columns, dataNode);
   return true;
 }

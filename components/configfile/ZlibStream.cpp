@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 
 std::optional<QByteArray> ZlibCompress(QByteArrayView plain) {
@@ -18,4 +19,34 @@ std::optional<QByteArray> ZlibCompress(QByteArrayView plain) {
   }
   packed.truncate(static_cast<qsizetype>(packedSize));
   return packed;
+}
+
+std::optional<QByteArray> ZlibInflate(QByteArrayView packed, qsizetype maxPlainBytes) {
+  if (static_cast<unsigned long long>(packed.size()) > std::numeric_limits<uInt>::max()) {
+    return std::nullopt;
+  }
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+
+  constexpr qsizetype kChunk = 64 * 1024;
+  QByteArray plain;
+  int status = Z_OK;
+  // Every round either fills a chunk, which the size limit bounds, or ends the stream.
+  while (status == Z_OK) {
+    if (plain.size() >= maxPlainBytes) break;
+    const qsizetype room = std::min(kChunk, maxPlainBytes - plain.size());
+    const qsizetype used = plain.size();
+    plain.resize(used + room);
+    stream.next_out = reinterpret_cast<Bytef*>(plain.data() + used);
+    stream.avail_out = static_cast<uInt>(room);
+    status = inflate(&stream, Z_NO_FLUSH);
+    plain.resize(used + room - static_cast<qsizetype>(stream.avail_out));
+    if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the stream ends early
+  }
+  const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
+  inflateEnd(&stream);
+  if (!whole) return std::nullopt;
+  return plain;
 }

@@ -8,3 +8,7 @@
 #include <optional>
 
 std::optional<QByteArray> ZlibCompress(QByteArrayView plain);
+
+// Inflates one whole zlib stream. Empty when the stream is damaged, ends early, is followed by
+// further bytes or would inflate to more than maxPlainBytes.
+std::optional<QByteArray> ZlibInflate(QByteArrayView packed, qsizetype maxPlainBytes);

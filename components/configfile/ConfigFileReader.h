@@ -1,0 +1,57 @@
+// Reads a configuration file (ConfigFileWriter.h) back into the data list and its devices, and
+// checks beforehand whether a file describes the connected system.
+//
+// Instances of the file are matched with the connected instances by serial code; what does not
+// match goes to the device's OnReadDeviceDataError, which may pair entries, accept or refuse.
+// A load reads and checks the whole document first (XML, shapes, every value within the range
+// of its element) and keeps every value in the data model until everything has been read: only
+// then are the items downloaded, one download per item and instance, and the application's
+// events that act on devices raised (OnReadCustomDeviceData, OnMissingFileData,
+// OnMissingFileDevice). A load that fails before that writes nothing to any device and leaves
+// the buffers as they were. Failures are reported through the data list's error path: list
+// error ceFileNotReadable for a file that is missing, not a container, not a whole zlib stream
+// or too large; ceXmlNodeMissing for a document that is not XML or lacks a node it needs;
+// ceValueOutOfRange for a value its element cannot hold.
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+
+class QIODevice;
+class TMsBaseData;
+class TMsDevice;
+class TQylDataList;
+
+namespace ConfigFile {
+
+// Largest document a file may inflate to.
+inline constexpr qsizetype kMaxDocumentBytes = 64 * 1024 * 1024;
+
+// Loads the file into the list; on success LastFileName becomes the name.
+bool LoadFromFile(TQylDataList& list, const QString& fileName);
+
+// Loads the XML text read from the stream.
+bool LoadFromStream(TQylDataList& list, QIODevice* stream);
+
+// True when the file describes the connected system: per device type with a "Device" element as
+// many instance elements as instances and OnCheckDeviceComposition agreeing, and no connected
+// device type missing. On true LastFileName becomes the name. Writes nothing to any device.
+bool CheckSystemComposition(TQylDataList& list, const QString& fileName);
+bool CheckSystemComposition(TQylDataList& list, QIODevice* stream);
+
+// Matches the instance elements of a "Device" element with the instances and loads them.
+bool ReadData(TMsDevice& device, const QDomElement& deviceNode);
+
+// Loads one instance element into the instance of that index.
+bool LoadInstanceData(TMsDevice& device, int instance, const QDomElement& instanceNode);
+
+// Loads the instance element at that position into the selected instance.
+bool ReadCurrentDeviceData(TMsDevice& device, const QDomElement& deviceNode, int position);
+
+// Whether the element has one instance element per instance and OnCheckDeviceComposition agrees.
+bool CheckDeviceComposition(TMsDevice& device, const QDomElement& deviceNode);
+
+// Loads one "Data" element into the item for the selected instance and downloads it.
+bool ReadData(TMsBaseData& item, const QDomElement& dataNode, bool bigEndian);
+
+}  // namespace ConfigFile

@@ -1,0 +1,266 @@
+// Loading configuration files into the data model over the real bus library and the simulated
+// controller system: devices changed after a save are restored with one download per item,
+// instances that do not match are paired through the handler, bad documents write nothing, and
+// the composition check compares the file with the connected system.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDomDocument>
+
+#include <algorithm>
+#include <tuple>
+
+#include "ConfigFileReader.h"
+#include "ConfigFileWriter.h"
+#include "QylBusWire.h"
+#include "SimInstallationFixture.h"
+#include "TLinearTransformation.h"
+
+namespace {
+
+using namespace simdata;
+
+constexpr uint8_t kSensors[] = {kBig, kLittle, kSmallBuffer};
+
+class ConfigFileBus : public ::testing::Test, public Fixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ConnectAll());
+    tenths.setObjectName(QStringLiteral("Tenths"));
+    tenths.CoeffD = 10;
+    level->SetTransformation(&tenths);
+    ASSERT_TRUE(sensors->InitData());
+    QBuffer stream(&document);
+    stream.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ConfigFile::SaveToStream(list, &stream));
+    for (uint8_t address : kSensors)
+      for (int k = 0; k < sensors->GetDataCount(); ++k) {
+        const auto code = static_cast<uint16_t>(sensors->GetData(k)->SerialCode());
+        saved[{address, code}] = engine_.ItemContents(address, code);
+      }
+  }
+
+  // Every item of every sensor module gets other contents of the same length.
+  void ChangeDevices() {
+    for (const auto& [key, contents] : saved)
+      if (!contents.empty())
+        engine_.SetItemContents(key.first, key.second, Bytes(contents.size(), 0x11));
+    engine_.ClearRequestLog();
+  }
+
+  bool Load(const QByteArray& text) {
+    QByteArray copy = text;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    return ConfigFile::LoadFromStream(list, &stream);
+  }
+
+  bool Matches(uint8_t address) const {
+    for (const auto& [key, contents] : saved)
+      if (key.first == address && engine_.ItemContents(address, key.second) != contents)
+        return false;
+    return true;
+  }
+
+  // The write requests of the log as (device, command, payload), sorted.
+  std::vector<std::tuple<uint8_t, uint8_t, Bytes>> Writes() const {
+    std::vector<std::tuple<uint8_t, uint8_t, Bytes>> writes;
+    for (const qylsim::SimRequest& r : engine_.RequestLog())
+      if (r.command == qylwire::kCmdWriteData || r.command == qylwire::kCmdWriteBlock)
+        writes.emplace_back(r.device, r.command, r.payload);
+    std::sort(writes.begin(), writes.end());
+    return writes;
+  }
+
+  // The document with one text replaced.
+  QByteArray Edited(const QString& from, const QString& to) const {
+    QString text = QString::fromUtf8(document);
+    EXPECT_TRUE(text.contains(from)) << from.toStdString();
+    return text.replace(from, to).toUtf8();
+  }
+
+  // The document without its "Device" element of that model.
+  QByteArray WithoutDevice(int model) const {
+    QDomDocument dom;
+    EXPECT_TRUE(dom.setContent(document));
+    QDomElement root = dom.documentElement();
+    for (QDomElement node = root.firstChildElement(); !node.isNull(); node = node.nextSiblingElement())
+      if (node.attribute(QStringLiteral("Model")) == QString::number(model)) {
+        root.removeChild(node);
+        break;
+      }
+    return dom.toByteArray();
+  }
+
+  int Instance(uint8_t address) const {
+    for (int i = 0; i < sensors->GetDeviceCount(); ++i)
+      if (sensors->GetDeviceInstance(i)->Address == address) return i;
+    return -1;
+  }
+
+  TLinearTransformation tenths;
+  QByteArray document;
+  std::map<std::pair<uint8_t, uint16_t>, Bytes> saved;
+};
+
+TEST_F(ConfigFileBus, LoadRestoresChangedDevicesWithOneDownloadPerItem) {
+  ChangeDevices();
+  ASSERT_TRUE(Load(document));
+  EXPECT_TRUE(errors.isEmpty());
+  for (uint8_t address : kSensors) EXPECT_TRUE(Matches(address)) << int(address);
+  EXPECT_TRUE(sensors->DataLoaded);
+
+  // The same requests as one download of every item on every instance, each once.
+  const auto loadWrites = Writes();
+  engine_.ClearRequestLog();
+  for (int i = 0; i < sensors->GetDeviceCount(); ++i) {
+    sensors->SetSelectedDevice(i);
+    for (int k = 0; k < sensors->GetDataCount(); ++k) ASSERT_TRUE(sensors->GetData(k)->Download());
+  }
+  EXPECT_EQ(loadWrites, Writes());
+  EXPECT_FALSE(loadWrites.empty());
+}
+
+TEST_F(ConfigFileBus, ValuesLoadWithEitherDecimalSeparator) {
+  sensors->SetSelectedDevice(Instance(kBig));
+  const QByteArray withComma = Edited(QStringLiteral("<Cell>0.7</Cell>"), QStringLiteral("<Cell>0,7</Cell>"));
+  for (const QByteArray& text : {document, withComma}) {
+    ChangeDevices();
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(engine_.ItemContents(kBig, kLevel), (saved[{kBig, kLevel}]));
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ConfigFileBus, BadDocumentsWriteNothingAndKeepTheBuffers) {
+  sensors->SetSelectedDevice(Instance(kSmallBuffer));
+  const std::vector<uint8_t> buffer = curve->GetCurrentDescriptor()->Buffer;
+  struct Case {
+    const char* what;
+    QByteArray text;
+    int error;
+  };
+  const Case cases[] = {
+      {"value beyond its element", Edited(QStringLiteral("<Cell>0.7</Cell>"),
+                                          QStringLiteral("<Cell>25.6</Cell>")), ceValueOutOfRange},
+      {"number that is none", Edited(QStringLiteral("<Cell>0.7</Cell>"),
+                                     QStringLiteral("<Cell>x</Cell>")), ceXmlNodeMissing},
+      {"row missing", Edited(QStringLiteral("<DimY>1</DimY>"), QStringLiteral("<DimY>2</DimY>")),
+       ceXmlNodeMissing},
+      {"truncated document", document.left(document.size() * 3 / 4), ceXmlNodeMissing},
+      {"other document element", Edited(QStringLiteral("DeviceList"), QStringLiteral("Devices")),
+       ceXmlNodeMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangeDevices();
+    errors.clear();
+    EXPECT_FALSE(Load(c.text));
+    EXPECT_TRUE(Writes().empty());
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.front().code, c.error);
+    sensors->SetSelectedDevice(Instance(kSmallBuffer));
+    EXPECT_EQ(curve->GetCurrentDescriptor()->Buffer, buffer);
+  }
+}
+
+// The file's instance of the little-endian module carries a serial code that is not connected.
+TEST_F(ConfigFileBus, PairingOutcomes) {
+  const QByteArray moved = Edited(QStringLiteral("ID=\"%1\"").arg(0x3000 + kLittle),
+                                  QStringLiteral("ID=\"9999\""));
+  struct Case {
+    const char* what;
+    std::vector<TEventOperation> answers;  // one per call; pairs on eoLoadPaired / eoDropPaired
+    bool loaded;
+    bool littleRestored;
+  };
+  const Case cases[] = {
+      {"no handler", {}, false, false},
+      {"abort", {eoAbort}, false, false},
+      {"accept", {eoAccept}, true, false},
+      {"load paired", {eoLoadPaired}, true, true},
+      {"drop paired, then accept", {eoDropPaired, eoAccept}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangeDevices();
+    size_t calls = 0;
+    sensors->OnReadDeviceDataError = nullptr;
+    if (!c.answers.empty())
+      sensors->OnReadDeviceDataError = [&](TLoadingDeviceErrorList& entries,
+                                           TEventOperation& operation) {
+        ASSERT_LT(calls, c.answers.size());
+        operation = c.answers[calls++];
+        if (calls == 1) {
+          ASSERT_EQ(entries.size(), 2u);
+          EXPECT_EQ(entries[0].ID, 9999);
+          EXPECT_TRUE(entries[0].FromFile);
+          EXPECT_EQ(entries[1].ID, 0x3000 + kLittle);
+          EXPECT_EQ(entries[1].Index, Instance(kLittle));
+          entries[0].PairedID = 0x3000 + kLittle;
+        }
+      };
+    EXPECT_EQ(Load(moved), c.loaded);
+    EXPECT_EQ(calls, c.answers.size());
+    EXPECT_EQ(Matches(kLittle), c.littleRestored);
+    // Nothing at all is written unless the load succeeds.
+    EXPECT_EQ(Matches(kBig), c.loaded);
+    EXPECT_EQ(Writes().empty(), !c.loaded);
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ConfigFileBus, PairingThatResolvesNothingEndsTheLoad) {
+  const QByteArray moved = Edited(QStringLiteral("ID=\"%1\"").arg(0x3000 + kLittle),
+                                  QStringLiteral("ID=\"9999\""));
+  int calls = 0;
+  sensors->OnReadDeviceDataError = [&](TLoadingDeviceErrorList&, TEventOperation& operation) {
+    ++calls;
+    operation = eoLoadPaired;
+  };
+  ChangeDevices();
+  EXPECT_FALSE(Load(moved));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(ConfigFileBus, CompositionTable) {
+  auto* empty = new TMsDevice(QStringLiteral("Empty"), &list);
+  empty->SetModel(300);
+  const QString firstInstance = QStringLiteral("<IstanzaDispositivo ID=\"%1\">").arg(0x3000 + kBig);
+  struct Case {
+    const char* what;
+    QByteArray text;
+    bool same;       // the handler's answer
+    bool expected;
+    int handlerCalls;
+  };
+  const Case cases[] = {
+      {"same system; a type without instances is not in the file", document, true, true, 1},
+      {"handler says otherwise", document, false, false, 1},
+      {"connected type missing from the file", WithoutDevice(258), true, false, 0},
+      {"one instance element more",
+       Edited(firstInstance, QStringLiteral("<IstanzaDispositivo ID=\"1\"/>") + firstInstance),
+       true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int calls = 0;
+    sensors->OnCheckDeviceComposition = [&](TMsDevice*, const QDomNode& node, bool& same) {
+      ++calls;
+      EXPECT_EQ(node.toElement().attribute(QStringLiteral("Model")), QStringLiteral("258"));
+      EXPECT_TRUE(same);
+      same = c.same;
+    };
+    engine_.ClearRequestLog();
+    QByteArray copy = c.text;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    EXPECT_EQ(ConfigFile::CheckSystemComposition(list, &stream), c.expected);
+    EXPECT_EQ(calls, c.handlerCalls);
+    EXPECT_TRUE(Writes().empty());
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
