@@ -142,4 +142,18 @@ void SimPty::Serve() {
   }
 }
 
+AnswerDecoder ReadAnswer(int fd, std::optional<uint8_t> key, std::chrono::milliseconds timeout) {
+  AnswerDecoder decoder(key);
+  const auto deadline = Clock::now() + timeout;
+  while (decoder.status() == AnswerDecoder::Status::kNeedMore) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd readable{fd, POLLIN, 0};
+    if (left <= 0 || poll(&readable, 1, static_cast<int>(left)) <= 0) break;
+    uint8_t byte;
+    if (read(fd, &byte, 1) != 1) break;
+    decoder.Push(byte);
+  }
+  return decoder;
+}
+
 }  // namespace qylsim

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -40,5 +42,9 @@ class SimPty {
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };
+
+// Reads one answer from a descriptor (the slave side of the pty), byte by byte, until it is
+// complete, fails its checks or the timeout passes; the decoder tells which.
+AnswerDecoder ReadAnswer(int fd, std::optional<uint8_t> key, std::chrono::milliseconds timeout);
 
 }  // namespace qylsim

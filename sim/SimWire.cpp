@@ -65,6 +65,7 @@ Unescaper::Outcome Unescaper::Push(uint8_t lineByte, uint8_t& byte) {
 
 AnswerDecoder::Status AnswerDecoder::Push(uint8_t lineByte) {
   if (status_ != Status::kNeedMore) return status_;
+  ++lineBytes_;
   uint8_t byte = 0;
   switch (unescaper_.Push(lineByte, byte)) {
     case Unescaper::Outcome::kPending: return status_;

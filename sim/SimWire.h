@@ -58,12 +58,14 @@ class AnswerDecoder {
   uint8_t code() const { return plain_.size() > 1 ? plain_[1] : 0; }
   Bytes data() const;
   uint8_t checksum() const { return plain_.empty() ? 0 : plain_.back(); }
+  size_t lineBytes() const { return lineBytes_; }  // line bytes taken so far
 
  private:
   std::optional<uint8_t> key_;
   Status status_ = Status::kNeedMore;
   Unescaper unescaper_;
   Bytes plain_;
+  size_t lineBytes_ = 0;
 };
 
 }  // namespace qylsim

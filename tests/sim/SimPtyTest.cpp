@@ -21,7 +21,7 @@ TEST(SimPty, AnswersAPollThroughTheSlavePath) {
   ASSERT_GE(fd, 0);
   const Bytes poll = EncodeRequest(251, {5});
   ASSERT_EQ(write(fd, poll.data(), poll.size()), static_cast<ssize_t>(poll.size()));
-  const AnswerDecoder answer = test::ReadAnswer(fd, std::nullopt, 2s);
+  const AnswerDecoder answer = ReadAnswer(fd, std::nullopt, 2s);
   close(fd);
 
   ASSERT_EQ(answer.status(), AnswerDecoder::Status::kComplete);
@@ -42,7 +42,7 @@ TEST(SimPty, CarriesRawFramesBothWaysWhenPaced) {
   // Bytes written on the raw side reach the PC; what the PC writes is there to take.
   const EncodedAnswer presence = EncodeAnswer(100, {0x18});
   engine.WriteRaw(presence.line);
-  EXPECT_EQ(test::ReadAnswer(fd, std::nullopt, 2s).data(), (Bytes{0x18}));
+  EXPECT_EQ(ReadAnswer(fd, std::nullopt, 2s).data(), (Bytes{0x18}));
   const Bytes written{0x03, 0x64, 0x99};
   ASSERT_EQ(write(fd, written.data(), written.size()), 3);
   Bytes taken;

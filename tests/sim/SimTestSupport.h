@@ -1,10 +1,8 @@
-// Helpers shared by the simulator's tests: small installations, an in-process line that plays
-// the PC as the station holding the bus, and a line-level client for the pty.
+// Helpers shared by the simulator's tests: small installations and an in-process line that plays
+// the PC as the station holding the bus.
 #pragma once
 
-#include <chrono>
 #include <memory>
-#include <string>
 
 #include "SimEngine.h"
 
@@ -36,8 +34,5 @@ class Line {
 };
 
 AnswerDecoder Decode(const Bytes& line, std::optional<uint8_t> key = {});
-
-// Reads from fd until an answer decodes or the timeout passes (waits on the descriptor).
-AnswerDecoder ReadAnswer(int fd, std::optional<uint8_t> key, std::chrono::milliseconds timeout);
 
 }  // namespace qylsim::test
