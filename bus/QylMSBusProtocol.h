@@ -114,12 +114,14 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   void SendGuestIdentity();
   void AcceptGrant(uint8_t masterAddress, uint16_t masterSerial);
 
-  // Joining and the device list (ProtocolBus.cpp).
+  // Joining and the device list (ProtocolJoin.cpp).
   bool JoinBus();
   bool TakeSilentBus();
   bool BuildDeviceList();
   bool FetchListFromMaster();
   void PollAddressRange();
+
+  // Device records (ProtocolDevices.cpp).
   bool PollAddress(uint8_t address);
   TDeviceProperties* AppendDevice();
   TDeviceProperties* AppendPolledDevice(uint8_t address);
@@ -127,7 +129,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   int32_t IndexOf(const TDeviceProperties* device) const;
   bool TakeStatusAnswer(TDeviceProperties& device, bool withSerial) const;
 
-  // Data and commands (ProtocolData.cpp).
+  // Data, memory and commands (ProtocolData.cpp).
   bool AppendIndex(TPayload& payload, uint32_t index);
   bool AppendSub(TPayload& payload, int32_t sub);
   bool AppendData(TPayload& payload, const uint8_t* in, uint32_t length);
@@ -156,7 +158,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool TxOverflow = false;  // the request did not fit a frame
   uint8_t RxFrame[qylwire::kFrameCapacity] = {};
   int32_t RxLength = 0;
-  uint8_t RunningSum = 0;
+  uint8_t RunningSum = 0;  // of the frame being built
   bool EscapePending = false;
   bool Scrambling = false;
   bool SingleTry = false;
