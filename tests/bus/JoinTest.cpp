@@ -75,6 +75,16 @@ TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
   EXPECT_EQ(sim.Bus.GetDeviceCount(), 0);
 }
 
+TEST(Join, WithEchoOnTheGuestEchoesTheMastersFramesToIt) {
+  qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+  installation.master.expectGuestEcho = true;
+  TSimBus sim(installation);
+  sim.Bus.SetEcho(true);
+  sim.Bus.SetConnectionTimeout(3000);
+  ASSERT_TRUE(sim.Bus.ConnectToBus());
+  EXPECT_EQ(sim.Bus.GetDeviceCount(), 4);
+}
+
 TEST(Join, AStoreThatAsksForARejoinReconnectsThroughTheMaster) {
   qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
   installation.master.rejoinAfterStore = true;
