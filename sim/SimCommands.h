@@ -1,0 +1,13 @@
+// System-command sub-codes the program sends to devices beyond those of bus/QylBusWire.h.
+#pragma once
+
+#include <cstdint>
+
+namespace qylsim {
+
+inline constexpr uint8_t kSysBufferLength = 9;
+inline constexpr uint8_t kSysExternalMemory = 16;
+inline constexpr uint8_t kSysBootIdentity = 30;
+inline constexpr uint8_t kSysClock = 128;
+
+}  // namespace qylsim

@@ -1,0 +1,179 @@
+// What a device answers: polls and identify requests, session openings, data requests and system
+// commands, in its application and in its boot loader.
+#include <optional>
+
+#include "QylBusWire.h"
+#include "SimCommands.h"
+#include "SimSlave.h"
+
+namespace qylsim {
+namespace {
+
+// Module commands that a device takes and answers without data; the request log keeps what they
+// carried. Sensor modules: 129 prepares the history (one byte). SMS modules: 136 status (code,
+// value), 137 test message (186 bytes).
+struct ModuleCommand {
+  uint16_t model;
+  uint8_t subCode;
+  size_t dataLength;
+};
+inline constexpr ModuleCommand kModuleCommands[] = {{258, 129, 1}, {260, 136, 2}, {260, 137, 186}};
+
+std::optional<SimReply> ModuleCommandReply(uint16_t model, uint8_t subCode, const Bytes& data) {
+  for (const ModuleCommand& command : kModuleCommands) {
+    if (command.model == model && command.subCode == subCode) {
+      return data.size() == command.dataLength ? Accepted() : Refused();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame, uint64_t now) {
+  const Bytes& p = frame.payload;
+  if (frame.address == qylwire::kIdentifyAddress) {
+    if (p.size() == 1) return Presence(true);  // poll
+    if (p.size() == 3 && p[1] == LowByte(device_.serialCode) && p[2] == HighByte(device_.serialCode)) {
+      return Presence(false);  // identify
+    }
+    return std::nullopt;
+  }
+  if (frame.address == qylwire::kSessionAddress) {
+    if (p.size() != 2) return std::nullopt;
+    key_ = qylwire::DeriveSessionKey(p[1], device_.serialCode);
+    receiver_.SetKey(key_);
+    sessionOpen_ = true;
+    return Accepted();
+  }
+  return DeviceRequest(p, now);
+}
+
+// Poll and identify answers: status, [echo byte], [serial code].
+SimReply SimSlave::Presence(bool withSerial) const {
+  Bytes data{static_cast<uint8_t>((device_.bigEndian ? qylwire::kStatusBigEndian : 0) |
+                                  (device_.wideIndex ? qylwire::kStatusWideIndex : 0) |
+                                  (device_.reportsEcho ? qylwire::kStatusEchoByteFollows : 0))};
+  if (device_.reportsEcho) data.push_back(echo_ ? 0 : qylwire::kEchoByteNoEcho);
+  if (withSerial) {
+    data.push_back(LowByte(device_.serialCode));
+    data.push_back(HighByte(device_.serialCode));
+  }
+  return Accepted(data);
+}
+
+// Device information: client, model low, model high, version low, hardware code, version high.
+SimReply SimSlave::Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const {
+  return Accepted({device_.client, LowByte(model), HighByte(model), versionLo, device_.hardwareCode, versionHi});
+}
+
+SimReply SimSlave::DeviceRequest(const Bytes& payload, uint64_t now) {
+  const uint8_t command = payload[0];
+  const Bytes args(payload.begin() + 1, payload.end());
+  if (command == qylwire::kCmdSystem) {
+    if (args.empty()) return Refused();
+    const Bytes data(args.begin() + 1, args.end());
+    return inBootLoader_ ? BootLoaderCommand(args[0], data) : SystemCommand(args[0], data, now);
+  }
+  if (inBootLoader_) return Refused();
+  switch (command) {
+    case qylwire::kCmdReadById: return store_.ReadById(args);
+    case qylwire::kCmdReadData:
+    case qylwire::kCmdReadBlock: return store_.Read(command, args);
+    case qylwire::kCmdWriteData:
+    case qylwire::kCmdWriteBlock: return store_.Write(command, args);
+    case qylwire::kCmdReadMemory: return store_.ReadMemory(args);
+    case qylwire::kCmdWriteMemory: return store_.WriteMemory(args);
+    default: return Refused();
+  }
+}
+
+SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t now) {
+  switch (subCode) {
+    case kSysClock:
+      return clock_.Command(data, now);
+    case kSysExternalMemory:
+      return flash_ ? flash_->Command(data) : Refused();
+
+    case qylwire::kSysDeviceInfo:
+      return Identity(device_.model, device_.versionLo, device_.versionHi);
+    case qylwire::kSysEnterBoot:
+      if (data.size() != 1 || data[0] != qylwire::kEnterBootGuard) return Refused();
+      afterwards_ = Afterwards::kEnterBootLoader;
+      return Accepted();
+    case qylwire::kSysDetectItem:
+      return store_.Detect(data);
+    case qylwire::kSysReset:
+      afterwards_ = Afterwards::kReset;
+      return Accepted();
+    case qylwire::kSysStoreChanges: {
+      if (data.size() != 1 || data[0] != qylwire::kStoreChangesGuard) return Refused();
+      const bool rejoin = device_.mainUnit && host_.RejoinAfterStore();
+      if (rejoin) afterwards_ = Afterwards::kMasterAgain;
+      return Accepted({static_cast<uint8_t>(rejoin ? 0x02 : 0x00)});
+    }
+    case qylwire::kSysBusGrant:  // the PC hands the bus back to the main unit
+      if (!device_.mainUnit || data.size() != 3) return Refused();
+      afterwards_ = Afterwards::kMasterAgain;
+      return Accepted();
+    case qylwire::kSysDeviceList:
+      return device_.mainUnit ? host_.DeviceList(data) : Refused();
+    default:
+      if (auto reply = ModuleCommandReply(device_.model, subCode, data)) return *reply;
+      return BootLoaderCommand(subCode, data);
+  }
+}
+
+// The system commands that the boot loader serves; the application serves them too, except the
+// firmware transfer.
+SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
+  switch (subCode) {
+    case qylwire::kSysDeviceInfo:
+      return Identity(0, device_.bootVersionLo, device_.bootVersionHi);
+    case kSysBufferLength:
+      if (device_.bufferLength == 0) return Refused();
+      return Accepted({LowByte(device_.bufferLength), HighByte(device_.bufferLength)});
+    case qylwire::kSysChangeBaud: {
+      if (data.size() != 2) return Refused();
+      const uint32_t baud = 2u * (data[0] | data[1] << 8);
+      if (baud < 110) return Refused();
+      newBaud_ = baud;
+      return Accepted();
+    }
+    case qylwire::kSysEchoMode:
+      if (data.size() != 1 || data[0] > 1) return Refused();
+      echo_ = data[0] == 0;
+      return Accepted();
+    case kSysBootIdentity:
+      return Identity(device_.model, device_.versionLo, device_.versionHi);
+    default:
+      break;
+  }
+  if (!inBootLoader_) return Refused();
+  switch (subCode) {
+    case qylwire::kSysBootBegin:
+      ++transferAttempt_;
+      recordInAttempt_ = 0;
+      transferOpen_ = true;
+      return Accepted();
+    case qylwire::kSysBootRecordGt:
+    case qylwire::kSysBootRecordAt:
+    case qylwire::kSysBootRecordColon: {
+      if (!transferOpen_) return Refused();
+      ++recordInAttempt_;
+      const bool refused = recordInAttempt_ == faults_.boot.refuseRecord &&
+                           transferAttempt_ == faults_.boot.refuseAttempt;
+      AppendBounded(records_, SimFirmwareRecord{transferAttempt_, subCode, data, !refused});
+      return refused ? Refused() : Accepted();
+    }
+    case qylwire::kSysBootEnd:
+      if (!transferOpen_) return Refused();
+      transferOpen_ = false;
+      afterwards_ = Afterwards::kLeaveBootLoader;
+      return Accepted();
+    default:
+      return Refused();
+  }
+}
+
+}  // namespace qylsim
