@@ -8,31 +8,55 @@ namespace ConfigFile {
 TConfigLoad::TConfigLoad(const std::vector<TMsDevice*>& devices) {
   for (TMsDevice* device : devices) {
     if (!device) continue;
-    storeUserValue_.emplace_back(device, device->StoreUserValue);
+    devices_.push_back(
+        {device, device->StoreUserValue, device->DataLoaded, device->ReadingFromFile});
+    device->ReadingFromFile = true;
     for (int k = 0; k < device->GetDataCount(); ++k) {
       TMsBaseData* item = device->GetData(k);
       if (!item) continue;
       for (int i = 0; i < device->GetDeviceCount(); ++i)
         if (const TDataDescriptor* record = item->GetDescriptor(i))
-          saved_.push_back({item, i, record->Buffer, record->Loaded});
+          buffers_.push_back({item, i, record->Buffer, record->Loaded});
     }
   }
 }
 
 TConfigLoad::~TConfigLoad() {
+  EndReading();
   if (!committed_) Restore();
 }
 
+void TConfigLoad::EndReading() {
+  if (!reading_) return;
+  reading_ = false;
+  for (const SavedDevice& saved : devices_) saved.device->ReadingFromFile = saved.readingFromFile;
+}
+
 void TConfigLoad::Restore() {
-  for (const Saved& entry : saved_) {
-    TDataDescriptor* record = entry.item->GetDescriptor(entry.instance);
+  for (const SavedBuffer& saved : buffers_) {
+    TDataDescriptor* record = saved.item->GetDescriptor(saved.instance);
     // Instances made anew (an offline load) have nothing to go back to.
-    if (!record || record->Buffer.size() != entry.buffer.size()) continue;
-    record->Buffer = entry.buffer;
-    record->Loaded = entry.loaded;
+    if (!record || record->Buffer.size() != saved.buffer.size()) continue;
+    record->Buffer = saved.buffer;
+    record->Loaded = saved.loaded;
   }
-  for (const auto& [device, storeUserValue] : storeUserValue_)
-    device->StoreUserValue = storeUserValue;
+  for (const SavedDevice& saved : devices_) {
+    saved.device->StoreUserValue = saved.storeUserValue;
+    saved.device->DataLoaded = saved.dataLoaded;
+  }
+}
+
+std::vector<TConfigLoad::Step> TConfigLoad::ChangedByHandlers() {
+  std::vector<Step> changed;
+  for (const SavedBuffer& saved : buffers_) {
+    TMsDevice* device = saved.item->Device();
+    const TDataDescriptor* record = saved.item->GetDescriptor(saved.instance);
+    if (!device || device->VirtualDevices || !record || record->Buffer == saved.buffer ||
+        !downloads_.insert({saved.item, saved.instance}).second)
+      continue;
+    changed.push_back({device, saved.instance, saved.item, {}});
+  }
+  return changed;
 }
 
 void TConfigLoad::Download(TMsBaseData& item) {
@@ -47,7 +71,10 @@ void TConfigLoad::Raise(TMsDevice& device, int instance, std::function<void()> e
 
 bool TConfigLoad::Commit() {
   committed_ = true;
-  for (const Step& step : steps_) {
+  EndReading();
+  std::vector<Step> steps = ChangedByHandlers();
+  steps.insert(steps.end(), steps_.begin(), steps_.end());
+  for (const Step& step : steps) {
     step.device->SetSelectedDevice(step.instance);
     if (step.item) {
       if (!step.item->Download()) return false;

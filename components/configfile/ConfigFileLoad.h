@@ -1,16 +1,18 @@
 // One load of a configuration file into the data model, held back from the devices until the
-// whole file has been read: the items only fill their instance buffers, and the downloads and
-// the application's events that act on devices wait in order until Commit. A load that is
-// dropped before Commit puts every buffer, Loaded flag and StoreUserValue back as they were,
-// so that the data model still shows what the devices hold.
+// whole file has been read. While the load runs, every device type of it is in its
+// file-reading state, so that values set by the reader or by the application's handlers only
+// fill the instance buffers; the downloads and the application's events that act on devices
+// wait in order until Commit. A load dropped before Commit puts every buffer, Loaded flag,
+// StoreUserValue and DataLoaded back as they were: the data model still shows what the devices
+// hold, and no device has been written.
 #pragma once
-
-#include <QDomElement>
 
 #include <functional>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include <cstdint>
 
 class TMsBaseData;
 class TMsDevice;
@@ -30,30 +32,40 @@ class TConfigLoad {
   // An event of the application, raised at Commit with the instance selected.
   void Raise(TMsDevice& device, int instance, std::function<void()> event);
 
-  // Carries out the downloads and events in the order they came; false at the first failed
-  // download (the download has reported its error). Nothing is put back afterwards.
+  // Ends the file-reading state, downloads what handlers changed in buffers that the file did
+  // not load, then carries out the downloads and events in the order they came. False at the
+  // first failed download (which has reported its error); nothing is put back afterwards.
   bool Commit();
 
  private:
-  struct Saved {
+  struct SavedBuffer {
     TMsBaseData* item;
     int instance;
     std::vector<uint8_t> buffer;
     bool loaded;
   };
+  struct SavedDevice {
+    TMsDevice* device;
+    bool storeUserValue;
+    bool dataLoaded;
+    bool readingFromFile;
+  };
   struct Step {
     TMsDevice* device;
     int instance;
-    TMsBaseData* item;           // a download, or
-    std::function<void()> event; // an event
+    TMsBaseData* item;            // a download, or
+    std::function<void()> event;  // an event
   };
   void Restore();
+  void EndReading();
+  std::vector<Step> ChangedByHandlers();
 
-  std::vector<Saved> saved_;
-  std::vector<std::pair<TMsDevice*, bool>> storeUserValue_;
+  std::vector<SavedBuffer> buffers_;
+  std::vector<SavedDevice> devices_;
   std::vector<Step> steps_;
   std::set<std::pair<TMsBaseData*, int>> downloads_;
   bool committed_ = false;
+  bool reading_ = true;
 };
 
 }  // namespace ConfigFile

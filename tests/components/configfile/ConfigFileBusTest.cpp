@@ -8,6 +8,7 @@
 #include <QDomDocument>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "ConfigFileReader.h"
@@ -55,6 +56,8 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
     return ConfigFile::LoadFromStream(list, &stream);
   }
 
+  Bytes Original(uint8_t address, uint16_t code) const { return saved.at({address, code}); }
+
   bool Matches(uint8_t address) const {
     for (const auto& [key, contents] : saved)
       if (key.first == address && engine_.ItemContents(address, key.second) != contents)
@@ -79,17 +82,34 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
     return text.replace(from, to).toUtf8();
   }
 
-  // The document without its "Device" element of that model.
-  QByteArray WithoutDevice(int model) const {
+  // The document after a change of its tree.
+  QByteArray EditedTree(const std::function<void(QDomElement& root)>& change) const {
     QDomDocument dom;
     EXPECT_TRUE(dom.setContent(document));
     QDomElement root = dom.documentElement();
-    for (QDomElement node = root.firstChildElement(); !node.isNull(); node = node.nextSiblingElement())
-      if (node.attribute(QStringLiteral("Model")) == QString::number(model)) {
-        root.removeChild(node);
-        break;
-      }
+    change(root);
     return dom.toByteArray();
+  }
+
+  static QDomElement ChildWith(const QDomElement& parent, const QString& attribute,
+                               const QString& value) {
+    for (QDomElement node = parent.firstChildElement(); !node.isNull();
+         node = node.nextSiblingElement())
+      if (node.attribute(attribute) == value) return node;
+    ADD_FAILURE() << value.toStdString();
+    return {};
+  }
+  static QDomElement SensorsNode(const QDomElement& root) {
+    return ChildWith(root, QStringLiteral("Model"), QStringLiteral("258"));
+  }
+  static QDomElement InstanceNode(const QDomElement& root, uint8_t address) {
+    return ChildWith(SensorsNode(root), QStringLiteral("ID"), QString::number(0x3000 + address));
+  }
+  static QDomElement DataNode(const QDomElement& root, uint8_t address, const QString& item) {
+    return ChildWith(InstanceNode(root, address), QStringLiteral("Name"), item);
+  }
+  static void SetText(QDomElement element, const QString& text) {
+    element.firstChild().setNodeValue(text);
   }
 
   int Instance(uint8_t address) const {
@@ -122,12 +142,11 @@ TEST_F(ConfigFileBus, LoadRestoresChangedDevicesWithOneDownloadPerItem) {
 }
 
 TEST_F(ConfigFileBus, ValuesLoadWithEitherDecimalSeparator) {
-  sensors->SetSelectedDevice(Instance(kBig));
   const QByteArray withComma = Edited(QStringLiteral("<Cell>0.7</Cell>"), QStringLiteral("<Cell>0,7</Cell>"));
   for (const QByteArray& text : {document, withComma}) {
     ChangeDevices();
     ASSERT_TRUE(Load(text));
-    EXPECT_EQ(engine_.ItemContents(kBig, kLevel), (saved[{kBig, kLevel}]));
+    EXPECT_EQ(engine_.ItemContents(kBig, kLevel), Original(kBig, kLevel));
   }
   EXPECT_TRUE(errors.isEmpty());
 }
@@ -238,7 +257,8 @@ TEST_F(ConfigFileBus, CompositionTable) {
   const Case cases[] = {
       {"same system; a type without instances is not in the file", document, true, true, 1},
       {"handler says otherwise", document, false, false, 1},
-      {"connected type missing from the file", WithoutDevice(258), true, false, 0},
+      {"connected type missing from the file",
+       EditedTree([](QDomElement& root) { root.removeChild(SensorsNode(root)); }), true, false, 0},
       {"one instance element more",
        Edited(firstInstance, QStringLiteral("<IstanzaDispositivo ID=\"1\"/>") + firstInstance),
        true, false, 0},
@@ -260,6 +280,163 @@ TEST_F(ConfigFileBus, CompositionTable) {
     EXPECT_EQ(calls, c.handlerCalls);
     EXPECT_TRUE(Writes().empty());
   }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+// Values that the application's handlers set while the file is read reach the devices only
+// with the rest of the file.
+TEST_F(ConfigFileBus, WritesOfHandlersWaitForTheWholeFile) {
+  wide->CanLoadFromFile = false;  // so only the handler's write can bring it to the device
+  const QByteArray moved = Edited(QStringLiteral("ID=\"%1\"").arg(0x3000 + kLittle),
+                                  QStringLiteral("ID=\"9999\""));
+  for (TEventOperation answer : {eoAbort, eoAccept}) {
+    SCOPED_TRACE(answer);
+    ChangeDevices();
+    sensors->OnReadDeviceDataError = [&](TLoadingDeviceErrorList&, TEventOperation& operation) {
+      sensors->SetSelectedDevice(Instance(kBig));
+      wide->SetVectorElement(0, 5);
+      operation = answer;
+    };
+    EXPECT_EQ(Load(moved), answer == eoAccept);
+    const Bytes device = engine_.ItemContents(kBig, kWide);
+    if (answer == eoAbort) {
+      EXPECT_TRUE(Writes().empty());
+      EXPECT_EQ(wide->GetDescriptor(Instance(kBig))->Buffer, Original(kBig, kWide));
+    } else {
+      EXPECT_EQ(Bytes(device.begin(), device.begin() + 2), (Bytes{0, 5}));
+    }
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ConfigFileBus, ChangedShapes) {
+  struct Case {
+    const char* what;
+    const char* node;
+    const char* value;
+    std::optional<TLoadOperation> answer;  // of OnLoadChangedDataProperties
+    bool loaded;
+    int forced;  // OnWarningLoadFromFile calls
+    bool levelRestored;
+    QList<int> errorCodes;
+  };
+  const Case cases[] = {
+      {"other column count, no handler", "DimX", "2", {}, true, 1, true, {}},
+      {"other element size, no handler", "Byte", "2", {}, false, 0, false, {ceUnsupportedKind}},
+      {"other element size, handler forces", "Byte", "2", loDefault, true, 1, true, {}},
+      {"other element size, handler keeps the item", "Byte", "2", loSkip, true, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray text = EditedTree([&](QDomElement& root) {
+      SetText(DataNode(root, kBig, QStringLiteral("Level"))
+                  .firstChildElement(QStringLiteral("Description"))
+                  .firstChildElement(QString::fromLatin1(c.node)),
+              QString::fromLatin1(c.value));
+    });
+    ChangeDevices();
+    errors.clear();
+    int forced = 0;
+    list.OnWarningLoadFromFile = [&](TMsBaseData* item) {
+      EXPECT_EQ(item, level);
+      ++forced;
+    };
+    level->OnLoadChangedDataProperties = nullptr;
+    if (c.answer)
+      level->OnLoadChangedDataProperties = [&](TMsBaseData*, const QDomNode&,
+                                               TLoadOperation& operation) {
+        EXPECT_EQ(operation, loAbort);
+        operation = *c.answer;
+      };
+    EXPECT_EQ(Load(text), c.loaded);
+    EXPECT_EQ(forced, c.forced);
+    EXPECT_EQ(engine_.ItemContents(kBig, kLevel) == Original(kBig, kLevel), c.levelRestored);
+    QList<int> codes;
+    for (const Error& e : errors) codes.append(e.code);
+    EXPECT_EQ(codes, c.errorCodes);
+    if (!c.loaded) {
+      EXPECT_TRUE(Writes().empty());
+    }
+  }
+}
+
+TEST_F(ConfigFileBus, RawValuesFileSwitchesTheTypeToRawValues) {
+  sensors->StoreUserValue = false;
+  document.clear();
+  QBuffer stream(&document);
+  stream.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(ConfigFile::SaveToStream(list, &stream));
+  EXPECT_FALSE(document.contains("<Cell>0.7</Cell>"));
+  sensors->StoreUserValue = true;
+  ChangeDevices();
+  ASSERT_TRUE(Load(document));
+  EXPECT_FALSE(sensors->StoreUserValue);
+  EXPECT_TRUE(level->UseTransformation);
+  for (uint8_t address : kSensors) EXPECT_TRUE(Matches(address)) << int(address);
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ConfigFileBus, RowsWithFewerCellsKeepTheOtherColumnsAndExtraCellsAreIgnored) {
+  const QByteArray text = EditedTree([](QDomElement& root) {
+    QDomElement big = DataNode(root, kBig, QStringLiteral("Curve"))
+                          .firstChildElement(QStringLiteral("Value"))
+                          .firstChildElement(QStringLiteral("Row"));
+    for (int i = 0; i < 4; ++i) big.removeChild(big.lastChild());
+    QDomElement little = DataNode(root, kLittle, QStringLiteral("Curve"))
+                             .firstChildElement(QStringLiteral("Value"))
+                             .firstChildElement(QStringLiteral("Row"));
+    little.appendChild(little.firstChild().cloneNode());
+  });
+  std::vector<uint8_t>& buffer = curve->GetDescriptor(Instance(kBig))->Buffer;
+  std::fill(buffer.end() - 8, buffer.end(), 0x22);
+  ChangeDevices();
+  ASSERT_TRUE(Load(text));
+  Bytes expected = Original(kBig, kCurve);
+  std::fill(expected.end() - 8, expected.end(), 0x22);
+  EXPECT_EQ(engine_.ItemContents(kBig, kCurve), expected);
+  EXPECT_TRUE(Matches(kLittle));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ConfigFileBus, InstanceEventsAndDuplicateInstances) {
+  // Both elements carry the big-endian module's ID; the second, the little-endian module's
+  // values, wins. The little-endian module is then left over and accepted as it is.
+  const QByteArray text = EditedTree([](QDomElement& root) {
+    InstanceNode(root, kLittle).setAttribute(QStringLiteral("ID"), 0x3000 + kBig);
+    QDomElement unsaved = DataNode(root, kSmallBuffer, QStringLiteral("Name"));
+    while (unsaved.hasChildNodes()) unsaved.removeChild(unsaved.firstChild());
+    InstanceNode(root, kSmallBuffer).removeChild(DataNode(root, kSmallBuffer, QStringLiteral("Level")));
+  });
+  QStringList events;
+  sensors->BeforeReadDeviceData = [&](TMsDevice*, int instance, const QDomNode&, TLoadOperation&) {
+    events << QStringLiteral("before %1").arg(sensors->GetDeviceInstance(instance)->Address);
+  };
+  sensors->OnReadCustomDeviceData = [&](TMsDevice*, int instance, const QDomNode& node) {
+    events << QStringLiteral("custom %1 %2").arg(sensors->GetDeviceInstance(instance)->Address)
+                  .arg(node.isNull() ? "null" : "node");
+  };
+  level->OnMissingFileData = [&](TMsBaseData*) {
+    events << QStringLiteral("missing level %1").arg(sensors->GetSelectedAddress());
+  };
+  wide->OnMissingFileData = [&](TMsBaseData*) { events << QStringLiteral("missing wide"); };
+  sensors->OnReadDeviceDataError = [&](TLoadingDeviceErrorList& entries, TEventOperation& operation) {
+    EXPECT_EQ(entries.size(), 1u);
+    events << QStringLiteral("unmatched %1").arg(entries.front().ID);
+    operation = eoAccept;
+  };
+  ChangeDevices();
+  ASSERT_TRUE(Load(text));
+  // Pairing comes while the file is read; what acts on devices comes afterwards, in file order.
+  EXPECT_EQ(events, (QStringList{"before 1", "before 1", "before 3",
+                                 QStringLiteral("unmatched %1").arg(0x3000 + kLittle),
+                                 "custom 1 node", "missing wide", "custom 1 node",
+                                 "missing level 3", "missing wide", "custom 3 node"}));
+  sensors->SetSelectedDevice(Instance(kBig));
+  EXPECT_EQ(signedWord->GetValue(), -31233);
+  EXPECT_EQ(engine_.ItemContents(kBig, kSigned), (Bytes{0x85, 0xFF}));
+  EXPECT_EQ(engine_.ItemContents(kSmallBuffer, kLevel), Bytes{0x11});
+  EXPECT_EQ(engine_.ItemContents(kSmallBuffer, kName), Bytes(16, 0x11));
+  EXPECT_FALSE(Matches(kLittle));
   EXPECT_TRUE(errors.isEmpty());
 }
 
