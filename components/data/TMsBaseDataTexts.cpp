@@ -20,11 +20,11 @@ int TMsBaseData::CodePage() const {
 QString TMsBaseData::ReadText(const uint8_t* start, int capacity) const {
   const auto* end = static_cast<const uint8_t*>(std::memchr(start, 0, static_cast<size_t>(capacity)));
   const int length = end ? static_cast<int>(end - start) : capacity;
-  return DecodeCodePage(QByteArray(reinterpret_cast<const char*>(start), length), CodePage());
+  return qyltext::DecodeCodePage(QByteArray(reinterpret_cast<const char*>(start), length), CodePage());
 }
 
 void TMsBaseData::StoreText(const QString& text, uint8_t* start, int capacity) const {
-  const QByteArray bytes = EncodeCodePage(text, CodePage()).left(capacity);
+  const QByteArray bytes = qyltext::EncodeCodePage(text, CodePage()).left(capacity);
   std::memset(start, 0, static_cast<size_t>(capacity));
   std::memcpy(start, bytes.constData(), static_cast<size_t>(bytes.size()));
 }

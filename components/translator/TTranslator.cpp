@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "CodePages.h"
+#include "CodePage.h"
 #include "ComponentTexts.h"
 #include "PeFile.h"
 #include "PeResourceWriter.h"
@@ -127,7 +127,7 @@ void TTranslator::WriteExportFile() {
   QSaveFile file(StrFile);
   if (!file.open(QIODevice::WriteOnly)) return;
   for (const QString& line : keyList_) {
-    QByteArray bytes = qyltext::ToCodePage(line, codePage_);
+    QByteArray bytes = qyltext::EncodeCodePage(line, codePage_);
     if (bytes.isEmpty() && !line.isEmpty()) bytes = line.toLocal8Bit();
     file.write(bytes + "\r\n");
   }
@@ -192,7 +192,7 @@ QString TTranslator::GetComposedString(int id, const QString& defaultText, const
 }
 
 QByteArray TTranslator::ToCurrentCodePage(const QString& text) const {
-  return qyltext::ToCodePage(text, codePage_).left(kMaxTextLength);
+  return qyltext::EncodeCodePage(text, codePage_).left(kMaxTextLength);
 }
 
 QByteArray TTranslator::GetStringCP(int id) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace qyltext {
 namespace {
 
 // Length of the UTF-8 sequence that starts with `lead`.
@@ -40,11 +41,21 @@ QByteArray Convert(const QByteArray& input, const char* to, const char* from,
   return output;
 }
 
-QByteArray CharsetName(int codePage) { return "CP" + QByteArray::number(codePage); }
+QByteArray CharsetName(int codePage) {
+  return codePage == 65001 ? QByteArray("UTF-8") : "CP" + QByteArray::number(codePage);
+}
 
 size_t OneByte(unsigned char) { return 1; }
 
 }  // namespace
+
+bool IsCodePageAvailable(int codePage) {
+  if (codePage <= 0) return false;
+  iconv_t cd = iconv_open("UTF-8", CharsetName(codePage).constData());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
 
 QByteArray EncodeCodePage(const QString& text, int codePage) {
   return Convert(text.toUtf8(), CharsetName(codePage).constData(), "UTF-8", "?", Utf8Length);
@@ -54,3 +65,5 @@ QString DecodeCodePage(const QByteArray& bytes, int codePage) {
   return QString::fromUtf8(
       Convert(bytes, "UTF-8", CharsetName(codePage).constData(), "\xEF\xBF\xBD", OneByte));
 }
+
+}  // namespace qyltext
