@@ -69,7 +69,7 @@ std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes, 
   double deviceValue = value;
   if (transformation && transformation->AntiTransform(value, &deviceValue) != 0)
     return ceTransformationFailed;
-  if (bytes < 1 || bytes > 4) return ceValueOutOfRange;
+  if (bytes < 1) return ceValueOutOfRange;
   const int bits = bytes * 8;
   const double low = isSigned ? -std::ldexp(1.0, bits - 1) : 0.0;
   const double high = isSigned ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;
