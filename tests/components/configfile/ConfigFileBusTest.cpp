@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDomDocument>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -189,16 +190,18 @@ TEST_F(ConfigFileBus, PairingOutcomes) {
                                   QStringLiteral("ID=\"9999\""));
   struct Case {
     const char* what;
-    std::vector<TEventOperation> answers;  // one per call; pairs on eoLoadPaired / eoDropPaired
+    std::vector<TEventOperation> answers;  // one per call
+    bool pairConnectedEntry;  // the first call pairs the connected entry, else the file entry
     bool loaded;
     bool littleRestored;
   };
   const Case cases[] = {
-      {"no handler", {}, false, false},
-      {"abort", {eoAbort}, false, false},
-      {"accept", {eoAccept}, true, false},
-      {"load paired", {eoLoadPaired}, true, true},
-      {"drop paired, then accept", {eoDropPaired, eoAccept}, true, false},
+      {"no handler", {}, false, false, false},
+      {"abort", {eoAbort}, false, false, false},
+      {"accept", {eoAccept}, false, true, false},
+      {"load paired file entry", {eoLoadPaired}, false, true, true},
+      {"load paired connected entry", {eoLoadPaired}, true, true, true},
+      {"drop paired, then accept", {eoDropPaired, eoAccept}, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,7 +219,10 @@ TEST_F(ConfigFileBus, PairingOutcomes) {
           EXPECT_TRUE(entries[0].FromFile);
           EXPECT_EQ(entries[1].ID, 0x3000 + kLittle);
           EXPECT_EQ(entries[1].Index, Instance(kLittle));
-          entries[0].PairedID = 0x3000 + kLittle;
+          if (c.pairConnectedEntry)
+            entries[1].PairedID = 9999;
+          else
+            entries[0].PairedID = 0x3000 + kLittle;
         }
       };
     EXPECT_EQ(Load(moved), c.loaded);
@@ -437,6 +443,22 @@ TEST_F(ConfigFileBus, InstanceEventsAndDuplicateInstances) {
   EXPECT_EQ(engine_.ItemContents(kSmallBuffer, kLevel), Bytes{0x11});
   EXPECT_EQ(engine_.ItemContents(kSmallBuffer, kName), Bytes(16, 0x11));
   EXPECT_FALSE(Matches(kLittle));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ConfigFileBus, FileIsCheckedThenLoaded) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("installation.cfg"));
+  ASSERT_TRUE(ConfigFile::SaveToFile(list, path));
+  list.LastFileName.clear();
+  ChangeDevices();
+  ASSERT_TRUE(ConfigFile::CheckSystemComposition(list, path));
+  EXPECT_EQ(list.LastFileName, path);
+  EXPECT_TRUE(Writes().empty());
+  list.LastFileName.clear();
+  ASSERT_TRUE(ConfigFile::LoadFromFile(list, path));
+  EXPECT_EQ(list.LastFileName, path);
+  for (uint8_t address : kSensors) EXPECT_TRUE(Matches(address)) << int(address);
   EXPECT_TRUE(errors.isEmpty());
 }
 
