@@ -30,22 +30,24 @@ std::optional<QByteArray> ZlibInflate(QByteArrayView packed, qsizetype maxPlainB
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   stream.avail_in = static_cast<uInt>(packed.size());
 
+  // One byte of room beyond the limit tells a stream that is too long from one that fits.
+  const qsizetype room = maxPlainBytes + 1;
   constexpr qsizetype kChunk = 64 * 1024;
   QByteArray plain;
   int status = Z_OK;
-  // Every round either fills a chunk, which the size limit bounds, or ends the stream.
-  while (status == Z_OK) {
-    if (plain.size() >= maxPlainBytes) break;
-    const qsizetype room = std::min(kChunk, maxPlainBytes - plain.size());
+  // Every round either fills a chunk, which the room bounds, or ends the stream.
+  while (status == Z_OK && plain.size() < room) {
     const qsizetype used = plain.size();
-    plain.resize(used + room);
+    const qsizetype chunk = std::min(kChunk, room - used);
+    plain.resize(used + chunk);
     stream.next_out = reinterpret_cast<Bytef*>(plain.data() + used);
-    stream.avail_out = static_cast<uInt>(room);
+    stream.avail_out = static_cast<uInt>(chunk);
     status = inflate(&stream, Z_NO_FLUSH);
-    plain.resize(used + room - static_cast<qsizetype>(stream.avail_out));
+    plain.resize(used + chunk - static_cast<qsizetype>(stream.avail_out));
     if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the stream ends early
   }
-  const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
+  const bool whole =
+      status == Z_STREAM_END && stream.avail_in == 0 && plain.size() <= maxPlainBytes;
   inflateEnd(&stream);
   if (!whole) return std::nullopt;
   return plain;
