@@ -257,10 +257,12 @@ class TFileReader {
   }
 
   // The pairing of unmatched entries through OnReadDeviceDataError. Every round that goes on
-  // resolves at least one entry; a handler that resolves none ends the read with false.
+  // resolves at least one entry; a handler that resolves none, or keeps adding entries, ends the
+  // read with false.
   bool ResolveEntries(TMsDevice& device, const QDomElement& deviceNode,
                       TLoadingDeviceErrorList& entries) {
-    while (!entries.empty()) {
+    const size_t rounds = entries.size() + 1;
+    for (size_t round = 0; round < rounds && !entries.empty(); ++round) {
       const TEventOperation operation = device.DoReadDeviceData(entries, eoAbort);
       if (operation == eoAbort) return false;
       if (operation == eoAccept) return true;
@@ -271,6 +273,7 @@ class TFileReader {
         return false;
       if (entries.size() == before) return false;
     }
+    if (!entries.empty()) return false;
     device.DataLoaded = true;
     return true;
   }
@@ -289,7 +292,8 @@ class TFileReader {
       if (resolved[e] || entry.PairedID < 0) continue;
       if (entry.FromFile) {
         const int target = InstanceBySerialCode(device, entry.PairedID);
-        if (target < 0) continue;
+        // Only the type's own instance elements have been checked.
+        if (target < 0 || entry.InstanceNode.parentNode() != deviceNode) continue;
         if (!LoadInstance(device, target, entry.InstanceNode.toElement())) return false;
         resolve(false, device.GetDeviceInstance(target)->SerialCode);
       } else {
