@@ -8,18 +8,12 @@
 // counted (about one byte in 128 of scrambled data).
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <vector>
 
+#include "BenchInstallation.h"
 #include "QylBusWire.h"
-#include "SimEngine.h"
-#include "SimProfile.h"
-#include "SimPty.h"
-#include "TMsBaseData.h"
 #include "TMsDevice.h"
-#include "TQylDataList.h"
 
 namespace {
 
@@ -71,61 +65,16 @@ size_t LineBytes(const qylsim::SimInstallation& installation,
 }  // namespace
 
 int main() {
-  qylsim::ProfileResult profile =
-      qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) {
-    std::fprintf(stderr, "default profile: %s\n", profile.error.c_str());
-    return 1;
-  }
-  qylsim::SimInstallation installation = profile.installation;
-  installation.master.silent = true;  // the PC takes the line and polls: joining is not measured
-  qylsim::SimEngine engine(installation);
-  qylsim::SimPty pty(engine, qylsim::SimPty::Options{true});
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
-
-  TQylMsConnection connection;
-  connection.SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
-  connection.SetConnectionTimeout(0);
-  connection.SetAnswerTimeout(500);
-  connection.SetAnswerEnumerationTimeout(100);
-  int maxAddress = 0;
-  for (const qylsim::SimDevice& device : installation.devices)
-    maxAddress = std::max<int>(maxAddress, device.address);
-  connection.SetMaxAddress(maxAddress);
-  TQylDataList list;
-  list.SetConnection(&connection);
-  int errors = 0;
-  list.OnError = [&](TDataComponent*, TMsComponentErrorCode, uint32_t, uint8_t&) { ++errors; };
-
-  // One device type per model, declaring every item code its devices hold.
-  std::map<uint16_t, TMsDevice*> types;
-  for (const qylsim::SimDevice& device : installation.devices) {
-    TMsDevice*& type = types[device.model];
-    if (!type) {
-      type = new TMsDevice(QStringLiteral("Model%1").arg(device.model), &list);
-      type->SetModel(device.model);
-    }
-    for (const qylsim::SimItem& simItem : device.items) {
-      bool declared = false;
-      for (int k = 0; k < type->GetDataCount(); ++k)
-        declared |= type->GetData(k)->SerialCode() == simItem.serialCode;
-      if (declared) continue;
-      auto* item = new TMsBaseData(QString::fromStdString(simItem.name), type);
-      item->SetSerialCode(simItem.serialCode);
-      item->SetAutoDetect(true);
-    }
-  }
-
-  if (!connection.ConnectToBus()) {
-    std::fprintf(stderr, "could not join the simulated bus\n");
-    return 1;
-  }
-  for (auto& [model, type] : types) type->Connect();
+  TBenchInstallation bench(/*paced=*/true);
+  if (!bench.Connect()) return 1;
+  const qylsim::SimInstallation& installation = bench.Installation;
+  qylsim::SimEngine& engine = bench.Engine;
 
   engine.ClearRequestLog();
   const auto start = std::chrono::steady_clock::now();
   size_t itemsRead = 0;
-  for (auto& [model, type] : types) {
+  for (int t = 0; t < bench.List.GetDeviceCount(); ++t) {
+    TMsDevice* type = bench.List.GetDevice(t);
     type->InitData();
     for (int k = 0; k < type->GetDataCount(); ++k)
       for (int i = 0; i < type->GetDeviceCount(); ++i)
@@ -138,8 +87,8 @@ int main() {
   const double line = static_cast<double>(bytes) / kLineBytesPerSecond;
 
   std::printf("devices %zu, items read %zu, requests %zu, errors %d\n",
-              installation.devices.size(), itemsRead, log.size(), errors);
+              installation.devices.size(), itemsRead, log.size(), bench.Errors);
   std::printf("line bytes %zu, line time %.2f s, wall time %.2f s\n", bytes, line, wall);
   std::printf("wall / line = %.3f (goal at most 1.3)\n", wall / line);
-  return errors == 0 ? 0 : 1;
+  return bench.Errors == 0 ? 0 : 1;
 }

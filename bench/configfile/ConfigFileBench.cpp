@@ -7,19 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <map>
 #include <vector>
 
+#include "BenchInstallation.h"
 #include "ConfigFileReader.h"
 #include "ConfigFileWriter.h"
-#include "SimEngine.h"
-#include "SimProfile.h"
-#include "SimPty.h"
-#include "TMsBaseData.h"
 #include "TMsDevice.h"
-#include "TQylDataList.h"
 
 namespace {
 
@@ -52,67 +46,18 @@ void SetLayout(TMsBaseData& item, const qylsim::SimItem& simItem) {
   item.SetStructData(layout);
 }
 
-// One device type per model, declaring every item its devices hold.
-void DeclareTypes(const qylsim::SimInstallation& installation, TQylDataList& list) {
-  std::map<uint16_t, TMsDevice*> types;
-  for (const qylsim::SimDevice& device : installation.devices) {
-    TMsDevice*& type = types[device.model];
-    if (!type) {
-      type = new TMsDevice(QStringLiteral("Model%1").arg(device.model), &list);
-      type->SetModel(device.model);
-    }
-    for (const qylsim::SimItem& simItem : device.items) {
-      bool declared = false;
-      for (int k = 0; k < type->GetDataCount(); ++k)
-        declared |= type->GetData(k)->SerialCode() == simItem.serialCode;
-      if (declared) continue;
-      auto* item = new TMsBaseData(QString::fromStdString(simItem.name), type);
-      item->SetSerialCode(simItem.serialCode);
-      item->SetAutoDetect(true);
-      if (simItem.structured()) SetLayout(*item, simItem);
-      item->OnCustomDownloadData = [](TMsBaseData*, TLoadOperation& operation) {
-        operation = loSkip;
-      };
-    }
-  }
-}
-
 }  // namespace
 
 int main() {
-  qylsim::ProfileResult profile =
-      qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) {
-    std::fprintf(stderr, "default profile: %s\n", profile.error.c_str());
-    return 1;
-  }
-  qylsim::SimInstallation installation = profile.installation;
-  installation.master.silent = true;
-  qylsim::SimEngine engine(installation);
-  qylsim::SimPty pty(engine);
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
-
-  TQylMsConnection connection;
-  connection.SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
-  connection.SetConnectionTimeout(0);
-  connection.SetAnswerTimeout(500);
-  connection.SetAnswerEnumerationTimeout(100);
-  int maxAddress = 0;
-  for (const qylsim::SimDevice& device : installation.devices)
-    maxAddress = std::max<int>(maxAddress, device.address);
-  connection.SetMaxAddress(maxAddress);
-  TQylDataList list;
-  list.SetConnection(&connection);
-  int errors = 0;
-  list.OnError = [&](TDataComponent*, TMsComponentErrorCode, uint32_t, uint8_t&) { ++errors; };
-  DeclareTypes(installation, list);
-  if (!connection.ConnectToBus()) {
-    std::fprintf(stderr, "could not join the simulated bus\n");
-    return 1;
-  }
+  // Downloads of the load are skipped: the figures leave the bus out.
+  TBenchInstallation bench(/*paced=*/false, [](TMsBaseData& item, const qylsim::SimItem& simItem) {
+    if (simItem.structured()) SetLayout(item, simItem);
+    item.OnCustomDownloadData = [](TMsBaseData*, TLoadOperation& operation) { operation = loSkip; };
+  });
+  if (!bench.Connect()) return 1;
+  TQylDataList& list = bench.List;
   int instances = 0;
   for (int t = 0; t < list.GetDeviceCount(); ++t) {
-    list.GetDevice(t)->Connect();
     list.GetDevice(t)->InitData();
     instances += list.GetDevice(t)->GetDeviceCount();
   }
@@ -120,7 +65,7 @@ int main() {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("default.cfg"));
   std::vector<double> saves, loads;
-  bool ok = errors == 0;
+  bool ok = bench.Errors == 0;
   for (int round = 0; round < kRounds && ok; ++round) {
     const double start = ThreadCpuMs();
     ok = ConfigFile::SaveToFile(list, path);
@@ -130,8 +75,8 @@ int main() {
     saves.push_back(saved - start);
     loads.push_back(loaded - saved);
   }
-  if (!ok || errors != 0) {
-    std::fprintf(stderr, "save or load failed (%d errors)\n", errors);
+  if (!ok || bench.Errors != 0) {
+    std::fprintf(stderr, "save or load failed (%d errors)\n", bench.Errors);
     return 1;
   }
   std::printf("device types %d, instances %d, file %lld bytes\n", list.GetDeviceCount(),
