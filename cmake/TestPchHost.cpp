@@ -1,0 +1,2 @@
+// Builds the precompiled GoogleTest header that every test program reuses.
+int main() { return 0; }
