@@ -1,10 +1,10 @@
 #include "ConfigFileValues.h"
 
 #include "ConfigFileXml.h"
+#include "DeviceInteger.h"
 #include "TBaseTransformation.h"
 #include "TMsStructure.h"
 
-#include <cmath>
 
 namespace ConfigFile {
 namespace {
@@ -69,12 +69,7 @@ std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes, 
   double deviceValue = value;
   if (transformation && transformation->AntiTransform(value, &deviceValue) != 0)
     return ceTransformationFailed;
-  if (bytes < 1) return ceValueOutOfRange;
-  const int bits = bytes * 8;
-  const double low = isSigned ? -std::ldexp(1.0, bits - 1) : 0.0;
-  const double high = isSigned ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;
-  const double rounded = std::round(deviceValue);
-  if (!(rounded >= low && rounded <= high)) return ceValueOutOfRange;
+  if (!DeviceInteger(deviceValue, bytes, isSigned)) return ceValueOutOfRange;
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // Data item: typed access to values, elements and structure fields of the selected instance.
-#include <cmath>
 
+#include "DeviceInteger.h"
 #include "TMsBaseData.h"
 #include "TMsDevice.h"
 #include "TQylDataList.h"
@@ -162,18 +162,13 @@ void TMsBaseData::ConvertAndWriteData(double value, uint8_t* element, int offset
     DoError(ceTransformationFailed);
     return;
   }
-  // The nearest device integer, and only one that the element can hold.
-  const int bits = count * 8;
-  const double low = isSigned ? -std::ldexp(1.0, bits - 1) : 0.0;
-  const double high = isSigned ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;
-  const double rounded = std::round(deviceValue);
-  if (!(rounded >= low && rounded <= high)) {
+  const std::optional<int64_t> integer = DeviceInteger(deviceValue, count, isSigned);
+  if (!integer) {
     DoError(ceValueOutOfRange);
     return;
   }
   const TDataDescriptor* record = GetCurrentDescriptor();
-  SetEndianData(static_cast<int64_t>(rounded), element + offset, count,
-                record && record->BigEndian);
+  SetEndianData(*integer, element + offset, count, record && record->BigEndian);
   CommitWrite([&] { return SendElement(element, col, row); });
 }
 
