@@ -7,8 +7,8 @@ uint8_t TQylMSBusProtocol::CurrentKey() const { return Current ? Current->Sessio
 
 void TQylMSBusProtocol::BeginRequest(uint8_t address, int32_t length) {
   if (BroadcastMode) address = kBroadcastAddress;
-  // A request is start byte, address and L bytes; L itself must fit the frame.
-  TxOverflow = length < 3 || length + 2 > static_cast<int32_t>(kFrameCapacity);
+  // A request is start byte, address and L bytes; L must fit its byte.
+  TxOverflow = length < 3 || length > static_cast<int32_t>(kMaxLengthByte);
   TxFrame[0] = kStartByte;
   TxFrame[1] = address;
   TxFrame[2] = static_cast<uint8_t>(length);
@@ -18,7 +18,7 @@ void TQylMSBusProtocol::BeginRequest(uint8_t address, int32_t length) {
 }
 
 void TQylMSBusProtocol::PutByte(uint8_t byte) {
-  if (TxLength >= static_cast<int32_t>(kFrameCapacity)) {
+  if (TxLength >= static_cast<int32_t>(kRequestFrameCapacity)) {
     TxOverflow = true;
     return;
   }
@@ -60,7 +60,7 @@ bool TQylMSBusProtocol::ReceiveByte(uint8_t byte) {
     byte = byte == kEscapedEscape ? kEscapeByte : kStartByte;
   }
   if (Scrambling) byte = UnscrambleByte(byte, CurrentKey());
-  if (RxLength >= static_cast<int32_t>(kFrameCapacity)) {
+  if (RxLength >= static_cast<int32_t>(kAnswerFrameCapacity)) {
     RxLength = 0;  // never reached by a frame whose length byte was checked
     return false;
   }

@@ -10,12 +10,13 @@ using namespace qylwire;
 namespace {
 
 // Bytes read at most while waiting for a garbled or unwanted answer to end.
-constexpr int kMaxDiscardedBytes = 2 * kFrameCapacity;
+constexpr int kMaxDiscardedBytes = 2 * kAnswerFrameCapacity;
 
 }  // namespace
 
 bool TQylMSBusProtocol::SendRequest(uint8_t address, const TPayload& payload) {
-  const auto length = static_cast<int32_t>(std::min<size_t>(payload.size() + 2, kFrameCapacity));
+  // A payload too long for the length byte still gives a length BeginRequest refuses.
+  const auto length = static_cast<int32_t>(std::min<size_t>(payload.size() + 2, kMaxLengthByte + 1));
   BeginRequest(address, length);
   for (uint8_t byte : payload) PutByte(byte);
   PutChecksum();
@@ -64,7 +65,7 @@ bool TQylMSBusProtocol::ExchangeFrame() {
     return false;
   }
   // Attempts send this copy: a recovery builds frames of its own in TxFrame.
-  uint8_t request[kFrameCapacity];
+  uint8_t request[kRequestFrameCapacity];
   const int32_t requestLength = TxLength;
   std::memcpy(request, TxFrame, static_cast<size_t>(requestLength));
 
@@ -73,7 +74,7 @@ bool TQylMSBusProtocol::ExchangeFrame() {
   if (Current && Current->EchoMode == emNoEcho) echoExpected = false;
   const uint32_t attempts = (SingleTry || TransferActive) ? 1 : Retries;
 
-  uint8_t line[2 * kFrameCapacity];
+  uint8_t line[2 * kRequestFrameCapacity];  // every byte escaped at worst
   for (uint32_t attempt = 0; attempt < attempts; ++attempt) {
     const int32_t lineLength = EncodeFrame(request, requestLength, line);  // the key may have moved
     if (lineLength == 0) {

@@ -111,7 +111,7 @@ void TQylMSBusProtocol::BeginAnswer(uint8_t length) {
 
 void TQylMSBusProtocol::SendAnswer() {
   PutChecksum();
-  uint8_t line[2 * kFrameCapacity];
+  uint8_t line[2 * kRequestFrameCapacity];  // as big as TxFrame, every byte escaped
   const int32_t lineLength = EncodeFrame(TxFrame, TxLength, line);
   WriteBytes(line, lineLength, false);
   if (Scrambling) Host.SessionKey = AdvanceSessionKey(Host.SessionKey, TxFrame[TxLength - 1]);

@@ -70,12 +70,15 @@ inline constexpr uint8_t kStatusWideIndex = 0x20;
 inline constexpr uint8_t kStatusEchoByteFollows = 0x80;
 inline constexpr uint8_t kEchoByteNoEcho = 0x01;  // bit 0 of the echo byte: set = does not echo
 
-// Frame sizes. A frame (request or answer, before escaping) holds at most 256 bytes; the length
-// byte of a request counts from itself through the checksum, that of an answer the whole answer.
-inline constexpr size_t kFrameCapacity = 256;
+// Frame sizes, before escaping. The length byte L of a request counts from itself through the
+// checksum, so a request is the start byte, the address and up to 255 bytes; the length byte of an
+// answer counts the whole answer.
+inline constexpr size_t kMaxLengthByte = 255;
+inline constexpr size_t kRequestFrameCapacity = 2 + kMaxLengthByte;  // 257
+inline constexpr size_t kAnswerFrameCapacity = 256;  // holds any answer (L is at most 255)
 inline constexpr size_t kMaxDataBlock = 248;  // data bytes one request or answer may carry
 // Payload bytes of the longest request: start byte, address, L and checksum take the other four.
-inline constexpr size_t kMaxRequestPayload = kFrameCapacity - 4;
+inline constexpr size_t kMaxRequestPayload = kRequestFrameCapacity - 4;  // 253
 
 constexpr uint8_t RotateLeft(uint8_t value, unsigned bits) {
   bits &= 7;

@@ -153,10 +153,10 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   TDeviceProperties Host{};
   TDeviceProperties* Current = &Host;
 
-  uint8_t TxFrame[qylwire::kFrameCapacity] = {};
+  uint8_t TxFrame[qylwire::kRequestFrameCapacity] = {};
   int32_t TxLength = 0;
   bool TxOverflow = false;  // the request did not fit a frame
-  uint8_t RxFrame[qylwire::kFrameCapacity] = {};
+  uint8_t RxFrame[qylwire::kAnswerFrameCapacity] = {};  // also the master's frames to a guest
   int32_t RxLength = 0;
   uint8_t RunningSum = 0;  // of the frame being built
   bool EscapePending = false;

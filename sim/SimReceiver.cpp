@@ -49,10 +49,10 @@ RequestReceiver::Result RequestReceiver::Push(uint8_t lineByte) {
   body_.push_back(byte);
   sum_ = static_cast<uint8_t>(sum_ + byte);
 
-  // The length byte counts itself through the checksum; the whole frame (start byte and
-  // address included) must fit the frame capacity.
+  // The length byte counts itself through the checksum: at least itself, a command and the
+  // checksum; any value up to 255 is a frame a device takes.
   const uint8_t length = body_[0];
-  if (length < 3 || size_t{length} + 2 > qylwire::kFrameCapacity) return Drop();
+  if (length < 3) return Drop();
   if (body_.size() < length) return result;
 
   state_ = State::kIdle;

@@ -18,7 +18,7 @@ void AppendLineByte(Bytes& line, uint8_t byte) {
 }  // namespace
 
 Bytes EncodeRequest(uint8_t address, const Bytes& payload, std::optional<uint8_t> key) {
-  if (payload.size() + 4 > qylwire::kFrameCapacity) return {};
+  if (payload.size() > qylwire::kMaxRequestPayload) return {};
   const auto length = static_cast<uint8_t>(payload.size() + 2);
   Bytes line{qylwire::kStartByte, address};
   uint8_t sum = static_cast<uint8_t>(address + length);

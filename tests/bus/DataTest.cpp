@@ -15,6 +15,7 @@ constexpr uint8_t kNarrow = 9;  // 8-bit indexes only
 constexpr uint16_t kScalar = 0x21;
 constexpr uint16_t kWideVector = 0x1F0;  // its low byte is the start byte
 constexpr uint16_t kMatrix = 0x30;
+constexpr uint16_t kLongVector = 0x50;  // one data block of one-byte elements
 constexpr uint8_t kSpace = 1;
 constexpr uint8_t kLongId = 7;
 const Bytes kLineSpecials{0xEF, 0xF0, 0x0A, 0x0D, 0x11, 0x13};
@@ -37,6 +38,11 @@ qylsim::SimInstallation DataDevices() {
   matrix.columns = 4;
   matrix.contents = Bytes(24, 0);
   device.items.push_back(matrix);
+  qylsim::SimItem longVector = vector;
+  longVector.serialCode = kLongVector;
+  longVector.columns = qylwire::kMaxDataBlock;
+  longVector.contents = Bytes(qylwire::kMaxDataBlock, 0);
+  device.items.push_back(longVector);
   device.memorySpaces[kSpace] = Bytes(64, 0);
   device.identifiers[kLongId] = Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   qylsim::SimDevice narrow = SimSlave(kNarrow, 0x0909);
@@ -135,6 +141,29 @@ TEST_F(TDataFixture, LimitsAreCheckedBeforeAndAfterTheLine) {
   EXPECT_EQ(info[0], 4);
   EXPECT_EQ(info[4], 0xAA);
   EXPECT_TRUE(Sim.Bus.SendCommand(qylwire::kSysDeviceInfo, info, nullptr, 0));
+}
+
+// A block write of 248 bytes with a one-byte index is the longest request: length byte 255, 257
+// bytes before escaping, most of them escaped on the line and echoed back byte by byte.
+TEST_F(TDataFixture, TheLongestRequestCrossesWholeAndALongerOneIsRefusedUnsent) {
+  const Bytes block = SpecialData(qylwire::kMaxDataBlock, Key());
+  const auto length = static_cast<int32_t>(block.size());
+  ASSERT_EQ(Sim.Bus.SetVector(kLongVector, block.data(), length, 0, length), length);
+  ASSERT_EQ(Sim.Engine.RequestLog().size(), 1u);
+  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload.size(), qylwire::kMaxRequestPayload);
+  EXPECT_EQ(Sim.Engine.ItemContents(kDevice, kLongVector), block);
+  uint8_t back[qylwire::kMaxDataBlock] = {};
+  ASSERT_EQ(Sim.Bus.GetVector(kLongVector, back, sizeof back, 0, length), length);
+  EXPECT_EQ(Bytes(back, back + length), block);
+
+  // A two-byte index leaves room for 247 data bytes only.
+  Sim.Engine.ClearRequestLog();
+  EXPECT_EQ(Sim.Bus.SetVector(kWideVector, block.data(), length, 0, length), 0);
+  EXPECT_EQ(Sim.Bus.GetLastError(), beParameterOutOfRange);
+  EXPECT_EQ(Sim.Bus.SetVector(kWideVector, block.data(), length - 1, 0, length - 1), 0);
+  EXPECT_EQ(Sim.Bus.GetLastError(), beAnswerCode215);  // sent, and past the end of the item
+  EXPECT_EQ(Sim.Engine.RequestLog().size(), 1u);
+  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload.size(), qylwire::kMaxRequestPayload);
 }
 
 TEST_F(TDataFixture, BroadcastFramesGetNoAnswer) {

@@ -65,7 +65,6 @@ TEST(SimDevice, DropsMalformedFramesAndRestartsOnAStartByte) {
   };
   const Case cases[] = {
       {"length below 3", {0xF0, 0xFB, 0x02, 0x05, 0xFE}},
-      {"length overruns 256 bytes", {0xF0, 0xFB, 0xFF, 0x05}},
       {"bad escape", {0xF0, 0xFB, 0x03, 0xEF, 0x02, 0xFD}},
       {"bad checksum", {0xF0, 0xFB, 0x03, 0x05, 0xFE}},
   };
@@ -203,6 +202,24 @@ TEST(SimDevice, WritesLandInTheItemsAndMemory) {
   EXPECT_EQ(Bytes(vector.begin(), vector.begin() + 10), (Bytes{1, 2, 3, 4, 0xAB, 0xCD, 1, 2, 3, 4}));
   EXPECT_EQ(line.engine().ItemContents(5, 0x31), (Bytes{7, 8, 9, 4, 5, 6}));
   EXPECT_EQ(line.engine().Memory(5, 1)[1], 6);
+}
+
+TEST(SimDevice, TakesTheLongestRequestAndRefusesMoreThanADataBlock) {
+  test::Line line(VectorInstallation());
+  uint8_t key = line.OpenSession(5, 0x1234);
+  // A block write of 124 elements, 248 bytes: the length byte is 255, the frame 257 bytes.
+  Bytes block{0x1A, 0x30, 0, 0, 124};
+  for (int i = 0; i < 248; ++i) block.push_back(static_cast<uint8_t>(i));
+  ASSERT_EQ(block.size(), qylwire::kMaxRequestPayload);
+  EXPECT_EQ(line.Request(5, block, key).code(), 100);
+  const Bytes vector = line.engine().ItemContents(5, 0x30);
+  EXPECT_EQ(Bytes(vector.begin(), vector.begin() + 248), Bytes(block.begin() + 5, block.end()));
+  EXPECT_EQ(line.engine().RequestLog().back().payload, block);
+  // As long a frame with 249 data bytes is understood and refused.
+  Bytes write{0x18, 0x30, 0, 0};
+  write.resize(qylwire::kMaxRequestPayload, 0x55);
+  EXPECT_EQ(line.Request(5, write, key).code(), 215);
+  EXPECT_TRUE(EncodeRequest(5, Bytes(qylwire::kMaxRequestPayload + 1, 0)).empty());
 }
 
 TEST(SimDevice, TakesSixteenBitIndexesOnlyWhenTheNarrowReadingFailsToFit) {

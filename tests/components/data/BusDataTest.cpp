@@ -92,21 +92,21 @@ TEST_F(BusData, TransfersAreSplitToTheFrameBudget) {
   for (const auto& r : Requests(kSmallBuffer, qylwire::kCmdReadBlock, kCurve))
     EXPECT_LE(r.payload[4] * 2, 193);
 
-  // Writes: the whole vector in one request while it fits the budget and one request frame
-  // (246 bytes with the device's default budget of 248), else element by element.
+  // Writes: the whole vector in one request while it fits the budget (248 bytes by default: one
+  // block write of 253 payload bytes), else element by element.
   engine_.ClearRequestLog();
   sensors->SetSelectedDevice(Instance(kBig));
-  ASSERT_TRUE(shortCurve->Download());
-  EXPECT_EQ(Requests(kBig, qylwire::kCmdWriteBlock, kShort).size(), 1u);
-  EXPECT_TRUE(Requests(kBig, qylwire::kCmdWriteData, kShort).empty());
-  sensors->SetSelectedDevice(Instance(kSmallBuffer));
-  ASSERT_TRUE(shortCurve->Download());
-  EXPECT_TRUE(Requests(kSmallBuffer, qylwire::kCmdWriteBlock, kShort).empty());
-  EXPECT_EQ(Requests(kSmallBuffer, qylwire::kCmdWriteData, kShort).size(), 123u);
-  // 248 bytes fit the budget but not one write frame (253 bytes of payload).
-  sensors->SetSelectedDevice(Instance(kBig));
+  ASSERT_TRUE(engine_.SetItemContents(kBig, kCurve, Bytes(248, 0)));
   ASSERT_TRUE(curve->Download());
-  EXPECT_EQ(Requests(kBig, qylwire::kCmdWriteData, kCurve).size(), 124u);
+  const std::vector<qylsim::SimRequest> blockWrites = Requests(kBig, qylwire::kCmdWriteBlock, kCurve);
+  ASSERT_EQ(blockWrites.size(), 1u);
+  EXPECT_EQ(blockWrites[0].payload.size(), qylwire::kMaxRequestPayload);
+  EXPECT_TRUE(Requests(kBig, qylwire::kCmdWriteData, kCurve).empty());
+  EXPECT_EQ(engine_.ItemContents(kBig, kCurve), curve->GetDescriptor(Instance(kBig))->Buffer);
+  sensors->SetSelectedDevice(Instance(kSmallBuffer));
+  ASSERT_TRUE(curve->Download());
+  EXPECT_TRUE(Requests(kSmallBuffer, qylwire::kCmdWriteBlock, kCurve).empty());
+  EXPECT_EQ(Requests(kSmallBuffer, qylwire::kCmdWriteData, kCurve).size(), 124u);
   EXPECT_TRUE(errors.isEmpty());
 }
 
