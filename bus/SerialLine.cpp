@@ -70,7 +70,7 @@ bool TSerialLine::Open(const std::string& path) {
 
 void TSerialLine::Close() {
   if (Fd < 0) return;
-  ::ioctl(Fd, TIOCNXCL);
+  ::ioctl(Fd, TIOCNXCL);  // the flag belongs to the tty: another open descriptor would keep it
   ::close(Fd);  // also drops the flock
   Fd = -1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -66,6 +67,12 @@ struct TPortFixture : ::testing::Test {
   TTestBus Bus;
 };
 
+bool IsExclusive(int ttyFd) {
+  int exclusive = 0;
+  EXPECT_EQ(ioctl(ttyFd, TIOCGEXCL, &exclusive), 0);
+  return exclusive != 0;
+}
+
 int64_t MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
@@ -87,13 +94,17 @@ TEST_F(TPortFixture, EveryByteValueCrossesTheLineUnchangedBothWays) {
   EXPECT_EQ(received, all);
 }
 
+// The lock refuses a second open, root's too; the tty's exclusive flag, which stops other users,
+// must not outlive the port: here another descriptor keeps the tty open after the close.
 TEST_F(TPortFixture, SecondOpenOfTheSamePortIsRefused) {
   ASSERT_TRUE(Bus.OpenPort());
+  EXPECT_TRUE(IsExclusive(Line.SlaveKeptOpen));
   TTestBus second;
   second.SetPortName(Line.SlavePath.c_str());
   EXPECT_FALSE(second.OpenPort());
   EXPECT_EQ(second.GetLastError(), bePortOpenFailed);
   Bus.ClosePort();
+  EXPECT_FALSE(IsExclusive(Line.SlaveKeptOpen));
   EXPECT_TRUE(second.OpenPort());
 }
 
