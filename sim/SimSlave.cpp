@@ -62,6 +62,7 @@ SimDeviceState SimSlave::State() const {
 }
 
 void SimSlave::Hear(uint8_t lineByte, uint64_t now) {
+  FinishDueRestart(now);  // a device whose restart time has passed hears, ticked over or not
   if (faults_.absent || restartAt_ || (inBootLoader_ && faults_.boot.silent)) return;
   const RequestReceiver::Result result = receiver_.Push(lineByte);
   if (result.dropped) ++droppedFrames_;
@@ -174,7 +175,9 @@ void SimSlave::Restart(bool intoBootLoader, uint64_t now) {
   PowerOn();
 }
 
-void SimSlave::Tick(uint64_t now) {
+void SimSlave::Tick(uint64_t now) { FinishDueRestart(now); }
+
+void SimSlave::FinishDueRestart(uint64_t now) {
   if (!restartAt_ || now < *restartAt_) return;
   restartAt_.reset();
   const bool leftBootLoader = inBootLoader_ && !restartIntoBootLoader_;

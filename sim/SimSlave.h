@@ -62,6 +62,7 @@ class SimSlave {
   void Send(const SimReply& reply, bool scrambled, uint64_t now);
   void CarryOut(uint64_t now);
   void Restart(bool intoBootLoader, uint64_t now);
+  void FinishDueRestart(uint64_t now);
   void PowerOn();
 
   SimDevice device_;

@@ -68,9 +68,6 @@ qylsim::SimInstallation OneDevice(bool inBootLoader = false) {
 struct TUpgradeFixture {
   explicit TUpgradeFixture(bool inBootLoader = false) : Sim(OneDevice(inBootLoader)) {
     EXPECT_TRUE(Sim.ConnectSilent(kDevice, kDevice));
-    // The simulated device hears nothing until its restart has been ticked over, however long
-    // ago it fell due; a restart without delay is ticked over at once.
-    Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.restartMs = 0; });
     Sim.Engine.ClearRequestLog();
   }
   int32_t Upgrade(const std::string& text, Progress* progress = nullptr) {

@@ -36,10 +36,11 @@ class SimBootLoaderTest : public ::testing::Test {
 
   uint8_t Command(const Bytes& payload) { return line_.Request(kAddress, payload, key_).code(); }
   bool Polled() { return !line_.Send(EncodeRequest(251, {kAddress})).empty(); }
-  // Waits out a restart and opens a new session.
+  // Waits out a restart and opens a new session. The device hears again as soon as its restart
+  // time has passed, before anything ticked the engine over.
   void Restarted() {
     EXPECT_FALSE(Polled());
-    line_.Advance(kRestartMs);
+    line_.clock().Advance(kRestartMs);
     EXPECT_TRUE(Polled());
     key_ = line_.OpenSession(kAddress, kSerial);
   }
