@@ -75,8 +75,9 @@ void SimPty::Wake() {
 }
 
 // Moves bytes between the pty and the engine until stopped. Paced, every byte takes its line
-// time in each direction; otherwise bytes move as soon as they are there. Bytes the reader does
-// not take (its queue is full, nobody reads) are lost, as on a real line.
+// time in each direction and moves on at its end; otherwise bytes move as soon as they are
+// there. Bytes the reader does not take (its queue is full, nobody reads) are lost, as on a real
+// line.
 void SimPty::Serve() {
   struct Incoming {
     Clock::time_point due;
@@ -97,10 +98,11 @@ void SimPty::Serve() {
     if (!heard.empty()) engine_.Receive(heard);
     engine_.Tick();
     const Bytes out = engine_.TakeOutput();
-    if (!out.empty() && outgoing.empty()) outputFreeAt = std::max(outputFreeAt, now);
+    const Clock::duration byteTime = ByteTime(engine_.LineBaud());
+    // Paced, a byte is written when its byte time ends, the first one of a burst too.
+    if (!out.empty() && outgoing.empty()) outputFreeAt = std::max(outputFreeAt, now + byteTime);
     outgoing.insert(outgoing.end(), out.begin(), out.end());
 
-    const Clock::duration byteTime = ByteTime(engine_.LineBaud());
     if (!options_.paced && !outgoing.empty()) {
       const Bytes chunk(outgoing.begin(), outgoing.end());
       outgoing.clear();

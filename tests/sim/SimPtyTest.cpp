@@ -1,6 +1,7 @@
 // The pty front end: a program opens the slave path and exchanges frames with the devices.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "SimPty.h"
@@ -52,6 +53,28 @@ TEST(SimPty, CarriesRawFramesBothWaysWhenPaced) {
     return taken.size() >= written.size();
   }, 2s));
   EXPECT_EQ(taken, written);
+  close(fd);
+}
+
+// Paced, each byte reaches the PC only at the end of its byte time: 33.3 ms at 300 baud.
+TEST(SimPty, PacedBytesArriveAtTheEndOfTheirByteTime) {
+  SimInstallation installation;
+  installation.baud = 300;
+  installation.devices.push_back(test::PlainDevice(5, 0x1234));
+  SimEngine engine(installation);
+  SimPty pty(engine, SimPty::Options{true});
+  const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  const auto start = std::chrono::steady_clock::now();
+  engine.WriteRaw({0x55, 0xAA});
+  for (int byte = 1; byte <= 2; ++byte) {
+    pollfd readable{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 2000), 1);
+    uint8_t got = 0;
+    ASSERT_EQ(read(fd, &got, 1), 1);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, byte * 33ms) << "byte " << byte;  // never early; a late one is no fault
+  }
   close(fd);
 }
 
