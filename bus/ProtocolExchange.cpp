@@ -83,7 +83,7 @@ bool TQylMSBusProtocol::ExchangeFrame() {
     }
     if (attempt > 0) Clock->SleepMs(RetryDelay);
     ClearLastError();
-    PurgePort();
+    PurgeInput();
     if (!WriteBytes(line, 1, false)) continue;
     if (!WriteBytes(line + 1, lineLength - 1, echoExpected && Scrambling)) {
       if (!RecoverDevice()) return false;
@@ -141,7 +141,7 @@ bool TQylMSBusProtocol::OpenSession() {
 bool TQylMSBusProtocol::RecoverDevice() {
   if (SingleTry || TransferActive) return false;
   SingleTry = true;
-  PurgePort();
+  PurgeInput();
   // A silent device is first asked whether it is still there at all.
   const bool recovered = (LastError != beNoAnswer || CheckCurrentDevice()) && OpenSession();
   SingleTry = false;

@@ -63,7 +63,7 @@ bool TQylMSBusProtocol::JoinBus() {
   const uint64_t start = Clock->NowMs();
   RxLength = 0;
   TxLength = 0;
-  PurgePort();
+  PurgeInput();
   bool heard = false;
   while (Clock->NowMs() - start < ConnectionTimeout) {
     uint8_t byte;

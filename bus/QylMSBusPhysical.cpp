@@ -203,7 +203,7 @@ bool TQylMSBusPhysical::ReadBytes(uint8_t* buffer, int32_t& n, int32_t overrideM
   return false;
 }
 
-void TQylMSBusPhysical::PurgePort() { PortHandle.DiscardBoth(); }
+void TQylMSBusPhysical::PurgeInput() { PortHandle.DiscardInput(); }
 
 bool TQylMSBusPhysical::Break() {
   if (!IsPortOpen() && !OpenPort()) return false;

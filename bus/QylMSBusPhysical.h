@@ -58,7 +58,9 @@ class TQylMSBusPhysical : public TQylMSBus {
 
   bool WriteBytes(const uint8_t* data, int32_t n, bool echoCheck);
   bool ReadBytes(uint8_t* buffer, int32_t& n, int32_t overrideMs);
-  void PurgePort();
+  // Discards what came in and was not read. Bytes written earlier still go out: a guest's last
+  // answer or a broadcast may still be on its way when the next request begins.
+  void PurgeInput();
   void SetErrorCode(TMsBusErrorCode code);
 
   // Tries, in number order, every port from 1 to MaxPort whose device opens, until tryPort

@@ -150,10 +150,6 @@ void TSerialLine::DiscardOutput() {
   if (Fd >= 0) ::ioctl(Fd, TCFLSH, TCOFLUSH);
 }
 
-void TSerialLine::DiscardBoth() {
-  if (Fd >= 0) ::ioctl(Fd, TCFLSH, TCIOFLUSH);
-}
-
 bool TSerialLine::SetBreak(bool on) {
   return Fd >= 0 && ::ioctl(Fd, on ? TIOCSBRK : TIOCCBRK) == 0;
 }

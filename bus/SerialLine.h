@@ -40,7 +40,6 @@ class TSerialLine {
 
   void DiscardInput();
   void DiscardOutput();
-  void DiscardBoth();
   bool SetBreak(bool on);
 
  private:

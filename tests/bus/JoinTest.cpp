@@ -45,6 +45,7 @@ TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
   sim.Bus.SetConnectionTimeout(3000);
   ASSERT_TRUE(sim.Bus.ConnectToBus());
   EXPECT_TRUE(sim.Bus.GetBusConnected());
+  EXPECT_TRUE(sim.Engine.MasterState().granted);  // the acknowledgement of the grant got through
 
   ASSERT_EQ(sim.Bus.GetDeviceCount(), 4);
   const TDeviceProperties* master = sim.Bus.GetMasterDevice();
@@ -97,7 +98,10 @@ TEST(Join, AStoreThatAsksForARejoinReconnectsThroughTheMaster) {
   ASSERT_TRUE(sim.Bus.SetCurrentDeviceAddress(kMain));
   const uint32_t broadcasts = sim.Engine.MasterState().broadcasts;
   EXPECT_TRUE(sim.Bus.StoreChanges());
-  EXPECT_GT(sim.Engine.MasterState().broadcasts, broadcasts);  // the main unit mastered again
+  const qylsim::SimMasterState master = sim.Engine.MasterState();
+  EXPECT_GT(master.broadcasts, broadcasts);  // the main unit mastered again...
+  EXPECT_TRUE(master.granted);               // ...and granted the bus a second time
+  EXPECT_EQ(master.grants, 2u);
   EXPECT_EQ(sim.Bus.GetDeviceCount(), 4);  // the list is kept, its records where they were
   EXPECT_EQ(sim.Bus.GetCurrentDevice(), sim.Bus.GetMasterDevice());
   EXPECT_EQ(slave->SessionOpen, 1);
