@@ -184,6 +184,7 @@ TEST_F(BusData, AnAbortFromOnErrorEndsTheBulkLoad) {
   onError = [](uint8_t& abortMode) { abortMode = amAbort; };
   const int failing = Instance(kLittle);
   engine_.ChangeFaults(kLittle, [](qylsim::SimFaults& f) { f.absent = true; });
+  connection.SetAnswerTimeout(kSilenceWaitMs);  // the absent device is certain to stay silent
   sensors->LoadAllDeviceData();
   EXPECT_EQ(list.LoadState, amAbort);
   ASSERT_EQ(errors.size(), 1);

@@ -96,12 +96,17 @@ inline qylsim::SimInstallation Installation() {
 
 class Fixture {
  public:
+  static constexpr int kAnswerWaitMs = 5000;
+  static constexpr int kSilenceWaitMs = 50;
+
   Fixture() : engine_(Installation()), pty_(engine_) {
     setenv("QYLMSBUS_PORTS", pty_.SlavePath().c_str(), 1);
     connection.SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
     connection.SetConnectionTimeout(0);  // the line is silent: take it at once
-    connection.SetAnswerTimeout(250);  // only the absent-device case waits for it
-    connection.SetAnswerEnumerationTimeout(250);  // every polled address answers
+    // Every device polled or asked answers: a timeout here is never waited out, so it is long
+    // enough for a simulator thread on a loaded machine. A test of silence sets a short one.
+    connection.SetAnswerTimeout(kAnswerWaitMs);
+    connection.SetAnswerEnumerationTimeout(kAnswerWaitMs);
     connection.SetMaxAddress(kInBoot);
     connection.SetMinAddress(kBig);
     list.SetConnection(&connection);
