@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "SimBus.h"
 
@@ -131,22 +132,27 @@ TEST(Join, AMasterThatNeverGrantsOrAListThatNeverGrowsEndsTheConnection) {
   }
 }
 
+// A device at every address but three: the polls of the silent ones are the only ones waited
+// out, so their timeout can be generous and an answer is never taken for the next address's.
 TEST(Join, ASilentLineIsTakenAndTheWholeAddressRangePolled) {
+  const std::set<int> silent{1, 100, 237};
   qylsim::SimInstallation installation;
   installation.master.silent = true;
-  qylsim::SimDevice first = SimSlave(0, 0x1000);
-  first.echo = true;
-  first.bigEndian = true;
-  qylsim::SimDevice middle = SimSlave(7, 0x1007);
-  middle.wideIndex = true;
-  qylsim::SimDevice last = SimSlave(238, 0x10EE);
-  last.reportsEcho = false;
-  for (qylsim::SimDevice* device : {&first, &middle, &last}) device->items.push_back(SimScalar(0x21, {1, 2}));
-  installation.devices = {first, middle, last};
+  for (int address = 0; address <= qylwire::kMaxDeviceAddress; ++address) {
+    if (silent.count(address) != 0) continue;
+    qylsim::SimDevice device = SimSlave(static_cast<uint8_t>(address), static_cast<uint16_t>(0x1000 + address));
+    device.echo = address == 0;
+    device.bigEndian = address == 0;
+    device.wideIndex = address == 7;
+    device.reportsEcho = address != 238;
+    device.items.push_back(SimScalar(0x21, {1, 2}));
+    installation.devices.push_back(device);
+  }
   TSimBus sim(installation);
-  sim.Bus.SetEnumerationTimeout(40);  // 236 silent addresses
-  ASSERT_TRUE(sim.ConnectSilent(0, 238));
+  sim.Bus.SetEnumerationTimeout(500);
+  ASSERT_TRUE(sim.ConnectSilent(0, qylwire::kMaxDeviceAddress));
   EXPECT_EQ(sim.Bus.GetMasterDevice(), nullptr);
+  ASSERT_EQ(sim.Bus.GetDeviceCount(), static_cast<int32_t>(installation.devices.size()));
 
   struct Expected {
     uint8_t address;
@@ -155,9 +161,8 @@ TEST(Join, ASilentLineIsTakenAndTheWholeAddressRangePolled) {
     uint32_t echoMode;
   };
   const Expected expected[] = {{0, 0x1000, 1, 0, emEchoes}, {7, 0x1007, 0, 1, emNoEcho}, {238, 0x10EE, 0, 0, emNotReported}};
-  ASSERT_EQ(sim.Bus.GetDeviceCount(), 3);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(sim.Bus.SetCurrentDeviceIndex(i));
+    ASSERT_TRUE(sim.Bus.SetCurrentDeviceAddress(expected[i].address));
     const TDeviceProperties& device = *sim.Bus.GetCurrentDevice();
     EXPECT_EQ(device.Address, expected[i].address);
     EXPECT_EQ(device.SerialCode, expected[i].serial);
