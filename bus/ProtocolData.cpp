@@ -8,9 +8,6 @@ using namespace qylwire;
 
 namespace {
 
-uint8_t Low(uint32_t value) { return static_cast<uint8_t>(value & 0xFF); }
-uint8_t High(uint32_t value) { return static_cast<uint8_t>((value >> 8) & 0xFF); }
-
 void AppendAddress(std::vector<uint8_t>& payload, uint32_t address) {
   for (int shift = 0; shift < 32; shift += 8) payload.push_back(static_cast<uint8_t>(address >> shift));
 }
@@ -23,13 +20,13 @@ bool TQylMSBusProtocol::AppendIndex(TPayload& payload, uint32_t index) {
     SetErrorCode(beParameterOutOfRange);
     return false;
   }
-  payload.push_back(Low(index));
+  payload.push_back(LowByte(index));
   if (index < 256) return true;
   if (!Current->WideIndex) {
     SetErrorCode(beIndexTooLarge);
     return false;
   }
-  payload.push_back(High(index));
+  payload.push_back(HighByte(index));
   return true;
 }
 
@@ -98,7 +95,7 @@ int32_t TQylMSBusProtocol::SetData(uint32_t index, const uint8_t* in, uint32_t l
 int32_t TQylMSBusProtocol::GetVector(uint32_t index, uint8_t* out, int32_t maxLength, uint16_t start, int32_t count) {
   TPayload p{count == 1 ? kCmdReadData : kCmdReadBlock};
   if (!RequireCurrentDevice(true) || !AppendIndex(p, index)) return 0;
-  p.insert(p.end(), {Low(start), High(start)});
+  p.insert(p.end(), {LowByte(start), HighByte(start)});
   if (count != 1 && !AppendCount(p, count)) return 0;
   return ReadRequest(p, out, maxLength);
 }
@@ -106,7 +103,7 @@ int32_t TQylMSBusProtocol::GetVector(uint32_t index, uint8_t* out, int32_t maxLe
 int32_t TQylMSBusProtocol::SetVector(uint32_t index, const uint8_t* in, uint32_t length, uint16_t start, int32_t count) {
   TPayload p{count == 1 ? kCmdWriteData : kCmdWriteBlock};
   if (!RequireCurrentDevice(true) || !AppendIndex(p, index)) return 0;
-  p.insert(p.end(), {Low(start), High(start)});
+  p.insert(p.end(), {LowByte(start), HighByte(start)});
   if ((count != 1 && !AppendCount(p, count)) || !AppendData(p, in, length)) return 0;
   return WriteRequest(p, length);
 }
@@ -115,7 +112,7 @@ int32_t TQylMSBusProtocol::GetVectorElement(uint32_t index, uint8_t* out, int32_
                                             int32_t sub) {
   TPayload p{kCmdReadData};
   if (!RequireCurrentDevice(true) || !AppendIndex(p, index) || !AppendSub(p, sub)) return 0;
-  p.insert(p.end(), {Low(element), High(element)});
+  p.insert(p.end(), {LowByte(element), HighByte(element)});
   return ReadRequest(p, out, maxLength);
 }
 
@@ -123,7 +120,7 @@ int32_t TQylMSBusProtocol::SetVectorElement(uint32_t index, const uint8_t* in, u
                                             int32_t sub) {
   TPayload p{kCmdWriteData};
   if (!RequireCurrentDevice(true) || !AppendIndex(p, index) || !AppendSub(p, sub)) return 0;
-  p.insert(p.end(), {Low(element), High(element)});
+  p.insert(p.end(), {LowByte(element), HighByte(element)});
   if (!AppendData(p, in, length)) return 0;
   return WriteRequest(p, length);
 }
@@ -214,7 +211,7 @@ bool TQylMSBusProtocol::ChangeBaudRate(uint32_t baud) {
     SetErrorCode(beParameterOutOfRange);
     return false;
   }
-  if (Connected && !SendSystemCommand(kSysChangeBaud, {Low(baud / 2), High(baud / 2)})) return false;
+  if (Connected && !SendSystemCommand(kSysChangeBaud, {LowByte(baud / 2), HighByte(baud / 2)})) return false;
   return BootMode ? SetBootBaudRate(baud) : SetBaudRate(baud);
 }
 

@@ -45,7 +45,7 @@ bool TQylMSBusProtocol::TakeStatusAnswer(TDeviceProperties& device, bool withSer
   }
   if (withSerial) {
     if (length < next + 2) return false;
-    device.SerialCode = static_cast<uint16_t>(data[next] | (data[next + 1] << 8));
+    device.SerialCode = Word(data[next], data[next + 1]);
   }
   device.BigEndian = (status & kStatusBigEndian) ? 1 : 0;
   device.WideIndex = (status & kStatusWideIndex) ? 1 : 0;
@@ -151,8 +151,7 @@ bool TQylMSBusProtocol::EnumerateDevice(int32_t address) {
 bool TQylMSBusProtocol::CheckCurrentDevice() {
   if (!RequireCurrentDevice(false)) return false;
   const uint16_t serial = Current->SerialCode;
-  if (!SendRequest(kIdentifyAddress, {Current->Address, static_cast<uint8_t>(serial & 0xFF),
-                                      static_cast<uint8_t>(serial >> 8)})) {
+  if (!SendRequest(kIdentifyAddress, {Current->Address, LowByte(serial), HighByte(serial)})) {
     return false;
   }
   if (!TakeStatusAnswer(*Current, false)) {
@@ -182,7 +181,7 @@ bool TQylMSBusProtocol::ReadDeviceInfo() {
   }
   const uint8_t* info = AnswerData();
   Current->Client = info[0];
-  Current->Model = static_cast<uint16_t>(info[1] | (info[2] << 8));
+  Current->Model = Word(info[1], info[2]);
   Current->VersionLo = info[3];
   Current->HardwareCode = info[4];
   Current->VersionHi = info[5];

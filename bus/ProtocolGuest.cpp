@@ -15,8 +15,6 @@ bool IsGuestServiceAddress(uint8_t address) {
          address == kBroadcastAddress;
 }
 
-uint16_t Word(uint8_t low, uint8_t high) { return static_cast<uint16_t>(low | (high << 8)); }
-
 }  // namespace
 
 void TQylMSBusProtocol::GuestReceiveByte(uint8_t byte) {
@@ -156,8 +154,8 @@ void TQylMSBusProtocol::SendGuestIdentity() {
   BeginAnswer(9);
   PutByte(kAnswerAccepted);
   PutByte(Host.Client);
-  PutByte(static_cast<uint8_t>(Host.Model & 0xFF));
-  PutByte(static_cast<uint8_t>(Host.Model >> 8));
+  PutByte(LowByte(Host.Model));
+  PutByte(HighByte(Host.Model));
   PutByte(Host.VersionLo);
   PutByte(Host.HardwareCode);
   PutByte(Host.VersionHi);

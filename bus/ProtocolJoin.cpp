@@ -24,8 +24,7 @@ void TQylMSBusProtocol::DisconnectFromBus() {
   BroadcastMode = false;  // the hand-back, and the next join, talk to real addresses
   if (State == bsBusHeld && MasterRecord && MasterRecord->SessionOpen) {
     Current = MasterRecord;
-    SendSystemCommand(kSysBusGrant, {Host.Address, static_cast<uint8_t>(Host.SerialCode & 0xFF),
-                                     static_cast<uint8_t>(Host.SerialCode >> 8)});
+    SendSystemCommand(kSysBusGrant, {Host.Address, LowByte(Host.SerialCode), HighByte(Host.SerialCode)});
   }
   FreeDeviceList();
   MasterRecord = nullptr;
@@ -110,8 +109,8 @@ bool TQylMSBusProtocol::BuildDeviceList() {
 bool TQylMSBusProtocol::FetchListFromMaster() {
   for (;;) {
     const auto held = static_cast<int32_t>(Devices.size()) - 1;  // the master's own record aside
-    if (!SendSystemCommand(kSysDeviceList, {Host.Address, static_cast<uint8_t>(Host.SerialCode & 0xFF),
-                                            static_cast<uint8_t>(Host.SerialCode >> 8), static_cast<uint8_t>(held)})) {
+    if (!SendSystemCommand(kSysDeviceList, {Host.Address, LowByte(Host.SerialCode), HighByte(Host.SerialCode),
+                                            static_cast<uint8_t>(held)})) {
       return false;
     }
     const int32_t length = AnswerDataLength();
@@ -126,7 +125,7 @@ bool TQylMSBusProtocol::FetchListFromMaster() {
       if (data[entry] > kMaxDeviceAddress) continue;
       TDeviceProperties* device = AppendDevice();
       device->Address = data[entry];
-      device->SerialCode = static_cast<uint16_t>(data[entry + 1] | (data[entry + 2] << 8));
+      device->SerialCode = Word(data[entry + 1], data[entry + 2]);
       ++added;
     }
     if (held + added >= total) return true;

@@ -80,6 +80,11 @@ inline constexpr size_t kMaxDataBlock = 248;  // data bytes one request or answe
 // Payload bytes of the longest request: start byte, address, L and checksum take the other four.
 inline constexpr size_t kMaxRequestPayload = kRequestFrameCapacity - 4;  // 253
 
+// Two-byte fields of frames (serial codes, models, indexes, positions) go low byte first.
+constexpr uint8_t LowByte(uint32_t value) { return static_cast<uint8_t>(value & 0xFF); }
+constexpr uint8_t HighByte(uint32_t value) { return static_cast<uint8_t>((value >> 8) & 0xFF); }
+constexpr uint16_t Word(uint8_t low, uint8_t high) { return static_cast<uint16_t>(low | (high << 8)); }
+
 constexpr uint8_t RotateLeft(uint8_t value, unsigned bits) {
   bits &= 7;
   return static_cast<uint8_t>((value << bits) | (value >> ((8 - bits) & 7)));

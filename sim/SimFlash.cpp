@@ -33,7 +33,7 @@ bool SimFlash::SetPage(uint8_t chip, uint16_t page, const Bytes& contents) {
 
 SimReply SimFlash::Command(const Bytes& data) {
   if (data.size() < 4) return Refused();
-  const auto word = static_cast<uint16_t>(data[1] | data[2] << 8);
+  const auto word = qylwire::Word(data[1], data[2]);
   const uint8_t chip = data[3];
   if (chip >= layout_.chips) return Failed();
   Bytes& buffer = buffers_[chip];

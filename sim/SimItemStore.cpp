@@ -9,6 +9,7 @@ using qylwire::kCmdReadBlock;
 using qylwire::kCmdReadData;
 using qylwire::kCmdWriteBlock;
 using qylwire::kCmdWriteData;
+using qylwire::Word;
 
 // Where a request lands in an item: the bytes read or written, and where a write's data starts
 // among the bytes after the index.
@@ -17,8 +18,6 @@ struct Placement {
   size_t length = 0;
   size_t dataStart = 0;
 };
-
-uint16_t Word(uint8_t low, uint8_t high) { return static_cast<uint16_t>(low | high << 8); }
 
 std::optional<Placement> Element(const SimItem& item, size_t row, size_t column, size_t dataStart) {
   if (row >= item.rows || column >= item.columns) return std::nullopt;
@@ -176,8 +175,8 @@ SimReply SimItemStore::Detect(const Bytes& args) const {
   answer.push_back(flags);
   answer.push_back(item->elementSize);
   if (item->kind == ItemKind::kVector) {
-    answer.push_back(static_cast<uint8_t>(item->columns & 0xFF));
-    answer.push_back(static_cast<uint8_t>(item->columns >> 8));
+    answer.push_back(LowByte(item->columns));
+    answer.push_back(HighByte(item->columns));
   } else if (item->kind == ItemKind::kMatrix) {
     answer.push_back(item->rows);
     answer.push_back(static_cast<uint8_t>(item->columns));

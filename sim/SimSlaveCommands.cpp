@@ -135,7 +135,7 @@ SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
       return Accepted({LowByte(device_.bufferLength), HighByte(device_.bufferLength)});
     case qylwire::kSysChangeBaud: {
       if (data.size() != 2) return Refused();
-      const uint32_t baud = 2u * (data[0] | data[1] << 8);
+      const uint32_t baud = 2u * qylwire::Word(data[0], data[1]);
       if (baud < 110) return Refused();
       newBaud_ = baud;
       return Accepted();

@@ -7,12 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "QylBusWire.h"
+
 namespace qylsim {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t LowByte(uint16_t value) { return static_cast<uint8_t>(value & 0xFF); }
-constexpr uint8_t HighByte(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
+using qylwire::HighByte;
+using qylwire::LowByte;
 
 // Line form of a request frame: start byte, address, then length, payload and checksum. The
 // frame is scrambled with key when one is given (only frames to device addresses are meant to
