@@ -108,38 +108,43 @@ int32_t TQylMSBusProtocol::SetVector(uint32_t index, const uint8_t* in, uint32_t
   return WriteRequest(p, length);
 }
 
-int32_t TQylMSBusProtocol::GetVectorElement(uint32_t index, uint8_t* out, int32_t maxLength, uint16_t element,
-                                            int32_t sub) {
+// An element of a vector or a matrix: the index, the sub byte, then two bytes that place the
+// element (a vector's position low byte first, or a matrix's row and column).
+int32_t TQylMSBusProtocol::ReadElement(uint32_t index, int32_t sub, uint8_t first, uint8_t second, uint8_t* out,
+                                       int32_t maxLength) {
   TPayload p{kCmdReadData};
   if (!RequireCurrentDevice(true) || !AppendIndex(p, index) || !AppendSub(p, sub)) return 0;
-  p.insert(p.end(), {LowByte(element), HighByte(element)});
+  p.insert(p.end(), {first, second});
   return ReadRequest(p, out, maxLength);
+}
+
+int32_t TQylMSBusProtocol::WriteElement(uint32_t index, int32_t sub, uint8_t first, uint8_t second, const uint8_t* in,
+                                        uint32_t length) {
+  TPayload p{kCmdWriteData};
+  if (!RequireCurrentDevice(true) || !AppendIndex(p, index) || !AppendSub(p, sub)) return 0;
+  p.insert(p.end(), {first, second});
+  if (!AppendData(p, in, length)) return 0;
+  return WriteRequest(p, length);
+}
+
+int32_t TQylMSBusProtocol::GetVectorElement(uint32_t index, uint8_t* out, int32_t maxLength, uint16_t element,
+                                            int32_t sub) {
+  return ReadElement(index, sub, LowByte(element), HighByte(element), out, maxLength);
 }
 
 int32_t TQylMSBusProtocol::SetVectorElement(uint32_t index, const uint8_t* in, uint32_t length, uint16_t element,
                                             int32_t sub) {
-  TPayload p{kCmdWriteData};
-  if (!RequireCurrentDevice(true) || !AppendIndex(p, index) || !AppendSub(p, sub)) return 0;
-  p.insert(p.end(), {LowByte(element), HighByte(element)});
-  if (!AppendData(p, in, length)) return 0;
-  return WriteRequest(p, length);
+  return WriteElement(index, sub, LowByte(element), HighByte(element), in, length);
 }
 
 int32_t TQylMSBusProtocol::GetMatrixElement(uint32_t index, uint8_t* out, int32_t maxLength, uint8_t row,
                                             uint8_t column, int32_t sub) {
-  TPayload p{kCmdReadData};
-  if (!RequireCurrentDevice(true) || !AppendIndex(p, index) || !AppendSub(p, sub)) return 0;
-  p.insert(p.end(), {row, column});
-  return ReadRequest(p, out, maxLength);
+  return ReadElement(index, sub, row, column, out, maxLength);
 }
 
 int32_t TQylMSBusProtocol::SetMatrixElement(uint32_t index, const uint8_t* in, uint32_t length, uint8_t row,
                                             uint8_t column, int32_t sub) {
-  TPayload p{kCmdWriteData};
-  if (!RequireCurrentDevice(true) || !AppendIndex(p, index) || !AppendSub(p, sub)) return 0;
-  p.insert(p.end(), {row, column});
-  if (!AppendData(p, in, length)) return 0;
-  return WriteRequest(p, length);
+  return WriteElement(index, sub, row, column, in, length);
 }
 
 int32_t TQylMSBusProtocol::GetMatrixRow(uint32_t index, uint8_t* out, int32_t maxLength, uint8_t row) {

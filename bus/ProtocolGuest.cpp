@@ -56,7 +56,7 @@ void TQylMSBusProtocol::DispatchGuestFrame() {
   if (address == kSessionAddress) {
     if (State != bsIdle && has(2) && p[0] == Host.Address) {
       Host.SessionKey = DeriveSessionKey(p[1], Host.SerialCode);
-      SendGuestAck();
+      SendGuestCode(kAnswerAccepted);
       State = bsSessionOpen;
     }
     return;
@@ -79,7 +79,7 @@ void TQylMSBusProtocol::DispatchGuestFrame() {
   } else if (has(5) && p[0] == kCmdSystem && p[1] == kSysBusGrant && p[2] <= kMaxDeviceAddress) {
     AcceptGrant(p[2], Word(p[3], p[4]));
   } else {
-    SendGuestRefusal();
+    SendGuestCode(kAnswerRefused);
   }
 }
 
@@ -95,7 +95,7 @@ void TQylMSBusProtocol::AcceptGrant(uint8_t masterAddress, uint16_t masterSerial
   if (!MasterRecord) MasterRecord = AppendDevice();
   MasterRecord->Address = masterAddress;
   MasterRecord->SerialCode = masterSerial;
-  SendGuestAck();
+  SendGuestCode(kAnswerAccepted);
   MasterRecord->SessionOpen = 1;
   State = bsBusHeld;
 }
@@ -115,15 +115,9 @@ void TQylMSBusProtocol::SendAnswer() {
   if (Scrambling) Host.SessionKey = AdvanceSessionKey(Host.SessionKey, TxFrame[TxLength - 1]);
 }
 
-void TQylMSBusProtocol::SendGuestAck() {
+void TQylMSBusProtocol::SendGuestCode(uint8_t code) {
   BeginAnswer(3);
-  PutByte(kAnswerAccepted);
-  SendAnswer();
-}
-
-void TQylMSBusProtocol::SendGuestRefusal() {
-  BeginAnswer(3);
-  PutByte(kAnswerRefused);
+  PutByte(code);
   SendAnswer();
 }
 

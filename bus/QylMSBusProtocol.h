@@ -107,8 +107,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   void DispatchGuestFrame();
   void BeginAnswer(uint8_t length);
   void SendAnswer();
-  void SendGuestAck();
-  void SendGuestRefusal();
+  void SendGuestCode(uint8_t code);  // an answer that is only its code
   void SendGuestPresence();
   bool SendGuestEnumerationAnswer();
   void SendGuestIdentity();
@@ -136,6 +135,8 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool AppendCount(TPayload& payload, int32_t count);
   int32_t ReadRequest(const TPayload& payload, uint8_t* out, int32_t maxLength);
   int32_t WriteRequest(const TPayload& payload, uint32_t length);
+  int32_t ReadElement(uint32_t index, int32_t sub, uint8_t first, uint8_t second, uint8_t* out, int32_t maxLength);
+  int32_t WriteElement(uint32_t index, int32_t sub, uint8_t first, uint8_t second, const uint8_t* in, uint32_t length);
   bool DeviceRequest(const TPayload& payload);
   int32_t AnswerDataLength() const { return RxLength >= 3 ? RxFrame[0] - 3 : 0; }
   const uint8_t* AnswerData() const { return RxFrame + 2; }
