@@ -44,6 +44,13 @@ class PeBytes {
   uint64_t U64(uint64_t offset, const char* what) const {
     return U32(offset, what) | static_cast<uint64_t>(U32(offset + 4, what)) << 32;
   }
+  // `count` UTF-16 code units, little-endian.
+  std::u16string Utf16(uint64_t offset, uint64_t count, const char* what) const {
+    auto b = Slice(offset, 2 * count, what);
+    std::u16string text(static_cast<size_t>(count), u'\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(b[2 * i] | b[2 * i + 1] << 8);
+    return text;
+  }
 
  private:
   std::span<const uint8_t> bytes_;

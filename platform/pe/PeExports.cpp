@@ -14,25 +14,20 @@ void PeFile::ParseExports() {
   const DataDirectory directory = Directory(0);
   if (directory.rva == 0) return;
   const PeBytes in(bytes_);
-  auto map = [this](uint64_t rva, uint64_t size, const char* what) {
-    auto offset = RvaToOffset(rva, size);
-    if (!offset) throw PeError(std::string(what) + " lies outside the file");
-    return *offset;
-  };
-  const uint64_t at = map(directory.rva, 40, "export directory");
+  const uint64_t at = RequireRva(directory.rva, 40, "export directory");
   const uint32_t ordinalBase = in.U32(at + 16, "export directory");
   const uint32_t functionCount = in.U32(at + 20, "export directory");
   const uint32_t nameCount = in.U32(at + 24, "export directory");
-  const uint64_t functions = map(in.U32(at + 28, "export directory"), 4ull * functionCount, "export address table");
-  const uint64_t names = map(in.U32(at + 32, "export directory"), 4ull * nameCount, "export name table");
-  const uint64_t ordinals = map(in.U32(at + 36, "export directory"), 2ull * nameCount, "export ordinal table");
+  const uint64_t functions = RequireRva(in.U32(at + 28, "export directory"), 4ull * functionCount, "export address table");
+  const uint64_t names = RequireRva(in.U32(at + 32, "export directory"), 4ull * nameCount, "export name table");
+  const uint64_t ordinals = RequireRva(in.U32(at + 36, "export directory"), 2ull * nameCount, "export ordinal table");
 
   for (uint32_t i = 0; i < nameCount; ++i) {
     const uint16_t index = in.U16(ordinals + 2ull * i, "export ordinal table");
     if (index >= functionCount) throw PeError("export ordinal out of range");
     // The name runs to its terminating zero, inside the file data of one section.
     const uint32_t nameRva = in.U32(names + 4ull * i, "export name table");
-    const uint64_t nameAt = map(nameRva, 1, "export name");
+    const uint64_t nameAt = RequireRva(nameRva, 1, "export name");
     uint64_t end = nameAt;
     const uint64_t limit = std::min<uint64_t>(nameAt + kMaxExportNameLength, in.Size());
     while (end < limit && bytes_[end] != 0) ++end;

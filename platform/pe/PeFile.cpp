@@ -111,6 +111,12 @@ std::optional<uint64_t> PeFile::RvaToOffset(uint64_t rva, uint64_t size) const {
   return std::nullopt;
 }
 
+uint64_t PeFile::RequireRva(uint64_t rva, uint64_t size, const char* what) const {
+  auto offset = RvaToOffset(rva, size);
+  if (!offset) throw PeError(std::string(what) + " lies outside the file");
+  return *offset;
+}
+
 std::vector<Resource> PeFile::ResourcesOfType(const ResourceKey& type) const {
   std::vector<Resource> found;
   for (const Resource& r : resources_)

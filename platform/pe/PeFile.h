@@ -78,6 +78,8 @@ class PeFile {
   const std::vector<Section>& Sections() const { return sections_; }
   // File offset of [rva, rva + size), when that range lies in one section's file data.
   std::optional<uint64_t> RvaToOffset(uint64_t rva, uint64_t size) const;
+  // The same, or a PeError saying that `what` lies outside the file.
+  uint64_t RequireRva(uint64_t rva, uint64_t size, const char* what) const;
 
   const std::vector<Resource>& Resources() const { return resources_; }
   std::vector<Resource> ResourcesOfType(const ResourceKey& type) const;

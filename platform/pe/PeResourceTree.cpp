@@ -59,29 +59,20 @@ class ResourceTreeReader {
     r.rva = in_.U32(at, "resource data entry");
     r.size = in_.U32(at + 4, "resource data entry");
     r.codePage = in_.U32(at + 8, "resource data entry");
-    auto offset = file_.RvaToOffset(r.rva, r.size);
-    if (!offset) throw PeError("resource data lies outside the file");
-    r.fileOffset = *offset;
+    r.fileOffset = file_.RequireRva(r.rva, r.size, "resource data");
     return r;
   }
 
  private:
   uint64_t Map(uint64_t relative, uint64_t size, const char* what) const {
-    auto offset = file_.RvaToOffset(uint64_t(rootRva_) + relative, size);
-    if (!offset) throw PeError(std::string(what) + " lies outside the file");
-    return *offset;
+    return file_.RequireRva(uint64_t(rootRva_) + relative, size, what);
   }
 
   std::u16string ReadName(uint32_t relative) {
     const uint64_t at = Map(relative, 2, "resource name");
     const uint16_t length = in_.U16(at, "resource name");
     if (length == 0) throw PeError("empty resource name");
-    auto chars = in_.Slice(Map(uint64_t(relative) + 2, 2ull * length, "resource name"),
-                           2ull * length, "resource name");
-    std::u16string name(length, u'\0');
-    for (uint16_t i = 0; i < length; ++i)
-      name[i] = static_cast<char16_t>(chars[2 * i] | chars[2 * i + 1] << 8);
-    return name;
+    return in_.Utf16(Map(uint64_t(relative) + 2, 2ull * length, "resource name"), length, "resource name");
   }
 
   const PeFile& file_;

@@ -12,10 +12,7 @@ StringBlock DecodeStringBlock(std::span<const uint8_t> data) {
   uint64_t at = 0;
   for (std::u16string& text : block) {
     const uint16_t count = in.U16(at, "string table entry");
-    auto chars = in.Slice(at + 2, 2ull * count, "string table text");
-    text.resize(count);
-    for (uint16_t i = 0; i < count; ++i)
-      text[i] = static_cast<char16_t>(chars[2 * i] | chars[2 * i + 1] << 8);
+    text = in.Utf16(at + 2, count, "string table text");
     at += 2 + 2ull * count;
   }
   return block;
