@@ -110,7 +110,7 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
       if (data.size() != 1 || data[0] != qylwire::kStoreChangesGuard) return Refused();
       const bool rejoin = device_.mainUnit && host_.RejoinAfterStore();
       if (rejoin) afterwards_ = Afterwards::kMasterAgain;
-      return Accepted({static_cast<uint8_t>(rejoin ? 0x02 : 0x00)});
+      return Accepted({static_cast<uint8_t>(rejoin ? qylwire::kStoreRejoinBit : 0)});
     }
     case qylwire::kSysBusGrant:  // the PC hands the bus back to the main unit
       if (!device_.mainUnit || data.size() != 3) return Refused();
