@@ -42,10 +42,6 @@ QString ReplaceFirstPlaceholder(QString text, const QString& arg) {
   return at < 0 ? text : text.replace(at, 2, arg);
 }
 
-QString FromUtf16(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 TTranslator::TTranslator(QObject* owner) : QObject(owner) {}
@@ -109,7 +105,7 @@ void TTranslator::FillKeyList() {
       block = {};  // a damaged block: its texts are missing
     }
     for (int i = first; i < std::min(first + 16, maxStrings_); ++i)
-      keyList_.append(FromUtf16(block[i % 16]).left(kMaxTextLength));
+      keyList_.append(QString::fromStdU16String(block[i % 16]).left(kMaxTextLength));
   }
 }
 
@@ -134,12 +130,14 @@ void TTranslator::WriteExportFile() {
   file.commit();
 }
 
+int64_t TTranslator::StringId(int language, int id) const { return id + int64_t(language) * maxStrings_; }
+
 std::optional<QString> TTranslator::LoadText(int64_t resourceId) const {
   if (!library_ || resourceId < 0 || resourceId > kMaxResourceStringId) return std::nullopt;
   try {
     auto text = library_->LoadString(static_cast<uint32_t>(resourceId), qylpe::kLanguageEnglishUs);
     if (!text || text->empty()) return std::nullopt;
-    return FromUtf16(*text).left(kMaxTextLength);
+    return QString::fromStdU16String(*text).left(kMaxTextLength);
   } catch (const PeError&) {
     return std::nullopt;  // a damaged block: its texts are missing
   }
@@ -172,13 +170,13 @@ QString TTranslator::DoMissingString(int id) const {
 }
 
 QString TTranslator::GetString(int id, int maxLen) const {
-  QString text = LoadText(id + int64_t(linguaCorrente_) * maxStrings_).value_or(QString());
+  QString text = LoadText(StringId(linguaCorrente_, id)).value_or(QString());
   if (text.isEmpty()) text = DoMissingString(id);
   return maxLen > 0 ? text.left(maxLen) : text;
 }
 
 QString TTranslator::GetString(int id, const QString& defaultText, int maxLen) const {
-  const QString text = LoadText(id + int64_t(linguaCorrente_) * maxStrings_).value_or(defaultText);
+  const QString text = LoadText(StringId(linguaCorrente_, id)).value_or(defaultText);
   return maxLen > 0 ? text.left(maxLen) : text;
 }
 
@@ -196,24 +194,24 @@ QByteArray TTranslator::ToCurrentCodePage(const QString& text) const {
 }
 
 QByteArray TTranslator::GetStringCP(int id) const {
-  auto text = LoadText(id + int64_t(linguaCorrente_) * maxStrings_);
+  auto text = LoadText(StringId(linguaCorrente_, id));
   return text ? ToCurrentCodePage(*text) : DoMissingString(id).toLocal8Bit();
 }
 
 QByteArray TTranslator::GetStringCP(int id, const QByteArray& defaultText) const {
-  auto text = LoadText(id + int64_t(linguaCorrente_) * maxStrings_);
+  auto text = LoadText(StringId(linguaCorrente_, id));
   return text ? ToCurrentCodePage(*text) : defaultText;
 }
 
 QByteArray TTranslator::GetFirstStringCP(int language) const {
   if (language < 0 || language >= maxLanguages_) return DoMissingString(0).toLocal8Bit();
-  auto text = LoadText(int64_t(language) * maxStrings_);
+  auto text = LoadText(StringId(language, 0));
   return text ? ToCurrentCodePage(*text) : DoMissingString(0).toLocal8Bit();
 }
 
 QString TTranslator::GetFirstString(int language) const {
   if (language < 0 || language >= maxLanguages_) return DoMissingString(0);
-  auto text = LoadText(int64_t(language) * maxStrings_);
+  auto text = LoadText(StringId(language, 0));
   return text ? *text : DoMissingString(0);
 }
 
@@ -238,7 +236,7 @@ bool TTranslator::SetString(int id, const QString& text, int language) {
     return false;
   }
   if (language >= 0) SetLinguaCorrente(language);
-  const int64_t resourceId = id + int64_t(linguaCorrente_) * maxStrings_;
+  const int64_t resourceId = StringId(linguaCorrente_, id);
   if (resourceId > kMaxResourceStringId) {
     if (!wasLoaded) FreeLanguageLibrary();
     return false;
@@ -262,8 +260,7 @@ bool TTranslator::RewriteString(int resourceId, const QString& text) {
     qylpe::StringBlock texts;
     if (auto existing = file.FindResource(qylpe::kResourceString, block, qylpe::kLanguageEnglishUs))
       texts = qylpe::DecodeStringBlock(file.ResourceData(*existing));
-    texts[resourceId % 16] = std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                                            static_cast<size_t>(text.size()));
+    texts[resourceId % 16] = text.toStdU16String();
     std::erase_if(items, [block](const qylpe::ResourceItem& item) {
       return item.type.Matches(qylpe::kResourceString) && item.name.Matches(block) &&
              item.language == qylpe::kLanguageEnglishUs;

@@ -73,6 +73,8 @@ class TTranslator : public QObject {
 
  private:
   QString LibraryPath() const;
+  // Text `id` of a language is string id + language x MaxStrings in the library.
+  int64_t StringId(int language, int id) const;
   std::optional<QString> LoadText(int64_t resourceId) const;
   QByteArray ToCurrentCodePage(const QString& text) const;
   void FillKeyList();
