@@ -147,6 +147,10 @@ class TMsBaseData : public TDataComponent {
  private:
   static constexpr int kBlockWriteHeader = 4;  // command, start (2), count
   static constexpr int kRowWriteHeader = 2;    // command, row
+  // Sub-index of an element transfer: a structure's element goes whole, a plain one has none.
+  static constexpr int kStructSub = 255;
+  static constexpr int kNoSub = -1;
+  int ElementSub() const { return Structure() ? kStructSub : kNoSub; }
 
   struct DetectAnswer;
   enum class Detection { Found, Absent, Failed };

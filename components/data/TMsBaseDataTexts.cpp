@@ -8,8 +8,6 @@
 #include "TQylDataList.h"
 
 namespace {
-constexpr int kStructSub = 255;
-constexpr int kNoSub = -1;
 constexpr int kDefaultCodePage = 1252;
 }  // namespace
 

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kDefaultBudget = 248;  // data bytes one frame carries
 constexpr int kFrameOverhead = 7;
-constexpr int kStructSub = 255;
-constexpr int kNoSub = -1;
 
 }  // namespace
 
@@ -30,7 +28,7 @@ int TMsBaseData::FrameBudget() const {
 bool TMsBaseData::Upload(TDataDescriptor& record, int n) {
   uint8_t* buffer = record.Buffer.data();
   const int budget = FrameBudget();
-  const int sub = Structure() ? kStructSub : kNoSub;
+  const int sub = ElementSub();
   const int size = dataSize_;
   switch (DataKind) {
     case dkScalar: return connection_->GetData(this, serialCode_, buffer, n, sub);
@@ -147,7 +145,7 @@ bool TMsBaseData::LoadAllData() {
 bool TMsBaseData::TransferDown(TDataDescriptor& record) {
   const uint8_t* buffer = record.Buffer.data();
   const int budget = FrameBudget();
-  const int sub = Structure() ? kStructSub : kNoSub;
+  const int sub = ElementSub();
   const int size = dataSize_;
   switch (DataKind) {
     case dkScalar: return connection_->SetData(this, serialCode_, buffer, size, sub);

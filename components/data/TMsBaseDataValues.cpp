@@ -6,8 +6,6 @@
 #include "TQylDataList.h"
 
 namespace {
-constexpr int kStructSub = 255;
-constexpr int kNoSub = -1;
 constexpr int kPlain = -1;  // field index of the plain accessors
 }  // namespace
 
@@ -142,7 +140,7 @@ bool TMsBaseData::CommitWrite(const std::function<bool()>& send) {
 }
 
 bool TMsBaseData::SendElement(uint8_t* element, int col, int row) {
-  const int sub = Structure() ? kStructSub : kNoSub;
+  const int sub = ElementSub();
   switch (DataKind) {
     case dkMatrix:
       return connection_->SetMatrixElement(this, serialCode_, element, dataSize_, row, col, sub);
