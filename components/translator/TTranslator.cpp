@@ -36,13 +36,12 @@ uint32_t ReadCount(const PeFile& library, uint16_t id) {
   return value;
 }
 
-// The first "%s" replaced by arg; a text without one is returned unchanged.
+}  // namespace
+
 QString ReplaceFirstPlaceholder(QString text, const QString& arg) {
   const qsizetype at = text.indexOf(QStringLiteral("%s"));
   return at < 0 ? text : text.replace(at, 2, arg);
 }
-
-}  // namespace
 
 TTranslator::TTranslator(QObject* owner) : QObject(owner) {}
 

@@ -14,6 +14,9 @@ namespace qylpe {
 class PeFile;
 }
 
+// The text with its first "%s" replaced by arg; a text without one is returned unchanged.
+QString ReplaceFirstPlaceholder(QString text, const QString& arg);
+
 class TTranslator : public QObject {
   Q_OBJECT
 
