@@ -6,6 +6,12 @@ qsizetype NameValueList::IndexOfName(const QString& name) const {
   return -1;
 }
 
+QStringList NameValueList::Names() const {
+  QStringList names;
+  for (const QString& line : lines_) names.append(NameOf(line));
+  return names;
+}
+
 QString NameValueList::Value(const QString& name) const {
   const qsizetype index = IndexOfName(name);
   return index < 0 ? QString() : ValueOf(lines_[index]);

@@ -14,6 +14,7 @@ class NameValueList {
   static QString NameOf(const QString& line) { return line.section(QLatin1Char('='), 0, 0); }
   static QString ValueOf(const QString& line) { return line.section(QLatin1Char('='), 1); }
 
+  QStringList Names() const;
   qsizetype IndexOfName(const QString& name) const;
   QString Value(const QString& name) const;
   // Absent: appends name=value (also for an empty value). Present: sets the value; an empty

@@ -21,9 +21,7 @@ bool TQylRegistryData::LoadData() {
   auto settings = OpenKey();
   if (!settings) return false;
   bool complete = true;
-  QStringList names;
-  for (const QString& line : strings_.Lines()) names.append(NameValueList::NameOf(line));
-  for (const QString& name : names) {
+  for (const QString& name : strings_.Names()) {
     QString value;
     if (settings->contains(name)) {
       value = settings->value(name).toString();
@@ -34,9 +32,7 @@ bool TQylRegistryData::LoadData() {
     }
     strings_.Set(name, value);  // an empty value removes the setting from memory
   }
-  names.clear();
-  for (const QString& line : integers_.Lines()) names.append(NameValueList::NameOf(line));
-  for (const QString& name : names) {
+  for (const QString& name : integers_.Names()) {
     bool stored = false;
     int value = settings->contains(name) ? settings->value(name).toString().toInt(&stored) : 0;
     if (!stored) {
