@@ -9,7 +9,6 @@ namespace {
 
 constexpr uint8_t kCmdDetect = 4;
 constexpr uint8_t kDetectMarker = 0xFF;
-constexpr int kDetectAnswerMax = 20;
 constexpr int kMaxPlainSize = 4;
 constexpr int kMaxStructSize = 255;
 constexpr int kMaxDeclaredDim = 255;
@@ -200,12 +199,19 @@ void TMsBaseData::BuildDeclaredBuffer(TDataDescriptor& record) {
 
 // ---- detection ----
 
-TMsBaseData::Detection TMsBaseData::Detect(DetectAnswer& answer) {
+bool TMsBaseData::SendDetectRequest(uint8_t (&data)[kDetectAnswerMax], int& length) {
   const TDeviceProperties* instance = device_->GetDeviceInstance(device_->SelectedDevice);
-  uint8_t data[kDetectAnswerMax] = {kDetectMarker, static_cast<uint8_t>(serialCode_ & 0xFF),
-                                    static_cast<uint8_t>(serialCode_ >> 8)};
-  int length = instance && instance->WideIndex ? 3 : 2;
-  if (!connection_->SendCommand(this, kCmdDetect, data, &length, kDetectAnswerMax)) {
+  data[0] = kDetectMarker;
+  data[1] = static_cast<uint8_t>(serialCode_ & 0xFF);
+  data[2] = static_cast<uint8_t>(serialCode_ >> 8);
+  length = instance && instance->WideIndex ? 3 : 2;
+  return connection_->SendCommand(this, kCmdDetect, data, &length, kDetectAnswerMax);
+}
+
+TMsBaseData::Detection TMsBaseData::Detect(DetectAnswer& answer) {
+  uint8_t data[kDetectAnswerMax] = {};
+  int length = 0;
+  if (!SendDetectRequest(data, length)) {
     const uint32_t busCode = connection_->GetLastError();
     if (busCode == beRequestRefused) return Detection::Absent;
     DoError(ceAutodetectFailed, busCode);
@@ -368,11 +374,9 @@ bool TMsBaseData::CheckDefined() {
     return false;
   }
   if (!RefreshConnectionObject()) return false;
-  const TDeviceProperties* instance = device_->GetDeviceInstance(device_->SelectedDevice);
-  uint8_t data[kDetectAnswerMax] = {kDetectMarker, static_cast<uint8_t>(serialCode_ & 0xFF),
-                                    static_cast<uint8_t>(serialCode_ >> 8)};
-  int length = instance && instance->WideIndex ? 3 : 2;
-  return connection_->SendCommand(this, kCmdDetect, data, &length, kDetectAnswerMax);
+  uint8_t data[kDetectAnswerMax] = {};
+  int length = 0;
+  return SendDetectRequest(data, length);
 }
 
 bool TMsBaseData::RealignMemory(bool keepContents) {

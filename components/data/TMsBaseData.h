@@ -152,8 +152,11 @@ class TMsBaseData : public TDataComponent {
   static constexpr int kNoSub = -1;
   int ElementSub() const { return Structure() ? kStructSub : kNoSub; }
 
+  static constexpr int kDetectAnswerMax = 20;
   struct DetectAnswer;
   enum class Detection { Found, Absent, Failed };
+  // Sends system command 4 about this item to the selected instance; the answer lands in `data`.
+  bool SendDetectRequest(uint8_t (&data)[kDetectAnswerMax], int& length);
   Detection Detect(DetectAnswer& answer);
   void ApplyDetection(TDataDescriptor& record, const DetectAnswer& answer, bool takeShape);
   std::unique_ptr<TDataDescriptor> MakeRecord();
