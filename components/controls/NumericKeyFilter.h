@@ -13,11 +13,11 @@ struct NumericKeyRules {
   bool minusAllowed = false;  // limits off, a negative minimum, or no limits at all
 };
 
-// The character to put into the edit for the typed one (the thousands separator becomes the
-// decimal separator), or none when the character is refused. Digits always pass.
 // The printable character a key event types; none for control characters and shortcuts.
 std::optional<QChar> TypedCharacter(const QKeyEvent& event);
 
+// The character to put into the edit for the typed one (the thousands separator becomes the
+// decimal separator), or none when the character is refused. Digits always pass.
 std::optional<QChar> FilterNumericCharacter(QChar typed, const QLineEdit& edit, const NumericKeyRules& rules);
 
 }  // namespace qylcontrols
