@@ -90,7 +90,7 @@ void TNumericEdit::keyPressEvent(QKeyEvent* event) {
     event->ignore();  // control characters and shortcuts are dropped
     return;
   }
-  const NumericKeyRules rules{precision_, DisableLimit || minValue_ < 0 || (minValue_ == 0 && maxValue_ == 0)};
+  const NumericKeyRules rules{precision_, !LimitsActive() || minValue_ < 0};
   if (auto accepted = FilterNumericCharacter(*typed, *this, rules)) insert(QString(*accepted));
 }
 

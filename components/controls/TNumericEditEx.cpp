@@ -146,7 +146,7 @@ void TNumericEditEx::setVisible(bool visible) {
 }
 
 void TNumericEditEx::TypeCharacter(QChar typed) {
-  const NumericKeyRules rules{precision_, DisableLimits || minValue_ < 0 || (minValue_ == 0 && maxValue_ == 0)};
+  const NumericKeyRules rules{precision_, !LimitsActive() || minValue_ < 0};
   if (auto accepted = FilterNumericCharacter(typed, *this, rules)) {
     insert(QString(*accepted));
     textPending_ = true;
