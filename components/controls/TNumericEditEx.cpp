@@ -18,8 +18,8 @@ TNumericEditEx::TNumericEditEx(QWidget* parent) : QLineEdit(parent), label_(new 
   // Every edit by the user, pasting included, leaves text to be acquired.
   connect(this, &QLineEdit::textEdited, this, [this] { textPending_ = true; });
   connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
-    if (label_->text().compare(objectName_, Qt::CaseInsensitive) == 0 && labelPresent_) label_->SetCaption(name);
-    objectName_ = name;
+    if (label_->text().compare(lastObjectName_, Qt::CaseInsensitive) == 0 && labelPresent_) label_->SetCaption(name);
+    lastObjectName_ = name;
   });
 }
 

@@ -84,5 +84,5 @@ class TNumericEditEx : public QLineEdit {
   bool textPending_ = false;
   bool labelPresent_ = true;
   bool autoHint_ = false;
-  QString objectName_;
+  QString lastObjectName_;  // a caption that still shows it follows a new object name
 };
