@@ -259,6 +259,20 @@ void TMsBaseData::ApplyDetection(TDataDescriptor& record, const DetectAnswer& an
     record.Buffer.assign(static_cast<size_t>(record.DimX) * record.DimY * dataSize_, 0);
 }
 
+void TMsBaseData::DetectInto(TDataDescriptor& record, bool takeShape) {
+  DetectAnswer answer;
+  switch (Detect(answer)) {
+    case Detection::Found:
+      if (answer.size > 0) {
+        ApplyDetection(record, answer, takeShape);
+        break;
+      }
+      [[fallthrough]];
+    case Detection::Absent: record.DimX = record.DimY = 0; break;
+    case Detection::Failed: break;
+  }
+}
+
 bool TMsBaseData::AllocateMemory() {
   DeallocateMemory();
   if (!device_) {
@@ -289,18 +303,7 @@ bool TMsBaseData::AllocateMemory() {
     if (connection_->GetBusConnected()) {
       for (int i = 0; i < device_->GetDeviceCount(); ++i) {
         device_->SetSelectedDevice(i);
-        TDataDescriptor& record = *records_[static_cast<size_t>(i)];
-        DetectAnswer answer;
-        switch (Detect(answer)) {
-          case Detection::Found:
-            if (answer.size > 0) {
-              ApplyDetection(record, answer, dataSize_ == 0);
-              break;
-            }
-            [[fallthrough]];
-          case Detection::Absent: record.DimX = record.DimY = 0; break;
-          case Detection::Failed: break;
-        }
+        DetectInto(*records_[static_cast<size_t>(i)], dataSize_ == 0);
       }
     }
   } else {
@@ -320,19 +323,9 @@ std::unique_ptr<TDataDescriptor> TMsBaseData::MakeInstanceRecord() {
   if (!autoDetect_) {
     BuildDeclaredBuffer(*record);
   } else if (device_ && connected && connection_->GetBusConnected()) {
-    DetectAnswer answer;
-    switch (Detect(answer)) {
-      case Detection::Found:
-        if (answer.size > 0) {
-          bool anyDefined = false;
-          for (const auto& other : records_) anyDefined |= other->Defined;
-          ApplyDetection(*record, answer, !anyDefined);
-          break;
-        }
-        [[fallthrough]];
-      case Detection::Absent: record->DimX = record->DimY = 0; break;
-      case Detection::Failed: break;
-    }
+    bool anyDefined = false;
+    for (const auto& other : records_) anyDefined |= other->Defined;
+    DetectInto(*record, !anyDefined);
   }
   return record;
 }

@@ -159,6 +159,9 @@ class TMsBaseData : public TDataComponent {
   bool SendDetectRequest(uint8_t (&data)[kDetectAnswerMax], int& length);
   Detection Detect(DetectAnswer& answer);
   void ApplyDetection(TDataDescriptor& record, const DetectAnswer& answer, bool takeShape);
+  // Detects the item on the selected instance into `record`: its shape when found, no elements
+  // when the item is absent there, the record untouched when detection failed.
+  void DetectInto(TDataDescriptor& record, bool takeShape);
   std::unique_ptr<TDataDescriptor> MakeRecord();
   std::unique_ptr<TDataDescriptor> MakeInstanceRecord();
   void BuildDeclaredBuffer(TDataDescriptor& record);
