@@ -15,8 +15,6 @@ constexpr unsigned kMaxDirectories = 16;
 constexpr uint64_t kMaxFileSize = 256ull << 20;
 constexpr uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
-
 }  // namespace
 
 ResourceKey ResourceKey::Named(std::string_view ascii) {

@@ -22,6 +22,9 @@ inline constexpr uint16_t kResourceVersion = 16;
 
 inline constexpr uint16_t kLanguageEnglishUs = 1033;
 
+// Resource names compare without regard to the case of ASCII letters.
+inline char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
 // A resource type or name: a number, or a name such as "FILE" (compared without regard to case).
 struct ResourceKey {
   uint16_t id = 0;

@@ -15,8 +15,7 @@ struct KeyOrder {
   bool operator()(const ResourceKey& a, const ResourceKey& b) const {
     if (a.IsNamed() != b.IsNamed()) return a.IsNamed();
     if (!a.IsNamed()) return a.id < b.id;
-    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-    return std::ranges::lexicographical_compare(a.name, b.name, {}, upper, upper);
+    return std::ranges::lexicographical_compare(a.name, b.name, {}, AsciiUpper, AsciiUpper);
   }
 };
 
