@@ -412,9 +412,12 @@ bool TMsBaseData::RealignMemory(bool keepContents) {
 
 // ---- events ----
 
+void TMsBaseData::RaiseMissingDevice() const {
+  throw Exception(QStringLiteral("Data: %1: missing Device Component").arg(Name()));
+}
+
 void TMsBaseData::DoError(TMsComponentErrorCode code, uint32_t busCode) {
-  if (!device_)
-    throw Exception(QStringLiteral("Data: %1: missing Device Component").arg(Name()));
+  if (!device_) RaiseMissingDevice();
   device_->DoError(this, code, busCode);
 }
 
@@ -423,14 +426,12 @@ void TMsBaseData::DoRefresh(TRefreshOperation operation, int param1, int param2)
 }
 
 bool TMsBaseData::DoBeforeSetData() {
-  if (!device_)
-    throw Exception(QStringLiteral("Data: %1: missing Device Component").arg(Name()));
+  if (!device_) RaiseMissingDevice();
   return device_->DoBeforeSetData(this);
 }
 
 void TMsBaseData::DoSetData() {
-  if (!device_)
-    throw Exception(QStringLiteral("Data: %1: missing Device Component").arg(Name()));
+  if (!device_) RaiseMissingDevice();
   device_->DoSetData(this);
 }
 

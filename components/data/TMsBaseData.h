@@ -171,6 +171,7 @@ class TMsBaseData : public TDataComponent {
   int DeclaredKind() const;
   const TDataDescriptor* DetectedRecord();  // the selected record with a buffer, else an error
   bool ReadingFromFile() const;
+  [[noreturn]] void RaiseMissingDevice() const;
   bool SelectedIsValid() const;
 
   // Value access helpers.
