@@ -17,6 +17,10 @@ class TBusClock {
   uint8_t TickLowByte() { return static_cast<uint8_t>(NowMs() & 0xFF); }
 };
 
+// Milliseconds of the system's monotonic clock; also the time of the serial line's read deadlines,
+// which always wait for real.
+uint64_t SteadyNowMs();
+
 // The system's monotonic clock with real sleeps.
 class TSteadyClock final : public TBusClock {
  public:

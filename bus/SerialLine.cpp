@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+
+#include "BusClock.h"
 
 namespace qylbus {
 namespace {
@@ -18,10 +19,7 @@ namespace {
 // A write that moves nothing for this long counts as stalled.
 constexpr int kWriteStallMs = 2000;
 
-int64_t MonotonicMs() {
-  const auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-}
+int64_t MonotonicMs() { return static_cast<int64_t>(SteadyNowMs()); }
 
 // Standard speeds keep their classic code so that old drivers are happy; others use BOTHER.
 tcflag_t StandardSpeedCode(uint32_t baud) {
