@@ -17,7 +17,8 @@ class TQylMSBusPhysical : public TQylMSBus {
   // Appends its slots after the 86 of the interface, which it leaves untouched.
   virtual ~TQylMSBusPhysical() = default;
 
-  // Every wait and the tick counter of this object go through the clock (tests inject one).
+  // Every sleep and the tick counter of this object go through the clock (tests inject one);
+  // reads wait on the serial line in real time.
   void SetClock(qylbus::TBusClock& clock) { Clock = &clock; }
 
   bool IsPortOpen() override;
