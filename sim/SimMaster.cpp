@@ -37,13 +37,14 @@ void SimMaster::Stop() { state_.phase = MasterPhase::kSlave; }
 
 void SimMaster::Send(const Bytes& payload, uint8_t address, bool scrambled, MasterPhase next,
                      uint64_t now) {
-  const Bytes line = EncodeRequest(address, payload, scrambled ? std::optional<uint8_t>(guestKey_) : std::nullopt);
+  const std::optional<uint8_t> key = scrambled ? std::optional<uint8_t>(guestKey_) : std::nullopt;
+  const Bytes line = EncodeRequest(address, payload, key);
   host_.SendLine(line, now);
   state_.phase = next;
   deadline_ = now + settings_.answerTimeoutMs;
   scrambledAnswer_ = scrambled;
   echoToSkip_ = scrambled && settings_.expectGuestEcho ? line.size() - 1 : 0;
-  decoder_ = AnswerDecoder(scrambled ? std::optional<uint8_t>(guestKey_) : std::nullopt);
+  decoder_ = AnswerDecoder(key);
 }
 
 void SimMaster::Tick(uint64_t now) {
