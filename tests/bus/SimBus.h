@@ -36,7 +36,8 @@ struct TSimBus {
     Bus.SetEnumerationTimeout(200);
   }
 
-  // Takes the silent line at once and polls the addresses from..to.
+  // Takes the silent line at once and polls the addresses from..to. The upper bound is set before
+  // and after the lower one: each setter refuses a bound that would cross the other.
   bool ConnectSilent(uint32_t from, uint32_t to) {
     Bus.SetConnectionTimeout(0);
     Bus.SetMaxSlaveAddress(to);
