@@ -447,21 +447,21 @@ TLoadOperation TMsBaseData::DoCustomDownload() {
   return operation;
 }
 
-void TMsBaseData::DoMissingDataNode() {
-  if (!OnMissingFileData) return;
+void TMsBaseData::RunWithFileReadingCleared(const std::function<void()>& handler) {
   const bool reading = ReadingFromFile();
   if (device_) device_->ReadingFromFile = false;
-  OnMissingFileData(this);
+  handler();
   if (device_) device_->ReadingFromFile = reading;
+}
+
+void TMsBaseData::DoMissingDataNode() {
+  if (OnMissingFileData) RunWithFileReadingCleared([this] { OnMissingFileData(this); });
 }
 
 TLoadOperation TMsBaseData::DoLoadChangedDataProperties(const QDomNode& node,
                                                         TLoadOperation operation) {
-  if (!OnLoadChangedDataProperties) return operation;
-  const bool reading = ReadingFromFile();
-  if (device_) device_->ReadingFromFile = false;
-  OnLoadChangedDataProperties(this, node, operation);
-  if (device_) device_->ReadingFromFile = reading;
+  if (OnLoadChangedDataProperties)
+    RunWithFileReadingCleared([&] { OnLoadChangedDataProperties(this, node, operation); });
   return operation;
 }
 

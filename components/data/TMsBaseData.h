@@ -172,6 +172,9 @@ class TMsBaseData : public TDataComponent {
   const TDataDescriptor* DetectedRecord();  // the selected record with a buffer, else an error
   bool ReadingFromFile() const;
   [[noreturn]] void RaiseMissingDevice() const;
+  // Runs an application handler with the file-reading state cleared, so that what it sets goes
+  // to the device at once; the state is given back afterwards.
+  void RunWithFileReadingCleared(const std::function<void()>& handler);
   bool SelectedIsValid() const;
 
   // Value access helpers.
