@@ -1,6 +1,7 @@
 #include "FirmwareText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>

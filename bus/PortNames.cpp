@@ -1,6 +1,7 @@
 #include "PortNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

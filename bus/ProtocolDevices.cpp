@@ -1,7 +1,5 @@
 // The device records: the list, the current device, polling, identifying, resynchronising and
 // enumerating single devices, and their device information.
-#include <algorithm>
-
 #include "QylMSBusProtocol.h"
 
 using namespace qylwire;
