@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <mutex>
+#include <utility>
 
 #include "QylMsBus.h"
 #include "connection/ConnectionTypes.h"
