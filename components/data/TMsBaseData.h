@@ -165,6 +165,8 @@ class TMsBaseData : public TDataComponent {
   std::unique_ptr<TDataDescriptor> MakeRecord();
   std::unique_ptr<TDataDescriptor> MakeInstanceRecord();
   void BuildDeclaredBuffer(TDataDescriptor& record);
+  // True when the record holds a buffer of exactly its elements times the element size.
+  bool BufferFitsShape(const TDataDescriptor& record) const;
   bool Upload(TDataDescriptor& record, int byteCount);
   bool TransferDown(TDataDescriptor& record);
   void ReleaseOnChange();

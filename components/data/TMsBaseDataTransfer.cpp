@@ -25,6 +25,11 @@ int TMsBaseData::FrameBudget() const {
   return std::clamp(reported - kFrameOverhead, 1, kDefaultBudget);
 }
 
+bool TMsBaseData::BufferFitsShape(const TDataDescriptor& record) const {
+  return !record.Buffer.empty() &&
+         record.DimX * record.DimY * dataSize_ == static_cast<int>(record.Buffer.size());
+}
+
 bool TMsBaseData::Upload(TDataDescriptor& record, int n) {
   uint8_t* buffer = record.Buffer.data();
   const int budget = FrameBudget();
@@ -93,11 +98,11 @@ bool TMsBaseData::LoadCurrentDeviceData() {
     record->Loaded = false;
     return false;
   }
-  const int n = record->DimX * record->DimY * dataSize_;
-  if (record->Buffer.empty() || n != static_cast<int>(record->Buffer.size())) {
+  if (!BufferFitsShape(*record)) {
     DoError(ceMemoryNotAllocated);
     return false;
   }
+  const int n = static_cast<int>(record->Buffer.size());
   const TLoadOperation operation = DoCustomUpload();
   if (operation == loAbort || operation == loSkip) return false;
 
@@ -188,8 +193,7 @@ bool TMsBaseData::Download() {
     return false;
   }
   if (!record->Defined) return true;
-  if (record->Buffer.empty() ||
-      record->DimX * record->DimY * dataSize_ != static_cast<int>(record->Buffer.size())) {
+  if (!BufferFitsShape(*record)) {
     DoError(ceMemoryNotAllocated);
     return false;
   }
