@@ -5,13 +5,14 @@
 #include <chrono>
 #include <thread>
 
+#include "QylBusWire.h"
 #include "prompt/PromptService.h"
 
 namespace {
 
 constexpr int kMinBaud = 110;
 constexpr int kMaxBaud = 115000;
-constexpr int kMaxBusAddress = 238;
+constexpr int kMaxBusAddress = qylwire::kMaxDeviceAddress;
 constexpr uint8_t kResetCommand = 13;
 constexpr uint32_t kNmtReset = 1;
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "Exception.h"
+#include "QylBusWire.h"
 #include "TMsBaseData.h"
 #include "TQylDataList.h"
 
 namespace {
 
-constexpr int kMaxBusAddress = 238;
+constexpr int kMaxBusAddress = qylwire::kMaxDeviceAddress;
 constexpr uint8_t kCmdBufferLength = 9;
 constexpr uint8_t kCmdBootIdentity = 30;
 constexpr int kIdentityAnswerMax = 10;
