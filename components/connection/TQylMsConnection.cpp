@@ -13,7 +13,7 @@ namespace {
 constexpr int kMinBaud = 110;
 constexpr int kMaxBaud = 115000;
 constexpr int kMaxBusAddress = qylwire::kMaxDeviceAddress;
-constexpr uint8_t kResetCommand = 13;
+constexpr uint8_t kResetCommand = qylwire::kSysReset;
 constexpr uint32_t kNmtReset = 1;
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }

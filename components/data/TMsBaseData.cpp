@@ -2,12 +2,13 @@
 #include "TMsBaseData.h"
 
 #include "Exception.h"
+#include "QylBusWire.h"
 #include "TMsDevice.h"
 #include "TQylDataList.h"
 
 namespace {
 
-constexpr uint8_t kCmdDetect = 4;
+constexpr uint8_t kCmdDetect = qylwire::kSysDetectItem;
 constexpr uint8_t kDetectMarker = 0xFF;
 constexpr int kMaxPlainSize = 4;
 constexpr int kMaxStructSize = 255;

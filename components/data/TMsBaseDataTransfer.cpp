@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int kDefaultBudget = 248;  // data bytes one frame carries
+// Data bytes one frame carries.
+constexpr int kDefaultBudget = static_cast<int>(qylwire::kMaxDataBlock);
 constexpr int kFrameOverhead = 7;
 
 }  // namespace
