@@ -180,14 +180,14 @@ class TMsBaseData : public TDataComponent {
   bool SelectedIsValid() const;
 
   // Value access helpers.
-  struct FieldSpec {
+  struct FieldPlace {
     int offset = 0;
     int size = 0;
     bool isSigned = false;
     TBaseTransformation* transformation = nullptr;
   };
-  FieldSpec PlainSpec() const;
-  bool FieldSpecOf(int field, int arrayElement, FieldSpec& spec);
+  FieldPlace PlainPlace() const;
+  bool FieldPlaceOf(int field, int arrayElement, FieldPlace& place);
   double ReadNumber(int field, int arrayElement, int col, int row);
   void WriteNumber(double value, int field, int arrayElement, int col, int row);
   bool SendElement(uint8_t* element, int col, int row);

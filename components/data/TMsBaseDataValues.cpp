@@ -172,22 +172,22 @@ void TMsBaseData::ConvertAndWriteData(double value, uint8_t* element, int offset
 
 // ---- fields ----
 
-TMsBaseData::FieldSpec TMsBaseData::PlainSpec() const {
+TMsBaseData::FieldPlace TMsBaseData::PlainPlace() const {
   return {0, dataSize_, DataSigned, transformation_};
 }
 
-bool TMsBaseData::FieldSpecOf(int field, int arrayElement, FieldSpec& spec) {
+bool TMsBaseData::FieldPlaceOf(int field, int arrayElement, FieldPlace& place) {
   const TStructureItem* item = structure_->GetItem(field);
   if (arrayElement < 0 || arrayElement >= item->ArrayElements()) {
     DoError(ceElementIndexOutOfRange);
     return false;
   }
-  spec.size = item->ElementSize();
-  spec.offset = item->GetItemOffset() + arrayElement * spec.size;
-  spec.isSigned = item->DataSigned;
-  spec.transformation = item->Transformation();
+  place.size = item->ElementSize();
+  place.offset = item->GetItemOffset() + arrayElement * place.size;
+  place.isSigned = item->DataSigned;
+  place.transformation = item->Transformation();
   // The layout may describe more bytes than the device's element holds.
-  if (spec.offset < 0 || spec.offset + spec.size > dataSize_) {
+  if (place.offset < 0 || place.offset + place.size > dataSize_) {
     DoError(ceFieldIndexOutOfRange);
     return false;
   }
@@ -199,10 +199,10 @@ double TMsBaseData::ReadNumber(int field, int arrayElement, int col, int row) {
   if (!CheckPreliminariDato(field)) return 0;
   const uint8_t* element = GetMemoryPointer(col, row);
   if (!element) return 0;
-  FieldSpec spec = PlainSpec();
-  if (field >= 0 && !FieldSpecOf(field, arrayElement, spec)) return 0;
-  return ExtractAndConvertData(element + spec.offset, spec.size, spec.isSigned,
-                               spec.transformation);
+  FieldPlace place = PlainPlace();
+  if (field >= 0 && !FieldPlaceOf(field, arrayElement, place)) return 0;
+  return ExtractAndConvertData(element + place.offset, place.size, place.isSigned,
+                               place.transformation);
 }
 
 void TMsBaseData::WriteNumber(double value, int field, int arrayElement, int col, int row) {
@@ -210,9 +210,9 @@ void TMsBaseData::WriteNumber(double value, int field, int arrayElement, int col
   if (!CheckPreliminariDato(field)) return;
   uint8_t* element = GetMemoryPointer(col, row);
   if (!element) return;
-  FieldSpec spec = PlainSpec();
-  if (field >= 0 && !FieldSpecOf(field, arrayElement, spec)) return;
-  ConvertAndWriteData(value, element, spec.offset, spec.size, spec.isSigned, spec.transformation,
+  FieldPlace place = PlainPlace();
+  if (field >= 0 && !FieldPlaceOf(field, arrayElement, place)) return;
+  ConvertAndWriteData(value, element, place.offset, place.size, place.isSigned, place.transformation,
                       col, row);
 }
 
