@@ -1,6 +1,6 @@
-// The one clock of the bus library: monotonic milliseconds for deadlines and tick seeds, and the
-// sleeps of the protocol (retry and busy waits, the line break, boot times). Tests inject their
-// own so that no test ever really sleeps.
+// The one clock of the bus library: monotonic milliseconds for deadlines and the session-opening
+// nonce, and the sleeps of the protocol (retry and busy waits, the line break, boot times). Tests
+// inject their own so that no test ever really sleeps.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ class TBusClock {
   virtual uint64_t NowMs() = 0;  // monotonic, never wraps
   virtual void SleepMs(uint32_t ms) = 0;
 
-  // Low byte of the millisecond tick counter, used as a seed.
+  // Low byte of the millisecond tick counter, used as a nonce.
   uint8_t TickLowByte() { return static_cast<uint8_t>(NowMs() & 0xFF); }
 };
 

@@ -127,10 +127,10 @@ bool TQylMSBusProtocol::OpenSession() {
   if (!RequireCurrentDevice(false)) return false;
   TDeviceProperties& device = *Current;
   device.SessionOpen = 0;
-  const uint8_t seed = Clock->TickLowByte();
-  device.SessionKey = seed;
-  if (SendRequest(kSessionAddress, {device.Address, seed})) {
-    device.SessionKey = DeriveSessionKey(seed, device.SerialCode);
+  const uint8_t nonce = Clock->TickLowByte();
+  device.SessionKey = nonce;
+  if (SendRequest(kSessionAddress, {device.Address, nonce})) {
+    device.SessionKey = DeriveSessionKey(nonce, device.SerialCode);
     device.SessionOpen = 1;
     if (ReadDeviceInfo()) return true;
   }

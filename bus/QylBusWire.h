@@ -16,7 +16,7 @@ inline constexpr uint8_t kEscapedStart = 0x01;
 
 // Addresses.
 inline constexpr uint8_t kMaxDeviceAddress = 238;
-inline constexpr uint8_t kSessionAddress = 250;   // session opening: target address, seed
+inline constexpr uint8_t kSessionAddress = 250;   // session opening: target address, nonce
 inline constexpr uint8_t kIdentifyAddress = 251;  // poll, identify and enumeration broadcast
 inline constexpr uint8_t kIgnoredAddress = 252;
 inline constexpr uint8_t kBroadcastAddress = 254;
@@ -100,13 +100,13 @@ constexpr uint8_t UnscrambleByte(uint8_t scrambled, uint8_t key) {
   return static_cast<uint8_t>(static_cast<uint8_t>(scrambled - kScrambleOffset) ^ key);
 }
 
-// Key rule: the session key both sides derive from the seed of the session opening and the
+// Key rule: the session key both sides derive from the nonce of the session opening and the
 // device's serial code.
 inline constexpr uint8_t kKeyRuleMask = 0xA5;
-constexpr uint8_t DeriveSessionKey(uint8_t seed, uint16_t serialCode) {
+constexpr uint8_t DeriveSessionKey(uint8_t nonce, uint16_t serialCode) {
   const auto low = static_cast<uint8_t>(serialCode & 0xFF);
   const auto high = static_cast<uint8_t>(serialCode >> 8);
-  return static_cast<uint8_t>(seed ^ low ^ RotateLeft(high, 4) ^ kKeyRuleMask);
+  return static_cast<uint8_t>(nonce ^ low ^ RotateLeft(high, 4) ^ kKeyRuleMask);
 }
 
 // Advance rule: after every scrambled answer that arrived whole with a correct checksum, both

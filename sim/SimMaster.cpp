@@ -91,9 +91,9 @@ void SimMaster::OnAnswer(const AnswerDecoder& answer, uint64_t now) {
            MasterPhase::kAwaitPresence, now);
       return;
     case MasterPhase::kAwaitPresence: {
-      const auto seed = static_cast<uint8_t>(now * 31 + state_.broadcasts);
-      pendingKey_ = qylwire::DeriveSessionKey(seed, serial);
-      Send({guest, seed}, qylwire::kSessionAddress, false, MasterPhase::kAwaitSession, now);
+      const auto nonce = static_cast<uint8_t>(now * 31 + state_.broadcasts);
+      pendingKey_ = qylwire::DeriveSessionKey(nonce, serial);
+      Send({guest, nonce}, qylwire::kSessionAddress, false, MasterPhase::kAwaitSession, now);
       return;
     }
     case MasterPhase::kAwaitSession:

@@ -28,9 +28,9 @@ Bytes Line::Advance(uint64_t ms) {
   return engine_->TakeOutput();
 }
 
-uint8_t Line::OpenSession(uint8_t address, uint16_t serialCode, uint8_t seed) {
-  Send(EncodeRequest(qylwire::kSessionAddress, {address, seed}));
-  return qylwire::DeriveSessionKey(seed, serialCode);
+uint8_t Line::OpenSession(uint8_t address, uint16_t serialCode, uint8_t nonce) {
+  Send(EncodeRequest(qylwire::kSessionAddress, {address, nonce}));
+  return qylwire::DeriveSessionKey(nonce, serialCode);
 }
 
 AnswerDecoder Line::Request(uint8_t address, const Bytes& payload, uint8_t& key) {

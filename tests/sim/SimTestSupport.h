@@ -21,7 +21,7 @@ class Line {
   Bytes Advance(uint64_t ms);  // moves the clock, runs what is due, returns what came back
 
   // Opens a session with a device and returns the key both sides now hold.
-  uint8_t OpenSession(uint8_t address, uint16_t serialCode, uint8_t seed = 0x3C);
+  uint8_t OpenSession(uint8_t address, uint16_t serialCode, uint8_t nonce = 0x3C);
   // One scrambled request; advances key when a whole answer with a good checksum came back.
   AnswerDecoder Request(uint8_t address, const Bytes& payload, uint8_t& key);
 
