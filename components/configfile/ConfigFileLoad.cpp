@@ -2,6 +2,7 @@
 
 #include "TMsBaseData.h"
 #include "TMsDevice.h"
+#include "TQylDataList.h"
 
 namespace ConfigFile {
 
@@ -74,15 +75,29 @@ bool TConfigLoad::Commit() {
   EndReading();
   std::vector<Step> steps = ChangedByHandlers();
   steps.insert(steps.end(), steps_.begin(), steps_.end());
+  TMsDevice* writing = nullptr;  // the type whose writes are under way
   for (const Step& step : steps) {
+    if (step.device != writing) {
+      ReportProgress(writing, lpWritesDone);
+      writing = step.device;
+      ReportProgress(writing, lpWritesBegin);
+    }
     step.device->SetSelectedDevice(step.instance);
     if (step.item) {
-      if (!step.item->Download()) return false;
+      if (!step.item->Download()) {
+        ReportProgress(writing, lpWritesFailed);
+        return false;
+      }
     } else {
       step.event();
     }
   }
+  ReportProgress(writing, lpWritesDone);
   return true;
+}
+
+void TConfigLoad::ReportProgress(TMsDevice* device, TLoadProgress progress) {
+  if (device && device->DataList()) device->DataList()->DoLoadProgress(device, progress);
 }
 
 }  // namespace ConfigFile

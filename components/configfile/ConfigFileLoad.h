@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "DataModelTypes.h"
+
 class TMsBaseData;
 class TMsDevice;
 
@@ -34,7 +36,8 @@ class TConfigLoad {
 
   // Ends the file-reading state, downloads what handlers changed in buffers that the file did
   // not load, then carries out the downloads and events in the order they came. False at the
-  // first failed download (which has reported its error); nothing is put back afterwards.
+  // first failed download (which has reported its error); nothing is put back afterwards. The
+  // list's OnLoadProgress tells where each device type's run of steps begins and ends.
   bool Commit();
 
  private:
@@ -56,6 +59,7 @@ class TConfigLoad {
     TMsBaseData* item;            // a download, or
     std::function<void()> event;  // an event
   };
+  static void ReportProgress(TMsDevice* device, TLoadProgress progress);
   void Restore();
   void EndReading();
   std::vector<Step> ChangedByHandlers();

@@ -1,6 +1,5 @@
 #include "ConfigFileReader.h"
 
-#include "ConfigFileCheck.h"
 #include "ConfigFileLoad.h"
 #include "ConfigFileValues.h"
 #include "ConfigFileXml.h"
@@ -232,6 +231,22 @@ class TFileReader {
   }
 
  private:
+  // Whether the element or field that the cell's number lands in can hold it. Only values that
+  // are stored are checked, each against the element the instance detected.
+  static std::optional<TMsComponentErrorCode> CheckLanding(const TMsBaseData& item,
+                                                           const TCellValue& cell, double number) {
+    if (item.ReadOnly) return std::nullopt;  // the setters leave a read-only item unchanged
+    const auto transformation = [&item](TBaseTransformation* own) {
+      return item.UseTransformation ? own : nullptr;
+    };
+    if (cell.field < 0)
+      return CheckElementValue(number, item.DataSize(), transformation(item.Transformation()));
+    const TStructureItem* field = item.StructureData()->GetItem(cell.field);
+    const int end = field->GetItemOffset() + (cell.element + 1) * field->ElementSize();
+    if (end > item.DataSize()) return ceFieldIndexOutOfRange;
+    return CheckElementValue(number, field->ElementSize(), transformation(field->Transformation()));
+  }
+
   // Fills the selected instance's buffer from the rows, without writing to the device.
   static bool StoreValues(TMsBaseData& item, const QDomElement& value, int columns) {
     const TReadingFromFile reading(*item.Device());
@@ -245,6 +260,7 @@ class TFileReader {
           }
           double number = 0;
           if (!ParseFloatAnySeparator(cell.text, &number)) return ceXmlNodeMissing;
+          if (auto refused = CheckLanding(item, cell, number)) return refused;
           if (cell.field < 0)
             item.SetMatrixElement(cell.row, cell.column, number);
           else
@@ -323,7 +339,7 @@ QDomElement DeviceListOf(TQylDataList& list, QDomDocument& document,
 bool LoadDocument(TQylDataList& list, const std::optional<QByteArray>& text) {
   QDomDocument document;
   const QDomElement deviceList = DeviceListOf(list, document, text);
-  if (deviceList.isNull() || !CheckDocument(list, deviceList)) return false;
+  if (deviceList.isNull()) return false;
   TConfigLoad load(Devices(list));
   return TFileReader(load).ReadList(list, deviceList) && load.Commit();
 }
@@ -373,13 +389,11 @@ bool CheckSystemComposition(TQylDataList& list, QIODevice* stream) {
 }
 
 bool ReadData(TMsDevice& device, const QDomElement& deviceNode) {
-  if (!deviceNode.isNull() && !CheckDeviceNode(device, deviceNode)) return false;
   TConfigLoad load({&device});
   return TFileReader(load).ReadDevice(device, deviceNode) && load.Commit();
 }
 
 bool LoadInstanceData(TMsDevice& device, int instance, const QDomElement& instanceNode) {
-  if (!CheckInstanceNode(device, instanceNode, !device.StoreUserValue)) return false;
   TConfigLoad load({&device});
   return TFileReader(load).LoadInstance(device, instance, instanceNode) && load.Commit();
 }
@@ -396,7 +410,6 @@ bool ReadCurrentDeviceData(TMsDevice& device, const QDomElement& deviceNode, int
     return false;
   }
   const QDomElement& instance = instances[position];
-  if (!CheckInstanceNode(device, instance, RawValues(device, deviceNode))) return false;
   TConfigLoad load({&device});
   selected->FileMatched = 0;
   ApplyValueUnits(device, deviceNode);
@@ -414,7 +427,6 @@ bool ReadData(TMsBaseData& item, const QDomElement& dataNode, [[maybe_unused]] b
   if (!item.CanLoadFromFile) return true;
   TMsDevice* device = item.Device();
   if (!device) item.DoError(ceNoDeviceComponent);  // raises the missing-device exception
-  if (!dataNode.isNull() && !CheckDataNode(item, dataNode, !device->StoreUserValue)) return false;
   TConfigLoad load({device});
   return TFileReader(load).ReadItem(item, dataNode) && load.Commit();
 }

@@ -3,12 +3,15 @@
 //
 // Instances of the file are matched with the connected instances by serial code; what does not
 // match goes to the device's OnReadDeviceDataError, which may pair entries, accept or refuse.
-// A load reads and checks the whole document first (XML, shapes, every value within the range
-// of its element) and keeps every value in the data model until everything has been read: only
-// then are the items downloaded, one download per item and instance, and the application's
-// events that act on devices raised (OnReadCustomDeviceData, OnMissingFileData,
-// OnMissingFileDevice). A load that fails before that writes nothing to any device and leaves
-// the buffers as they were. Failures are reported through the data list's error path: list
+// A load reads and checks the whole document first and keeps every value in the data model
+// until everything has been read. The check covers what the load takes, after matching, pairing
+// and the items' answers to a changed shape: each value against the element it lands in. Cells
+// beyond the detected columns, items an instance does not define, items a handler skips and
+// instances left unloaded are neither taken nor checked. Only then are the items downloaded,
+// one download per item and instance, and the application's events that act on devices raised
+// (OnReadCustomDeviceData, OnMissingFileData, OnMissingFileDevice), each device type's run of
+// them framed by the list's OnLoadProgress. A load that fails before that writes nothing to any
+// device and leaves the buffers as they were. Failures are reported through the data list's error path: list
 // error ceFileNotReadable for a file that is missing, not a container, not a whole zlib stream
 // or too large; ceXmlNodeMissing for a document that is not XML or lacks a node it needs;
 // ceValueOutOfRange for a value its element cannot hold.

@@ -64,12 +64,12 @@ std::optional<TMsComponentErrorCode> VisitCells(const QDomElement& value,
   return std::nullopt;
 }
 
-std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes, bool isSigned,
+std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes,
                                                        TBaseTransformation* transformation) {
   double deviceValue = value;
   if (transformation && transformation->AntiTransform(value, &deviceValue) != 0)
     return ceTransformationFailed;
-  if (!DeviceInteger(deviceValue, bytes, isSigned)) return ceValueOutOfRange;
+  if (!DeviceInteger(deviceValue, bytes)) return ceValueOutOfRange;
   return std::nullopt;
 }
 

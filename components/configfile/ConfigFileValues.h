@@ -37,9 +37,9 @@ std::optional<TMsComponentErrorCode> VisitCells(const QDomElement& value,
                                                 const TMsStructure* layout, int columnLimit,
                                                 const TCellVisitor& visit);
 
-// The device integer of a user value (through the transformation when one is given), when the
-// element of that many bytes and signedness can hold it; else the error that refuses it.
-std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes, bool isSigned,
+// Whether an element of that many bytes can hold the device integer of a user value (through
+// the transformation when one is given); else the error that refuses it.
+std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes,
                                                        TBaseTransformation* transformation);
 
 }  // namespace ConfigFile

@@ -160,7 +160,7 @@ void TMsBaseData::ConvertAndWriteData(double value, uint8_t* element, int offset
     DoError(ceTransformationFailed);
     return;
   }
-  const std::optional<int64_t> integer = DeviceInteger(deviceValue, count, isSigned);
+  const std::optional<int64_t> integer = DeviceInteger(deviceValue, count);
   if (!integer) {
     DoError(ceValueOutOfRange);
     return;

@@ -89,6 +89,10 @@ void TQylDataList::DoWarningForcedDataLoad(TMsBaseData* item) {
   if (OnWarningLoadFromFile) OnWarningLoadFromFile(item);
 }
 
+void TQylDataList::DoLoadProgress(TMsDevice* device, TLoadProgress progress) {
+  if (OnLoadProgress) OnLoadProgress(device, progress);
+}
+
 void TQylDataList::DisconnectAllDevices() {
   for (const auto& device : devices_) device->Disconnect();
   if (connection_) connection_->DisconnectFromBus();

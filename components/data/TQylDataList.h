@@ -35,6 +35,8 @@ class TQylDataList : public TDataComponent {
   std::function<void(TDataComponent* sender, TRefreshOperation operation, int param1, int param2)>
       OnRefresh;
   std::function<void(TMsBaseData* sender)> OnWarningLoadFromFile;
+  // A configuration file, read and checked whole, is being written to the devices of a type.
+  std::function<void(TMsDevice* device, TLoadProgress progress)> OnLoadProgress;
   std::function<void(TQylDataList* sender, const QDomNode& customNode)> OnWriteCustomListData;
   std::function<void(TQylDataList* sender, const QDomNode& customNode, bool& abort)>
       OnReadCustomListData;
@@ -60,6 +62,7 @@ class TQylDataList : public TDataComponent {
   void DoSetData(TMsBaseData* item);
   void DoWriteCustomListData(const QDomNode& node);
   void DoWarningForcedDataLoad(TMsBaseData* item);
+  void DoLoadProgress(TMsDevice* device, TLoadProgress progress);
 
   void DisconnectAllDevices();
   void NotifyDeviceDestruction(int busIndex);

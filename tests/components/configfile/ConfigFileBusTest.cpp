@@ -16,6 +16,7 @@
 #include "ConfigFileWriter.h"
 #include "QylBusWire.h"
 #include "SimInstallationFixture.h"
+#include "TCustomTransformation.h"
 #include "TLinearTransformation.h"
 
 namespace {
@@ -113,6 +114,18 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
     element.firstChild().setNodeValue(text);
   }
 
+  // Write requests that device `address` took for item `code`.
+  size_t WritesTo(uint8_t address, uint16_t code) const {
+    return Requests(address, qylwire::kCmdWriteData, code).size() +
+           Requests(address, qylwire::kCmdWriteBlock, code).size();
+  }
+
+  static QDomElement FirstCell(const QDomElement& dataNode) {
+    return dataNode.firstChildElement(QStringLiteral("Value"))
+        .firstChildElement(QStringLiteral("Row"))
+        .firstChildElement();
+  }
+
   int Instance(uint8_t address) const {
     for (int i = 0; i < sensors->GetDeviceCount(); ++i)
       if (sensors->GetDeviceInstance(i)->Address == address) return i;
@@ -165,8 +178,13 @@ TEST_F(ConfigFileBus, BadDocumentsWriteNothingAndKeepTheBuffers) {
                                           QStringLiteral("<Cell>25.6</Cell>")), ceValueOutOfRange},
       {"number that is none", Edited(QStringLiteral("<Cell>0.7</Cell>"),
                                      QStringLiteral("<Cell>x</Cell>")), ceXmlNodeMissing},
-      {"row missing", Edited(QStringLiteral("<DimY>1</DimY>"), QStringLiteral("<DimY>2</DimY>")),
-       ceXmlNodeMissing},
+      {"row missing", EditedTree([](QDomElement& root) {
+         QDomElement rows = DataNode(root, kBig, QStringLiteral("Table"))
+                                .firstChildElement(QStringLiteral("Value"));
+         rows.removeChild(rows.lastChild());
+       }), ceXmlNodeMissing},
+      {"rows the item lacks", Edited(QStringLiteral("<DimY>1</DimY>"),
+                                     QStringLiteral("<DimY>2</DimY>")), ceUnsupportedKind},
       {"truncated document", document.left(document.size() * 3 / 4), ceXmlNodeMissing},
       {"other document element", Edited(QStringLiteral("DeviceList"), QStringLiteral("Devices")),
        ceXmlNodeMissing},
@@ -460,6 +478,135 @@ TEST_F(ConfigFileBus, FileIsCheckedThenLoaded) {
   EXPECT_EQ(list.LastFileName, path);
   for (uint8_t address : kSensors) EXPECT_TRUE(Matches(address)) << int(address);
   EXPECT_TRUE(errors.isEmpty());
+}
+
+// A redox value below zero becomes 65436 through the controller's conversion; the signed word
+// keeps its low 16 bits, set live or loaded from a file.
+TEST_F(ConfigFileBus, RedoxBelowZeroIsStoredAsItsLowBitsLiveAndFromAFile) {
+  TCustomTransformation redox;
+  redox.OnConvertToUser = [](TCustomTransformation*, int ecu, double& user) {
+    user = ecu <= 0x7FFF ? ecu : ecu - 65536;
+  };
+  redox.OnConvertToEcu = [](TCustomTransformation*, double user, int& ecu) {
+    ecu = static_cast<int>(user >= 0 ? user : user + 65536);
+  };
+  signedWord->SetTransformation(&redox);
+  sensors->SetSelectedDevice(Instance(kBig));
+  signedWord->SetValue(-100);
+  EXPECT_EQ(engine_.ItemContents(kBig, kSigned), (Bytes{0xFF, 0x9C}));
+  EXPECT_EQ(signedWord->GetValue(), -100);
+
+  document.clear();
+  QBuffer stream(&document);
+  stream.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(ConfigFile::SaveToStream(list, &stream));
+  ChangeDevices();
+  ASSERT_TRUE(Load(document));
+  EXPECT_EQ(engine_.ItemContents(kBig, kSigned), (Bytes{0xFF, 0x9C}));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+// The check before a load covers what the load takes, no more: values that it leaves out hold
+// 300, which no byte can take, and the file still loads without writing any of them.
+TEST_F(ConfigFileBus, ValuesTheLoadLeavesOutAreNotChecked) {
+  const QString out = QStringLiteral("300");
+  const QByteArray moved = Edited(QStringLiteral("ID=\"%1\"").arg(0x3000 + kLittle),
+                                  QStringLiteral("ID=\"9999\""));
+  struct Case {
+    const char* what;
+    QByteArray text;
+    uint8_t address;
+    uint16_t code;
+    bool written;  // the item takes the file's other values; else nothing is written to it
+  };
+  const Case cases[] = {
+      {"item the instance lacks", EditedTree([&](QDomElement& root) {
+         QDomElement table = DataNode(root, kBig, QStringLiteral("Table")).cloneNode().toElement();
+         SetText(FirstCell(table), out);
+         InstanceNode(root, kSmallBuffer).appendChild(table);
+       }), kSmallBuffer, kTable, false},
+      {"column beyond the detected ones", EditedTree([&](QDomElement& root) {
+         QDomElement row = DataNode(root, kLittle, QStringLiteral("Table"))
+                               .firstChildElement(QStringLiteral("Value"))
+                               .firstChildElement(QStringLiteral("Row"));
+         QDomElement extra = row.firstChildElement().cloneNode().toElement();
+         SetText(extra, out);
+         row.appendChild(extra);
+       }), kLittle, kTable, true},
+      {"item its handler skips", EditedTree([&](QDomElement& root) {
+         const QDomElement data = DataNode(root, kBig, QStringLiteral("Level"));
+         SetText(data.firstChildElement(QStringLiteral("Description"))
+                     .firstChildElement(QStringLiteral("Byte")), QStringLiteral("2"));
+         SetText(FirstCell(data), out);
+       }), kBig, kLevel, false},
+      {"instance left unloaded", [&] {
+         QDomDocument dom;
+         dom.setContent(moved);
+         const QDomElement unloaded =
+             ChildWith(SensorsNode(dom.documentElement()), QStringLiteral("ID"),
+                       QStringLiteral("9999"));
+         SetText(FirstCell(ChildWith(unloaded, QStringLiteral("Name"), QStringLiteral("Level"))),
+                 out);
+         return dom.toByteArray();
+       }(), kLittle, kLevel, false},
+  };
+  level->OnLoadChangedDataProperties = [](TMsBaseData*, const QDomNode&, TLoadOperation& op) {
+    op = loSkip;
+  };
+  sensors->OnReadDeviceDataError = [](TLoadingDeviceErrorList&, TEventOperation& operation) {
+    operation = eoAccept;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangeDevices();
+    ASSERT_TRUE(Load(c.text));
+    EXPECT_TRUE(errors.isEmpty());
+    if (c.written)
+      EXPECT_EQ(engine_.ItemContents(c.address, c.code), Original(c.address, c.code));
+    else
+      EXPECT_EQ(WritesTo(c.address, c.code), 0u);
+    EXPECT_TRUE(Matches(kBig) || c.address == kBig);
+  }
+}
+
+// The writes run after the whole file has been read, each type's between its progress events.
+TEST_F(ConfigFileBus, LoadProgressFramesEachTypesWrites) {
+  struct Event {
+    TMsDevice* device;
+    TLoadProgress stage;
+    size_t logged;  // requests the devices had taken by then
+    bool operator==(const Event&) const = default;
+  };
+  std::vector<Event> progress;
+  size_t readsBefore = 0;
+  sensors->BeforeReadDeviceData = [&](TMsDevice*, int, const QDomNode&, TLoadOperation&) {
+    EXPECT_TRUE(progress.empty());
+    ++readsBefore;
+  };
+  list.OnLoadProgress = [&](TMsDevice* device, TLoadProgress stage) {
+    progress.push_back({device, stage, engine_.RequestLog().size()});
+  };
+  ChangeDevices();
+  ASSERT_TRUE(Load(document));
+  EXPECT_EQ(readsBefore, std::size(kSensors));
+  const size_t all = engine_.RequestLog().size();
+  EXPECT_FALSE(Writes().empty());
+  // The modules in the boot loader have nothing to write: their events only.
+  EXPECT_EQ(progress, (std::vector<Event>{{sensors, lpWritesBegin, 0},
+                                          {sensors, lpWritesDone, all},
+                                          {bootLoaders, lpWritesBegin, all},
+                                          {bootLoaders, lpWritesDone, all}}));
+
+  // A refused write ends the type's writes as failed.
+  progress.clear();
+  ChangeDevices();
+  engine_.ChangeFaults(kLittle, [](qylsim::SimFaults& faults) {
+    faults.codeAnswers = 1000;
+    faults.answerCode = qylwire::kAnswerCode147;
+  });
+  EXPECT_FALSE(Load(document));
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[1], (Event{sensors, lpWritesFailed, engine_.RequestLog().size()}));
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST(DeviceTypes, FindDevicesSkipsTakenAddressesAndRestoresTheTimeout) {
 TEST(DeviceTypes, OfflineInstancesAndListOrder) {
   FakeBusFixture f;
   TMsDevice& sensors = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
-  TMsDevice& pumps = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Pompa")));
-  TMsDevice& dimmers = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("DimmerLuce")));
+  f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Pompa")));
+  f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("DimmerLuce")));
   EXPECT_FALSE(sensors.CreateVirtualDevices(0));
   EXPECT_EQ(sensors.GetDeviceCount(), 0);
   EXPECT_EQ(sensors.GetSelectedAddress(), -1);
