@@ -11,6 +11,11 @@
 
 #include <QBuffer>
 #include <QDomDocument>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ConfigFile {
 namespace {
@@ -37,15 +42,53 @@ QString XmlText(QString text) {
   return text;
 }
 
-QDomDocument NewDocument() {
-  QDomDocument document;
-  document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"),
-                                                            QStringLiteral("version=\"1.0\"")));
-  return document;
+// Where an attribute goes among its element's: the order in which the document's own elements
+// name theirs (Device: Name, Model, mu; Data: Name, SerialCode), then any other by name. The
+// document model keeps attributes in hash order, which differs from process to process.
+std::pair<int, QString> AttributeRank(const QString& name) {
+  static const QStringList order = {QStringLiteral("Name"), QStringLiteral("Model"),
+                                    QStringLiteral("mu"), QStringLiteral("ID"),
+                                    QStringLiteral("SerialCode"), QStringLiteral("Type")};
+  const qsizetype rank = order.indexOf(name);
+  return {rank < 0 ? static_cast<int>(order.size()) : static_cast<int>(rank), name};
 }
 
+void WriteNode(const QDomNode& node, QXmlStreamWriter& xml) {
+  if (node.isElement()) {
+    const QDomElement element = node.toElement();
+    xml.writeStartElement(element.tagName());
+    const QDomNamedNodeMap map = element.attributes();
+    std::vector<QDomAttr> attributes;
+    for (int i = 0; i < map.count(); ++i) attributes.push_back(map.item(i).toAttr());
+    std::ranges::sort(attributes, {}, [](const QDomAttr& a) { return AttributeRank(a.name()); });
+    for (const QDomAttr& attribute : attributes) xml.writeAttribute(attribute.name(), attribute.value());
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+      WriteNode(child, xml);
+    xml.writeEndElement();
+  } else if (node.isCDATASection()) {
+    xml.writeCDATA(node.nodeValue());
+  } else if (node.isText()) {
+    xml.writeCharacters(node.nodeValue());
+  } else if (node.isComment()) {
+    xml.writeComment(node.nodeValue());
+  } else if (node.isProcessingInstruction()) {
+    const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+    xml.writeProcessingInstruction(instruction.target(), instruction.data());
+  }
+}
+
+// The document as XML text in document order, every element's attributes in a fixed order: the
+// same data model gives the same bytes.
 bool WriteDocument(const QDomDocument& document, QIODevice& stream) {
-  const QByteArray text = document.toByteArray(kIndent);
+  QByteArray body;
+  QXmlStreamWriter xml(&body);
+  xml.setAutoFormatting(true);
+  xml.setAutoFormattingIndent(kIndent);
+  WriteNode(document.documentElement(), xml);
+  xml.writeEndDocument();
+  if (xml.hasError()) return false;
+  // Formatting starts the first element on a line of its own, which the declaration gives it.
+  const QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\"?>") + body;
   return stream.write(text) == text.size();
 }
 
@@ -103,7 +146,7 @@ void WriteValues(TMsBaseData& item, int rows, int columns, QDomElement& dataNode
 
 }  // namespace
 
-bool SaveToFile(TQylDataList& list, const QString& fileName) {
+bool SaveToFile(TQylDataList& list, const QString& fileName, TKeyBlockSource& keys) {
   const QString name = fileName.isEmpty() ? list.LastFileName : fileName;
   if (name.isEmpty()) return false;
   QByteArray document;
@@ -115,14 +158,14 @@ bool SaveToFile(TQylDataList& list, const QString& fileName) {
   QBuffer source;
   source.setData(*packed);
   source.open(QIODevice::ReadOnly);
-  if (SaveEncryptedFile(&source, name) != fcOk) return false;
+  if (SaveEncryptedFile(&source, name, keys) != fcOk) return false;
   list.LastFileName = name;
   return true;
 }
 
 bool SaveToStream(TQylDataList& list, QIODevice* stream) {
   if (!stream || !stream->isWritable()) return false;
-  QDomDocument document = NewDocument();
+  QDomDocument document;
   QDomElement root = document.createElement(QStringLiteral("DeviceList"));
   document.appendChild(root);
   list.DoWriteCustomListData(AddElement(root, QStringLiteral("CustomData")));
@@ -136,7 +179,7 @@ bool SaveToStream(TQylDataList& list, QIODevice* stream) {
 
 bool SaveToStream(TMsDevice& device, QIODevice* stream, bool allInstances) {
   if (!stream || !stream->isWritable()) return false;
-  QDomDocument document = NewDocument();
+  QDomDocument document;
   QDomElement root = document.createElement(QStringLiteral("Device"));
   document.appendChild(root);
   return WriteData(device, root, allInstances) && WriteDocument(document, *stream);

@@ -12,12 +12,14 @@
 //           Description                        Autodetect DimX DimY Signed Byte [Structure]
 //           Value / Row / Cell                 values; structured: Cell / Field Type / Cell
 //
-// Values are user values (mu "user") or raw device integers (mu "ecu"), after the device
+// Attributes come in the order above; values are user values (mu "user") or raw device integers (mu "ecu"), after the device
 // type's StoreUserValue, written with the user's decimal separator.
 #pragma once
 
 #include <QDomElement>
 #include <QString>
+
+#include "KeyBlockSource.h"
 
 class QIODevice;
 class TMsBaseData;
@@ -26,9 +28,11 @@ class TQylDataList;
 
 namespace ConfigFile {
 
-// Saves the whole list to the file (the list's LastFileName when the name is empty). The file
-// is replaced only when everything succeeded; on success LastFileName becomes the name.
-bool SaveToFile(TQylDataList& list, const QString& fileName);
+// Saves the whole list to the file (the list's LastFileName when the name is empty), under a
+// key block from keys. The file is replaced only when everything succeeded; on success
+// LastFileName becomes the name. The same data model and key block give the same bytes.
+bool SaveToFile(TQylDataList& list, const QString& fileName,
+                TKeyBlockSource& keys = SystemKeyBlockSource());
 
 // Writes the XML text of the whole list at the stream's position; nothing is written when a
 // device or an item fails.

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
+#include <QHashSeed>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -405,6 +406,36 @@ TEST_F(ConfigFileWriterTest, AFailureWritesNothingAndKeepsTheOldFile) {
   EXPECT_FALSE(ConfigFile::SaveToFile(FList, FDir.filePath("nuovo.cfg")));
   EXPECT_FALSE(QFile::exists(FDir.filePath("nuovo.cfg")));
   EXPECT_TRUE(FList.LastFileName.isEmpty());
+}
+
+class FixedKeys final : public TKeyBlockSource {
+ public:
+  bool Fill(CipherContainer::TKeyBlock& block) override {
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 37 + 11);
+    return true;
+  }
+};
+
+// Attributes come in the order the format gives, whatever order the document model's hash holds
+// them in: two saves of one system under one key block are the same bytes.
+TEST_F(ConfigFileWriterTest, SavesOfOneSystemAreTheSameBytes) {
+  FixedKeys keys;
+  const QString first = FDir.filePath("primo.cfg");
+  const QString second = FDir.filePath("secondo.cfg");
+  QHashSeed::setDeterministicGlobalSeed();
+  ASSERT_TRUE(ConfigFile::SaveToFile(FList, first, keys));
+  const QByteArray text = ListDocument();
+  QHashSeed::resetRandomGlobalSeed();
+  ASSERT_TRUE(ConfigFile::SaveToFile(FList, second, keys));
+  EXPECT_EQ(ListDocument(), text);
+  EXPECT_EQ(ReadFile(first), ReadFile(second));
+  EXPECT_FALSE(ReadFile(first).isEmpty());
+
+  EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\"?>\n<DeviceList>\n"));
+  EXPECT_TRUE(text.contains("<Device Name=\"Master\" Model=\"256\" mu=\"user\">"));
+  EXPECT_TRUE(text.contains("<Device Name=\"Sonde\" Model=\"257\" mu=\"ecu\">"));
+  EXPECT_TRUE(text.contains("<Data Name=\"Temperatura\" SerialCode=\"10\">"));
+  EXPECT_TRUE(text.contains("<IstanzaDispositivo ID=\"65535\">"));
 }
 
 }  // namespace
