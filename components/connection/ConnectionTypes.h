@@ -13,6 +13,9 @@ enum THostType { htLocal, htServer, htClient };
 // A text shown to the user, by its number in the language tables.
 using TTextSource = std::function<QString(int id)>;
 
+// Waits the given milliseconds on the program's clock (tests hand in one that only records).
+using TWait = std::function<void(int ms)>;
+
 // Numbers of the connection component's texts in the language tables.
 enum TConnectionText : int {
   txLibraryNotFound = 1000,  // "Communication dll not found or out of date!"

@@ -15,6 +15,7 @@ constexpr int kMaxBaud = 115000;
 constexpr int kMaxBusAddress = qylwire::kMaxDeviceAddress;
 constexpr uint8_t kResetCommand = qylwire::kSysReset;
 constexpr uint32_t kNmtReset = 1;
+constexpr int kResetSettleMs = 2000;  // a reset device is back on the bus after this
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -135,10 +136,19 @@ QString TQylMsConnection::LibraryPath() const {
   return folder + QStringLiteral("/lib") + base + QStringLiteral(".so");
 }
 
+QString TQylMsConnection::Text(int id) const {
+  QString text = textSource_ ? textSource_(id) : QString();
+  if (!text.isEmpty()) return text;
+  switch (id) {
+    case txLibraryNotFound: return QStringLiteral("Communication dll not found or out of date!");
+    case txConnectionCaption: return QStringLiteral("Connection");
+    default: return text;
+  }
+}
+
 void TQylMsConnection::ShowLoadFailure() {
-  const auto text = [this](int id) { return textSource_ ? textSource_(id) : QString(); };
-  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text(txLibraryNotFound),
-                            text(txConnectionCaption));
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(txLibraryNotFound),
+                            Text(txConnectionCaption));
 }
 
 bool TQylMsConnection::LoadDll() {
@@ -354,7 +364,10 @@ bool TQylMsConnection::SendCommand(const void*, uint8_t command, uint8_t* data, 
 bool TQylMsConnection::SendNMTCommand(const void*, uint32_t command) {
   if (!GateA() || command != kNmtReset) return false;
   if (!bus_->SendCommand(kResetCommand, nullptr, nullptr, 0)) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(ResetSettleMs));
+  if (wait_)
+    wait_(kResetSettleMs);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(kResetSettleMs));
   return ResyncCurrentDevice();
 }
 

@@ -22,8 +22,12 @@ class TQylMsConnection : public QObject {
   TQylMsConnection(const TQylMsConnection&) = delete;
   TQylMsConnection& operator=(const TQylMsConnection&) = delete;
 
-  // Texts shown to the user, by number (the program wires the translator in).
+  // Texts shown to the user, by number (the program wires the translator in). A text the source
+  // lacks, or every text without one, is the built-in English one.
   void SetTextSource(TTextSource source) { textSource_ = std::move(source); }
+  // The wait between a device reset and the resync (the program wires its clock in); without
+  // one the calling thread sleeps.
+  void SetWait(TWait wait) { wait_ = std::move(wait); }
   // Folder the library is loaded from; empty = the folder of the running program.
   void SetLibraryFolder(const QString& folder) { libraryFolder_ = folder; }
 
@@ -120,19 +124,18 @@ class TQylMsConnection : public QObject {
   bool GetBroadCastMode();
   void SetBroadCastMode(bool on);
 
-  // Pause of SendNMTCommand between the reset and the resync (tests shorten it).
-  int ResetSettleMs = 2000;
-
  private:
   bool MultiSlave() const { return protocol_ == ptQylMultiSlave; }
   bool Live() const;                    // gate L
   bool GateB();                         // on the bus
   bool GateA();                         // bus access enabled and on the bus
   QString LibraryPath() const;
+  QString Text(int id) const;
   void ShowLoadFailure();
   static bool AllMoved(int32_t moved, int length) { return length >= 0 && moved == length; }
 
   TTextSource textSource_;
+  TWait wait_;
   QString libraryFolder_;
   QString dllName_ = QStringLiteral("QylMsBus.dll");
   int baudRate_ = 9600;

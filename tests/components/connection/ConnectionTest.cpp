@@ -31,6 +31,21 @@ class ConnectionTest : public ::testing::Test {
   TQylMsConnection connection;
 };
 
+// The failure message has its texts even where the text source has none.
+TEST_F(ConnectionTest, TheLoadFailureMessageIsNeverEmpty) {
+  connection.SetDllName(QStringLiteral("Missing.dll"));
+  const TTextSource sources[] = {TTextSource(), [](int) { return QString(); }};
+  for (const TTextSource& source : sources) {
+    connection.SetTextSource(source);
+    EXPECT_FALSE(connection.LoadDll());
+  }
+  ASSERT_EQ(prompt.Messages().size(), 2);
+  for (const auto& message : prompt.Messages()) {
+    EXPECT_EQ(message.text, QStringLiteral("Communication dll not found or out of date!"));
+    EXPECT_EQ(message.caption, QStringLiteral("Connection"));
+  }
+}
+
 struct LibraryCase {
   const char* dllName;
   bool accepted;
@@ -141,12 +156,13 @@ TEST_F(ConnectionTest, ACommandAnswerNeverReportsMoreBytesThanWereKept) {
 
 TEST_F(ConnectionTest, OnlyTheResetIsANetworkCommand) {
   Join();
-  connection.ResetSettleMs = 0;
+  connection.SetWait([this](int ms) { Bus().calls.push_back("Wait " + std::to_string(ms)); });
   Bus().onCommand = [](uint8_t, uint8_t*, int32_t*, int32_t) { return true; };
   EXPECT_FALSE(connection.SendNMTCommand(nullptr, 2));
   EXPECT_TRUE(Bus().calls.empty());
   EXPECT_TRUE(connection.SendNMTCommand(nullptr, 1));
-  const std::vector<std::string> expected = {"SendCommand 13", "ResyncCurrentDevice"};
+  const std::vector<std::string> expected = {"SendCommand 13", "Wait 2000",
+                                             "ResyncCurrentDevice"};
   EXPECT_EQ(Bus().calls, expected);
 }
 
