@@ -59,6 +59,12 @@ TStructureItem* TMsStructure::Insert(int index) {
   return inserted;
 }
 
+void TMsStructure::Delete(int index) {
+  if (!GetItem(index)) return;
+  fields_.erase(fields_.begin() + index);
+  UpdateLength();
+}
+
 TStructureItem* TMsStructure::GetItem(int index) const {
   return index >= 0 && index < Count() ? fields_[static_cast<size_t>(index)].get() : nullptr;
 }

@@ -54,6 +54,8 @@ class TMsStructure {
   int Count() const { return static_cast<int>(fields_.size()); }
   TStructureItem* Add();
   TStructureItem* Insert(int index);
+  // Removes the field at the index (none when out of range), then updates the owner's length.
+  void Delete(int index);
   TStructureItem* GetItem(int index) const;
   void SetItem(int index, const TStructureItem& field);
   // Copies every field of another layout (the item's StructureData setter).

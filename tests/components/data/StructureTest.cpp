@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OfflineItem.h"
+#include "TItemCatalogue.h"
 
 namespace {
 
@@ -62,6 +63,37 @@ TEST(Structure, AssigningALayoutCopiesItsFields) {
   EXPECT_EQ(copy->StructureData()->GetItem(0)->GetDisplayName(), QStringLiteral("Riferimento"));
   EXPECT_TRUE(copy->StructureData()->GetItem(0)->DataSigned);
   EXPECT_EQ(copy->DataSize(), 4);
+}
+
+// The power-unit definition table comes in rows of three bytes (outputs, address, a spare byte)
+// or of two; its layout follows the element size the main unit has.
+TEST(Structure, ThePowerUnitTableLayoutLosesAndRegainsItsThirdField) {
+  OfflineFixture f;
+  TMsBaseData& table = *BuildItem(
+      *f.device, {.name = "DefinizioneCiabatte", .serialCode = 10, .size = 3,
+                  .flags = ifAutoDetect | ifNoLoad,
+                  .fields = {{"NumeroUscite"}, {"IndirizzoSlave"}, {"Dummy"}}});
+  TMsStructure& layout = *table.StructureData();
+  EXPECT_EQ(table.DataSize(), 3);
+
+  layout.Delete(2);
+  layout.Delete(5);  // no such field: nothing happens
+  ASSERT_EQ(layout.Count(), 2);
+  EXPECT_EQ(table.DataSize(), 2);
+  EXPECT_EQ(layout.GetItem(1)->ItemName(), QStringLiteral("IndirizzoSlave"));
+  EXPECT_EQ(layout.GetItem(1)->GetItemOffset(), 1);
+  table.SetAutoDetect(false);
+  table.SetDimX(2);
+  f.Fill(&table);
+  f.Bytes(&table) = {8, 3, 16, 4};
+  EXPECT_EQ(table.GetVectorField(1, 1), 4);
+  EXPECT_EQ(table.GetVectorField(1, 2), 0);
+  EXPECT_EQ(f.errors, QList<int>{ceFieldIndexOutOfRange});
+
+  TStructureItem* spare = layout.Add();
+  spare->SetItemName(QStringLiteral("Dummy"));
+  EXPECT_EQ(table.DataSize(), 3);
+  EXPECT_EQ(spare->GetItemOffset(), 2);
 }
 
 }  // namespace
