@@ -12,7 +12,7 @@ constexpr int kDefaultCodePage = 1252;
 }  // namespace
 
 int TMsBaseData::CodePage() const {
-  return device_ && device_->DataList() ? device_->DataList()->CodePage : kDefaultCodePage;
+  return device_ && device_->DataList() ? device_->DataList()->CodePage() : kDefaultCodePage;
 }
 
 QString TMsBaseData::ReadText(const uint8_t* start, int capacity) const {

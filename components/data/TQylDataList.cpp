@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CodePage.h"
 #include "Exception.h"
 #include "TMsDevice.h"
 
@@ -43,6 +44,12 @@ std::vector<std::unique_ptr<TMsDevice>>::iterator TQylDataList::FindDevice(
     const TMsDevice* device) {
   return std::find_if(devices_.begin(), devices_.end(),
                       [device](const auto& each) { return each.get() == device; });
+}
+
+bool TQylDataList::SetCodePage(int codePage) {
+  if (!qyltext::IsCodePageAvailable(codePage)) return false;
+  codePage_ = codePage;
+  return true;
 }
 
 void TQylDataList::Change() {

@@ -22,8 +22,11 @@ class TQylDataList : public TDataComponent {
   bool ErrorsEnabled = true;
   QString LastFileName;
   uint8_t LoadState = amAbort;
-  // Code page of the controller's 8-bit texts (the current language's).
-  int CodePage = 1252;
+  // Code page of the controller's 8-bit texts. Its one owner is the application, which sets the
+  // translator's code page whenever the language changes; one the system cannot convert is
+  // refused and the previous one stays.
+  int CodePage() const { return codePage_; }
+  bool SetCodePage(int codePage);
 
   // ---- events ----
   std::function<void(TQylDataList* sender)> OnChange;
@@ -73,4 +76,5 @@ class TQylDataList : public TDataComponent {
 
   std::vector<std::unique_ptr<TMsDevice>> devices_;
   QPointer<TQylMsConnection> connection_;
+  int codePage_ = 1252;
 };

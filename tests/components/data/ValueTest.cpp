@@ -207,7 +207,9 @@ TEST(Values, TextsGoThroughTheCodePage) {
   text->SetStringValue(QString::fromUtf8("a\u4e2db"));  // not in the code page
   EXPECT_EQ(text->GetStringValue(), QStringLiteral("a?b"));
 
-  f.list.CodePage = 1251;
+  EXPECT_FALSE(f.list.SetCodePage(99999));  // unknown: the texts keep their code page
+  EXPECT_EQ(f.list.CodePage(), 1252);
+  EXPECT_TRUE(f.list.SetCodePage(1251));
   text->SetStringValue(QString::fromUtf8("\u0416"));
   EXPECT_EQ(f.Bytes(text)[0], 0xC6);
   EXPECT_EQ(text->GetStringValue(), QString::fromUtf8("\u0416"));
