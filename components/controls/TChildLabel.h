@@ -6,9 +6,14 @@
 
 class TChildLabel : public QLabel {
   Q_OBJECT
+  Q_PROPERTY(TLabelPosition LabelPosition READ LabelPosition WRITE SetLabelPosition)
+  Q_PROPERTY(int LabelSpacing READ LabelSpacing WRITE SetLabelSpacing)
+  Q_PROPERTY(Qt::Alignment LabelAlignment READ LabelAlignment WRITE SetLabelAlignment)
+  Q_PROPERTY(QString Caption READ text WRITE SetCaption)
 
  public:
   enum TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
+  Q_ENUM(TLabelPosition)
 
   explicit TChildLabel(QWidget* owner);
 

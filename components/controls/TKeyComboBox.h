@@ -9,6 +9,10 @@
 
 class TKeyComboBox : public QComboBox, public TFocusChainMember {
   Q_OBJECT
+  Q_PROPERTY(int DataCode MEMBER DataCode)
+  Q_PROPERTY(int DataIndex MEMBER DataIndex)
+  Q_PROPERTY(bool MoveFocus MEMBER MoveFocus)
+  Q_PROPERTY(int VisibilityLevel MEMBER VisibilityLevel)
 
  public:
   explicit TKeyComboBox(QWidget* parent = nullptr);

@@ -8,6 +8,16 @@
 
 class TNumericEdit : public QLineEdit, public TFocusChainMember {
   Q_OBJECT
+  // The published properties, for forms, in the order a form sets them: the maximum before
+  // the minimum (each setter holds to the other limit).
+  Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
+  Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
+  Q_PROPERTY(bool DisableLimit MEMBER DisableLimit)
+  Q_PROPERTY(double Precision READ GetPrecision WRITE SetPrecision)
+  Q_PROPERTY(bool Validation MEMBER Validation)
+  Q_PROPERTY(int DataCode MEMBER DataCode)
+  Q_PROPERTY(int DataIndex MEMBER DataIndex)
+  Q_PROPERTY(int VisibilityLevel MEMBER VisibilityLevel)
 
  public:
   explicit TNumericEdit(QWidget* parent = nullptr);
@@ -21,6 +31,10 @@ class TNumericEdit : public QLineEdit, public TFocusChainMember {
   void SetInt(int value);
   double GetLimit(int index) const { return index == 1 ? maxValue_ : minValue_; }
   void SetLimit(int index, double value);  // 1: maximum, 2: minimum
+  double MaxValue() const { return maxValue_; }
+  void SetMaxValue(double value) { SetLimit(1, value); }
+  double MinValue() const { return minValue_; }
+  void SetMinValue(double value) { SetLimit(2, value); }
   double GetPrecision() const { return precision_; }
   void SetPrecision(double step) { precision_ = step; }
   double Value() const { return value_; }

@@ -104,6 +104,7 @@ bool TNumericEditEx::AcquireValue() {
   value_ = value;
   ShowValue();
   selectAll();
+  emit ValueAccepted(value_);
   return true;
 }
 
@@ -130,6 +131,24 @@ void TNumericEditEx::SetLabelPresent(bool present) {
     label_->SetCaption(QString());
   else if (label_->text().isEmpty())
     label_->SetCaption(objectName());
+}
+
+void TNumericEditEx::SetLabelCaption(const QString& caption) {
+  if (label_) label_->SetCaption(caption);
+}
+
+TChildLabel::TLabelPosition TNumericEditEx::LabelPosition() const {
+  return label_ ? label_->LabelPosition() : TChildLabel::lpLeft;
+}
+
+void TNumericEditEx::SetLabelPosition(TChildLabel::TLabelPosition position) {
+  if (label_) label_->SetLabelPosition(position);
+}
+
+int TNumericEditEx::LabelSpacing() const { return label_ ? label_->LabelSpacing() : 0; }
+
+void TNumericEditEx::SetLabelSpacing(int spacing) {
+  if (label_) label_->SetLabelSpacing(spacing);
 }
 
 void TNumericEditEx::SetAutoHint(bool on) {

@@ -11,9 +11,28 @@
 
 class TNumericEditEx : public QLineEdit {
   Q_OBJECT
+  // The published properties, for forms, in the order a form sets them: the maximum before
+  // the minimum (each setter holds to the other limit), both before the value they limit.
+  Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
+  Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
+  Q_PROPERTY(bool DisableLimits MEMBER DisableLimits)
+  Q_PROPERTY(double Precision READ GetPrecision WRITE SetPrecision)
+  Q_PROPERTY(double Value READ GetDouble WRITE SetDouble)
+  Q_PROPERTY(bool Validation MEMBER Validation)
+  Q_PROPERTY(bool AutoHint READ AutoHint WRITE SetAutoHint)
+  Q_PROPERTY(bool AutoSelect MEMBER AutoSelect)
+  Q_PROPERTY(TMoveFocusMode MoveFocusMode MEMBER MoveFocusMode)
+  Q_PROPERTY(int DataCode MEMBER DataCode)
+  Q_PROPERTY(int DataIndex MEMBER DataIndex)
+  Q_PROPERTY(int VisibilityLevel MEMBER VisibilityLevel)
+  Q_PROPERTY(bool LabelPresent READ LabelPresent WRITE SetLabelPresent)
+  Q_PROPERTY(QString LabelCaption READ LabelCaption WRITE SetLabelCaption)
+  Q_PROPERTY(TChildLabel::TLabelPosition LabelPosition READ LabelPosition WRITE SetLabelPosition)
+  Q_PROPERTY(int LabelSpacing READ LabelSpacing WRITE SetLabelSpacing)
 
  public:
   enum TMoveFocusMode { mfNone, mfTabOrder, mfSelected };
+  Q_ENUM(TMoveFocusMode)
   // (sender, new value by reference, existing value, abort by reference)
   using DataChangeEvent = std::function<void(TNumericEditEx*, double&, double, bool&)>;
 
@@ -28,6 +47,10 @@ class TNumericEditEx : public QLineEdit {
   void SetInt(int value);
   double GetLimit(int index) const { return index == 1 ? maxValue_ : minValue_; }
   void SetLimit(int index, double value);  // 1: maximum, 2: minimum
+  double MaxValue() const { return maxValue_; }
+  void SetMaxValue(double value) { SetLimit(1, value); }
+  double MinValue() const { return minValue_; }
+  void SetMinValue(double value) { SetLimit(2, value); }
   double GetPrecision() const { return precision_; }
   void SetPrecision(double step);
   bool LimitsActive() const { return !DisableLimits && !(minValue_ == 0 && maxValue_ == 0); }
@@ -49,6 +72,12 @@ class TNumericEditEx : public QLineEdit {
   void SetLabelPresent(bool present);
   bool AutoHint() const { return autoHint_; }
   void SetAutoHint(bool on);
+  QString LabelCaption() const { return label_ ? label_->text() : QString(); }
+  void SetLabelCaption(const QString& caption);
+  TChildLabel::TLabelPosition LabelPosition() const;
+  void SetLabelPosition(TChildLabel::TLabelPosition position);
+  int LabelSpacing() const;
+  void SetLabelSpacing(int spacing);
   void setVisible(bool visible) override;
 
   bool DisableLimits = false;
@@ -61,6 +90,10 @@ class TNumericEditEx : public QLineEdit {
   QPointer<QWidget> NextControl;
   QPointer<QWidget> PrevControl;
   DataChangeEvent OnDataChange;
+
+ signals:
+  // A typed value was taken (after OnDataChange let it through).
+  void ValueAccepted(double value);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
