@@ -27,7 +27,8 @@ void DeclareTypes(const qylsim::SimInstallation& installation, TQylDataList& lis
   for (const qylsim::SimDevice& device : installation.devices) {
     TMsDevice*& type = types[device.model];
     if (!type) {
-      type = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Model%1").arg(device.model)));
+      type = list.AddDevice(
+          std::make_unique<TMsDevice>(QStringLiteral("Model%1").arg(device.model)));
       type->SetModel(device.model);
     }
     for (const qylsim::SimItem& simItem : device.items) {

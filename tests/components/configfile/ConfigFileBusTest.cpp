@@ -500,6 +500,7 @@ TEST_F(ConfigFileBus, RedoxBelowZeroIsStoredAsItsLowBitsLiveAndFromAFile) {
   QBuffer stream(&document);
   stream.open(QIODevice::WriteOnly);
   ASSERT_TRUE(ConfigFile::SaveToStream(list, &stream));
+  EXPECT_TRUE(document.contains("<Cell>-100</Cell>"));
   ChangeDevices();
   ASSERT_TRUE(Load(document));
   EXPECT_EQ(engine_.ItemContents(kBig, kSigned), (Bytes{0xFF, 0x9C}));
@@ -519,7 +520,23 @@ TEST_F(ConfigFileBus, ValuesTheLoadLeavesOutAreNotChecked) {
     uint16_t code;
     bool written;  // the item takes the file's other values; else nothing is written to it
   };
+  // An item that no module reports: its element size is unknown (0).
+  TMsBaseData* ghost = sensors->AddNewData(QStringLiteral("Ghost"));
+  ghost->SetSerialCode(99);
+  ghost->SetAutoDetect(true);
+  ASSERT_TRUE(ghost->AllocateMemory());
+  ASSERT_EQ(ghost->DataSize(), 0);
   const Case cases[] = {
+      {"item no module reports", EditedTree([&](QDomElement& root) {
+         for (uint8_t address : kSensors) {
+           QDomElement data =
+               DataNode(root, address, QStringLiteral("Level")).cloneNode().toElement();
+           data.setAttribute(QStringLiteral("Name"), QStringLiteral("Ghost"));
+           data.setAttribute(QStringLiteral("SerialCode"), 99);
+           SetText(FirstCell(data), QStringLiteral("5"));
+           InstanceNode(root, address).appendChild(data);
+         }
+       }), kBig, 99, false},
       {"item the instance lacks", EditedTree([&](QDomElement& root) {
          QDomElement table = DataNode(root, kBig, QStringLiteral("Table")).cloneNode().toElement();
          SetText(FirstCell(table), out);
