@@ -1,6 +1,7 @@
 #include "DateTimeFormat.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace qylforms {
 namespace {
@@ -25,7 +26,13 @@ QString LongTimeFormat(const QLocale& locale) {
   return kept.trimmed();
 }
 
-QString Padded(int value, int width) { return QString::number(value).rightJustified(width, u'0'); }
+QString Padded(int value, qsizetype width) {
+  return QString::number(value).rightJustified(width, u'0');
+}
+
+QLocale::FormatType Form(bool shortForm) {
+  return shortForm ? QLocale::ShortFormat : QLocale::LongFormat;
+}
 
 // The length of the run of `letter` (either case) that starts at `at`.
 qsizetype RunLength(const QString& pattern, qsizetype at) {
@@ -33,6 +40,54 @@ qsizetype RunLength(const QString& pattern, qsizetype at) {
   qsizetype end = at;
   while (end < pattern.size() && pattern[end].toLower() == letter) ++end;
   return end - at;
+}
+
+// Appends the field that `run` letters `field` (lower case) stand for, after the letter field
+// `lastField`; returns how many of the letters it took, 0 for a letter that is no field.
+qsizetype AppendField(QString& text, QChar field, qsizetype run, QChar lastField,
+                      const QDateTime& value, const QLocale& locale) {
+  const QDate date = value.date();
+  const QTime time = value.time();
+  switch (field.unicode()) {
+    case u'd':
+      run = std::min<qsizetype>(run, 6);
+      if (run <= 2) text += Padded(date.day(), run);
+      else if (run <= 4) text += locale.dayName(date.dayOfWeek(), Form(run == 3));
+      else text += locale.toString(date, Form(run == 5));
+      return run;
+    case u'm':
+      if (lastField == u'h' && run <= 2) {
+        text += Padded(time.minute(), run);
+        return run;
+      }
+      run = std::min<qsizetype>(run, 4);
+      if (run <= 2) text += Padded(date.month(), run);
+      else text += locale.monthName(date.month(), Form(run == 3));
+      return run;
+    case u'y':
+      run = std::min<qsizetype>(run, 4);
+      text += run <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4);
+      return run;
+    case u'h':
+    case u'n':
+    case u's': {
+      const int number = field == u'h' ? time.hour() : field == u'n' ? time.minute() : time.second();
+      run = std::min<qsizetype>(run, 2);
+      text += Padded(number, run);
+      return run;
+    }
+    case u't':
+      run = std::min<qsizetype>(run, 2);
+      text += run == 1 ? locale.toString(time, QLocale::ShortFormat)
+                       : locale.toString(time, LongTimeFormat(locale));
+      return run;
+    case u'c':
+      text += locale.toString(date, QLocale::ShortFormat);
+      if (time != QTime(0, 0)) text += u' ' + locale.toString(time, LongTimeFormat(locale));
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -43,8 +98,6 @@ QChar TimeSeparator() { return FirstSeparator(QLocale().timeFormat(QLocale::Shor
 
 QString FormatDateTime(const QString& pattern, const QDateTime& value) {
   const QLocale locale;
-  const QDate date = value.date();
-  const QTime time = value.time();
   QString text;
   QChar lastField;
   for (qsizetype at = 0; at < pattern.size();) {
@@ -54,64 +107,20 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value) {
       const qsizetype end = close < 0 ? pattern.size() : close;
       text += pattern.mid(at + 1, end - at - 1);
       at = end + 1;
-      continue;
+    } else if (c == u'/' || c == u':') {
+      text += c == u'/' ? DateSeparator() : TimeSeparator();
+      ++at;
+    } else if (c.isLetter()) {
+      const QChar field = c.toLower();
+      const qsizetype run = RunLength(pattern, at);
+      const qsizetype used = AppendField(text, field, run, lastField, value, locale);
+      if (used == 0) text += c;
+      at += std::max<qsizetype>(used, 1);
+      lastField = field;
+    } else {
+      text += c;
+      ++at;
     }
-    const QChar field = c.toLower();
-    const qsizetype run = RunLength(pattern, at);
-    qsizetype used = run;
-    switch (field.unicode()) {
-      case u'd':
-        used = std::min<qsizetype>(run, 6);
-        if (used <= 2) text += Padded(date.day(), int(used));
-        else if (used <= 4) text += locale.dayName(date.dayOfWeek(), used == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
-        else text += locale.toString(date, used == 5 ? QLocale::ShortFormat : QLocale::LongFormat);
-        break;
-      case u'm':
-        if (lastField == u'h' && run <= 2) {
-          text += Padded(time.minute(), int(run));
-        } else {
-          used = std::min<qsizetype>(run, 4);
-          if (used <= 2) text += Padded(date.month(), int(used));
-          else text += locale.monthName(date.month(), used == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
-        }
-        break;
-      case u'y':
-        used = std::min<qsizetype>(run, 4);
-        text += used <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4);
-        break;
-      case u'h':
-      case u'n':
-      case u's': {
-        used = std::min<qsizetype>(run, 2);
-        const int number = field == u'h' ? time.hour() : field == u'n' ? time.minute() : time.second();
-        text += Padded(number, int(used));
-        break;
-      }
-      case u't':
-        used = std::min<qsizetype>(run, 2);
-        text += used == 1 ? locale.toString(time, QLocale::ShortFormat)
-                          : locale.toString(time, LongTimeFormat(locale));
-        break;
-      case u'c':
-        used = 1;
-        text += locale.toString(date, QLocale::ShortFormat);
-        if (time != QTime(0, 0)) text += u' ' + locale.toString(time, LongTimeFormat(locale));
-        break;
-      case u'/':
-        used = 1;
-        text += DateSeparator();
-        break;
-      case u':':
-        used = 1;
-        text += TimeSeparator();
-        break;
-      default:
-        used = 1;
-        text += c;
-        break;
-    }
-    if (field.isLetter()) lastField = field;
-    at += used;
   }
   return text;
 }

@@ -126,11 +126,13 @@ NumberPattern ParseSection(const QString& section) {
   return pattern;
 }
 
+// The number as the pattern writes it, with the locale's separators.
 QString Compose(const NumberPattern& pattern, const DecimalDigits& decimal, bool minus) {
   const QLocale locale;
   QString integer = decimal.Integer().rightJustified(pattern.minInteger, u'0');
   if (pattern.thousands)
-    for (qsizetype at = integer.size() - 3; at > 0; at -= 3) integer.insert(at, locale.groupSeparator());
+    for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
+      integer.insert(at, locale.groupSeparator());
   QString fraction = decimal.Fraction(pattern.maxDecimals);
   while (fraction.size() > pattern.minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
   QString number = minus ? u'-' + integer : integer;
@@ -143,7 +145,9 @@ QString Compose(const NumberPattern& pattern, const DecimalDigits& decimal, bool
 QString FormatFloat(const QString& pattern, double value) {
   if (!std::isfinite(value)) return QLocale().toString(value);
   const QStringList sections = Sections(pattern);
-  const auto own = [&](int index) { return index < sections.size() && !sections[index].isEmpty(); };
+  const auto own = [&](qsizetype index) {
+    return index < sections.size() && !sections[index].isEmpty();
+  };
   const bool negativeSection = value < 0 && own(1);
   NumberPattern chosen = ParseSection(sections[negativeSection ? 1 : 0]);
   DecimalDigits decimal = ToDecimal(value);

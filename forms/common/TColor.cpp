@@ -21,7 +21,8 @@ QColor SystemColor(int index, const QPalette& palette) {
 
 QColor ToQColor(TColor color, const QPalette& palette) {
   const auto value = std::uint32_t(color);
-  if ((value & 0xFF000000u) == std::uint32_t(clSystemColor)) return SystemColor(value & 0xFF, palette);
+  if ((value & 0xFF000000u) == std::uint32_t(clSystemColor))
+    return SystemColor(value & 0xFF, palette);
   if (value & 0xFF000000u) return Qt::black;
   return QColor(value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF);
 }

@@ -81,7 +81,8 @@ bool TStringGrid::SelectCell(int col, int row) {
 
 bool TStringGrid::SelectRange(const TGridRect& range) {
   if (!SelectCell(range.Left, range.Top)) return false;
-  setRangeSelected(QTableWidgetSelectionRange(range.Top, range.Left, range.Bottom, range.Right), true);
+  setRangeSelected(QTableWidgetSelectionRange(range.Top, range.Left, range.Bottom, range.Right),
+                   true);
   return true;
 }
 
@@ -123,7 +124,8 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
-  if (Refused(indexAt(event->position().toPoint()))) return event->accept();
+  if (event->buttons() != Qt::NoButton && Refused(indexAt(event->position().toPoint())))
+    return event->accept();
   QTableWidget::mouseMoveEvent(event);
 }
 

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <functional>
 
+class QPainter;
+
 // How a cell is drawn: a set of these flags.
 enum TGridDrawState { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 

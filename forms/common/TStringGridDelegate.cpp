@@ -4,7 +4,8 @@
 
 #include "TStringGrid.h"
 
-TStringGridDelegate::TStringGridDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+TStringGridDelegate::TStringGridDelegate(TStringGrid* grid)
+    : QStyledItemDelegate(grid), grid_(grid) {}
 
 void TStringGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {

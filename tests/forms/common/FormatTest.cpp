@@ -33,6 +33,7 @@ TEST_F(FormatTest, DateTimePatterns) {
       {kBritish, "dd-mm-yy_hh-nn", saturday, "07-03-26_09-05"},
       {kBritish, "dd'_'mm'_'yyyy'_'hh'_'nn'_'ss", saturday, "07_03_2026_09_05_03"},
       {kBritish, "\"at\" hh", saturday, "at 09"},
+      {kBritish, "yyyy Q", saturday, "2026 Q"},  // a letter that is no field stands for itself
       {kBritish, "ddd dddd mmm mmmm", saturday, "Sat Saturday Mar March"},
       {kItalian, "ddd dddd mmm mmmm", saturday, "sab sabato mar marzo"},
       {kBritish, "ddddd", saturday, "07/03/2026"},

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QWidget>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 struct ApplicationInstance {
   ApplicationInstance() {

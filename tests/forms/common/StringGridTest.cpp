@@ -23,7 +23,9 @@ class StringGridTest : public FormsTest {
   QPoint CellCentre(int col, int row) const {
     return grid->visualRect(grid->model()->index(row, col)).center();
   }
-  void Click(int col, int row) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(col, row)); }
+  void Click(int col, int row) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(col, row));
+  }
 
   TStringGrid* grid = nullptr;
 };
