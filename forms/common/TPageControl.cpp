@@ -1,6 +1,5 @@
 #include "TPageControl.h"
 
-#include <QKeyEvent>
 #include <QTabBar>
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
@@ -15,11 +14,13 @@ bool TPageControl::TabVisible(QWidget* page) const {
 void TPageControl::SetTabVisible(QWidget* page, bool visible) {
   const int index = indexOf(page);
   if (index < 0 || isTabVisible(index) == visible) return;
-  // The tab row moves the current tab off a tab it hides, and onto a tab it shows while the
-  // active page's tab is hidden: the active page is put back without a signal.
+  // A hidden tab is disabled in the tab row too, so that neither the keys nor the wheel land on
+  // it. The tab row moves the current tab off a tab it hides or disables, and onto a tab it shows
+  // while the active page's tab is hidden: the active page is put back without a signal.
   QWidget* active = currentWidget();
   keepingActivePage_ = true;
   setTabVisible(index, visible);
+  tabBar()->setTabEnabled(index, visible && page->isEnabledTo(this));
   setCurrentWidget(active);
   keepingActivePage_ = false;
   UpdateTabRow();
@@ -27,23 +28,6 @@ void TPageControl::SetTabVisible(QWidget* page, bool visible) {
 
 void TPageControl::SetTabsVisible(bool visible) {
   for (int index = 0; index < count(); ++index) SetTabVisible(widget(index), visible);
-}
-
-// Ctrl+Tab and Ctrl+PageDown go to the next offered tab, Ctrl+Shift+Tab and Ctrl+PageUp to the
-// previous one, round the end.
-void TPageControl::keyPressEvent(QKeyEvent* event) {
-  int step = 0;
-  if (event->modifiers().testFlag(Qt::ControlModifier)) {
-    const int key = event->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_PageDown) step = 1;
-    if (key == Qt::Key_Backtab || key == Qt::Key_PageUp) step = -1;
-  }
-  if (step == 0) return QTabWidget::keyPressEvent(event);
-  event->accept();
-  for (int pass = 1; pass < count(); ++pass) {
-    const int index = ((currentIndex() + step * pass) % count() + count()) % count();
-    if (isTabVisible(index) && isTabEnabled(index)) return setCurrentIndex(index);
-  }
 }
 
 void TPageControl::tabInserted(int index) {

@@ -1,6 +1,6 @@
 // A page control: pages stacked under a row of tabs, one page active. Each page's tab can be
 // hidden on its own; a hidden tab is not offered to the user (neither clicked nor reached with
-// Ctrl+Tab), yet its page can still be made active by code. With every tab hidden the tab row
+// the keys or the wheel), yet its page can still be made active by code. With every tab hidden the tab row
 // goes away and only code switches the pages. Hiding or showing a tab never changes the active
 // page.
 //
@@ -26,7 +26,6 @@ class TPageControl : public QTabWidget {
   void pageHidden(QWidget* page);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void tabInserted(int index) override;
   void tabRemoved(int index) override;
 

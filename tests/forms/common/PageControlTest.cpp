@@ -67,6 +67,11 @@ TEST_F(PageControlTest, AHiddenTabIsSkippedYetItsPageCanBeActive) {
   CtrlTab();  // the user passes over the hidden tab
   EXPECT_EQ(control->currentWidget(), pages[2]);
   EXPECT_EQ(events, QStringList({"show TabC", "hide TabA"}));
+  control->tabBar()->setFocus();
+  QTest::keyClick(control->tabBar(), Qt::Key_Left);  // and so do the arrow keys
+  EXPECT_EQ(control->currentWidget(), pages[0]);
+  QTest::keyClick(control->tabBar(), Qt::Key_Right);
+  EXPECT_EQ(control->currentWidget(), pages[2]);
 
   events.clear();
   control->setCurrentWidget(pages[1]);
