@@ -71,7 +71,8 @@ qsizetype AppendField(QString& text, QChar field, qsizetype run, QChar lastField
     case u'h':
     case u'n':
     case u's': {
-      const int number = field == u'h' ? time.hour() : field == u'n' ? time.minute() : time.second();
+      const int number =
+          field == u'h' ? time.hour() : field == u'n' ? time.minute() : time.second();
       run = std::min<qsizetype>(run, 2);
       text += Padded(number, run);
       return run;

@@ -1,8 +1,8 @@
 // A page control: pages stacked under a row of tabs, one page active. Each page's tab can be
 // hidden on its own; a hidden tab is not offered to the user (neither clicked nor reached with
-// the keys or the wheel), yet its page can still be made active by code. With every tab hidden the tab row
-// goes away and only code switches the pages. Hiding or showing a tab never changes the active
-// page.
+// the keys or the wheel), yet its page can still be made active by code. With every tab hidden
+// the tab row goes away and only code switches the pages. Hiding or showing a tab never changes
+// the active page.
 //
 // pageShown and pageHidden follow the active page, whether the user or code changes it: once
 // each per change, the new page's pageShown first, then the old page's pageHidden.
