@@ -1,4 +1,6 @@
 // Joining and leaving the bus, the device list, reconnecting and the port search that connects.
+#include <algorithm>
+
 #include "QylMSBusProtocol.h"
 
 using namespace qylwire;
@@ -6,6 +8,8 @@ using namespace qylwire;
 namespace {
 
 constexpr uint32_t kGrantSettleMs = 20;
+// Every read of the join waits at least this long, so that an answer time-out of 0 never spins.
+constexpr int32_t kSchedulerTickMs = 10;
 
 }  // namespace
 
@@ -67,7 +71,7 @@ bool TQylMSBusProtocol::JoinBus() {
   while (Clock->NowMs() - start < ConnectionTimeout) {
     uint8_t byte;
     int32_t count = 1;
-    if (!ReadBytes(&byte, count, AnswerTimeout)) {
+    if (!ReadBytes(&byte, count, std::max(AnswerTimeout, kSchedulerTickMs))) {
       RxLength = 0;
       continue;
     }

@@ -93,10 +93,23 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool ReceiveByte(uint8_t byte);  // false: the frame in hand was discarded
   uint8_t CurrentKey() const;
 
+  // Line bytes of the longest frame with every byte escaped. One read of a frame takes at most
+  // two of them, whatever the line sends.
+  static constexpr int32_t kFrameLineBytes = 2 * static_cast<int32_t>(qylwire::kRequestFrameCapacity);
+  static constexpr int32_t kFrameReadLimit = 2 * kFrameLineBytes;
+
+  // What one attempt may still read of its answer: bytes, and the time until its deadline.
+  struct TAnswerBound {
+    uint64_t Deadline = 0;
+    int32_t BytesLeft = 0;
+  };
+
   // Exchange and sessions (ProtocolExchange.cpp).
   bool ExchangeFrame();
-  bool ReadAnswer();
-  void DiscardUntilSilent();
+  TAnswerBound StartAnswerBound() const;
+  bool ReadAnswerByte(TAnswerBound& bound, uint8_t& byte);  // false: silence, or the bound is reached
+  bool ReadAnswer(TAnswerBound& bound);
+  void DiscardUntilSilent(TAnswerBound& bound);
   bool OpenSession();
   bool RecoverDevice();
   bool RequireCurrentDevice(bool needSession);
@@ -159,6 +172,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool TxOverflow = false;  // the request did not fit a frame
   uint8_t RxFrame[qylwire::kAnswerFrameCapacity] = {};  // also the master's frames to a guest
   int32_t RxLength = 0;
+  int32_t GuestLineBytes = 0;  // line bytes of the master's frame in hand, its start byte included
   uint8_t RunningSum = 0;  // of the frame being built
   bool EscapePending = false;
   bool Scrambling = false;
