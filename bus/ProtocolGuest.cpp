@@ -89,14 +89,7 @@ void TQylMSBusProtocol::DispatchGuestFrame() {
 }
 
 void TQylMSBusProtocol::AcceptGrant(uint8_t masterAddress, uint16_t masterSerial) {
-  if (!MasterRecord && ReconnectMode) {
-    for (const auto& device : Devices) {
-      if (device->Address == masterAddress) {
-        MasterRecord = device.get();
-        break;
-      }
-    }
-  }
+  if (!MasterRecord && ReconnectMode) MasterRecord = FindDevice(masterAddress);
   if (!MasterRecord) MasterRecord = AppendDevice();
   MasterRecord->Address = masterAddress;
   MasterRecord->SerialCode = masterSerial;

@@ -138,6 +138,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   TDeviceProperties* AppendDevice();
   TDeviceProperties* AppendPolledDevice(uint8_t address);
   void FreeDeviceList();
+  TDeviceProperties* FindDevice(uint8_t address) const;  // the first record of that address
   int32_t IndexOf(const TDeviceProperties* device) const;
   bool TakeStatusAnswer(TDeviceProperties& device, bool withSerial) const;
 
