@@ -172,6 +172,21 @@ TEST(Firmware, ADeviceInItsBootLoaderIsNotSentThereAgain) {
   EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 3u);
 }
 
+// A retry after a failed record finds the device at the boot speed it still listens at; the
+// simulated line loses what the PC sends at another speed.
+TEST(Firmware, ARetryAtABootSpeedOfItsOwnTalksToTheBootLoaderAtThatSpeed) {
+  TUpgradeFixture f;
+  f.Sim.Bus.SetBootBaudRate(19200);
+  f.Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.refuseRecord = 2; });
+  const auto records = Records(4);
+  ASSERT_EQ(f.Upgrade(Text(records)), urOk);
+  EXPECT_EQ(f.Commands(qylwire::kSysBootBegin), 2u);
+  EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 2 + records.size());
+  EXPECT_EQ(f.Commands(qylwire::kSysChangeBaud), 1u);  // the speed changed once, for both attempts
+  EXPECT_EQ(f.Sim.Bus.GetBaudRate(), 9600u);
+  EXPECT_FALSE(f.Sim.Bus.GetBootMode());
+}
+
 // The marker is recognised in any letter case, whether the text comes in memory, as a stream or
 // from a file.
 TEST(Firmware, AMarkerInAnyLetterCaseIsRecognisedFromEverySource) {
