@@ -238,7 +238,9 @@ TEST(Firmware, LinesOf255CharactersAreTakenAndLongerOnesRefused) {
     EXPECT_EQ(f.Upgrade(kMarker + "\r\n" + c.lines), c.result);
     const auto received = f.Sim.Engine.FirmwareRecords(kDevice);
     ASSERT_EQ(received.size() - before, c.records);
-    if (c.lines[0] == ':' && c.records == 1) EXPECT_EQ(received.back().bytes, Bytes(127, 0xAA));
+    if (c.lines[0] == ':' && c.records == 1) {
+      EXPECT_EQ(received.back().bytes, Bytes(127, 0xAA));
+    }
   }
 }
 
