@@ -17,27 +17,26 @@ bool TQylMSBusProtocol::SendRequest(uint8_t address, const TPayload& payload) {
   return ExchangeFrame();
 }
 
-// An answer may take the answer time-out for its first byte, then the inter-character time for
-// each byte of a whole frame: the gap limit, or the answer time-out that each read waits without one.
-TQylMSBusProtocol::TAnswerBound TQylMSBusProtocol::StartAnswerBound() const {
+// A frame may take the answer time-out for its first byte, then the inter-character time for each
+// byte of a whole frame: the gap limit, or the answer time-out that each read waits without one.
+TQylMSBusProtocol::TReadBound TQylMSBusProtocol::StartReadBound() const {
   const int64_t answerTimeout = std::max(AnswerTimeout, 0);
   const int64_t perByte = CharTimeout > 0 ? int64_t{CharTimeout} : answerTimeout;
   return {Clock->NowMs() + static_cast<uint64_t>(answerTimeout + perByte * kFrameLineBytes), kFrameReadLimit};
 }
 
-bool TQylMSBusProtocol::ReadAnswerByte(TAnswerBound& bound, uint8_t& byte) {
+bool TQylMSBusProtocol::ReadAnswerByte(TReadBound& bound, uint8_t& byte) {
   const uint64_t now = Clock->NowMs();
-  if (bound.BytesLeft <= 0 || now >= bound.Deadline) {
+  if (!bound.Take(now)) {
     SetErrorCode(beNoAnswer);  // whatever came, it was no answer
     return false;
   }
-  --bound.BytesLeft;
   const auto left = static_cast<int32_t>(std::min<uint64_t>(bound.Deadline - now, INT32_MAX));
   int32_t count = 1;
   return ReadBytes(&byte, count, AnswerTimeout > 0 ? std::min(AnswerTimeout, left) : AnswerTimeout);
 }
 
-void TQylMSBusProtocol::DiscardUntilSilent(TAnswerBound& bound) {
+void TQylMSBusProtocol::DiscardUntilSilent(TReadBound& bound) {
   uint8_t byte;
   while (ReadAnswerByte(bound, byte)) {
   }
@@ -46,7 +45,7 @@ void TQylMSBusProtocol::DiscardUntilSilent(TAnswerBound& bound) {
 // Reads one answer byte by byte; true when a whole answer with a correct checksum is in RxFrame.
 // A bad escape sequence empties the frame in hand and reading goes on, so that an answer that never
 // completes ends as a missing one.
-bool TQylMSBusProtocol::ReadAnswer(TAnswerBound& bound) {
+bool TQylMSBusProtocol::ReadAnswer(TReadBound& bound) {
   RxLength = 0;
   EscapePending = false;
   while (RxLength == 0 || RxLength < RxFrame[0]) {
@@ -103,7 +102,7 @@ bool TQylMSBusProtocol::ExchangeFrame() {
     RxLength = 0;
     EscapePending = false;
     if (BroadcastMode) return true;
-    TAnswerBound bound = StartAnswerBound();
+    TReadBound bound = StartReadBound();
     if (!ReadAnswer(bound)) {
       if (!RecoverDevice()) return false;
       continue;

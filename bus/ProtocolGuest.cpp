@@ -21,11 +21,11 @@ void TQylMSBusProtocol::GuestReceiveByte(uint8_t byte) {
   if (byte == kStartByte) {
     RxFrame[0] = kStartByte;
     RxLength = 1;
-    GuestLineBytes = 1;
+    GuestBound = StartReadBound();
     return;
   }
   if (RxLength == 0) return;
-  if (++GuestLineBytes > kFrameReadLimit) {  // no frame is that long: escape bytes without end
+  if (!GuestBound.Take(Clock->NowMs())) {  // no frame takes that long: escape bytes without end
     RxLength = 0;
     return;
   }

@@ -98,18 +98,24 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   static constexpr int32_t kFrameLineBytes = 2 * static_cast<int32_t>(qylwire::kRequestFrameCapacity);
   static constexpr int32_t kFrameReadLimit = 2 * kFrameLineBytes;
 
-  // What one attempt may still read of its answer: bytes, and the time until its deadline.
-  struct TAnswerBound {
+  // What one read of a frame may still take: bytes, and time until its deadline.
+  struct TReadBound {
     uint64_t Deadline = 0;
     int32_t BytesLeft = 0;
+    // Counts one more byte at time now; false once the bound is reached.
+    bool Take(uint64_t now) {
+      if (BytesLeft <= 0 || now >= Deadline) return false;
+      --BytesLeft;
+      return true;
+    }
   };
 
   // Exchange and sessions (ProtocolExchange.cpp).
   bool ExchangeFrame();
-  TAnswerBound StartAnswerBound() const;
-  bool ReadAnswerByte(TAnswerBound& bound, uint8_t& byte);  // false: silence, or the bound is reached
-  bool ReadAnswer(TAnswerBound& bound);
-  void DiscardUntilSilent(TAnswerBound& bound);
+  TReadBound StartReadBound() const;
+  bool ReadAnswerByte(TReadBound& bound, uint8_t& byte);  // false: silence, or the bound is reached
+  bool ReadAnswer(TReadBound& bound);
+  void DiscardUntilSilent(TReadBound& bound);
   bool OpenSession();
   bool RecoverDevice();
   bool RequireCurrentDevice(bool needSession);
@@ -173,7 +179,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool TxOverflow = false;  // the request did not fit a frame
   uint8_t RxFrame[qylwire::kAnswerFrameCapacity] = {};  // also the master's frames to a guest
   int32_t RxLength = 0;
-  int32_t GuestLineBytes = 0;  // line bytes of the master's frame in hand, its start byte included
+  TReadBound GuestBound;  // of the master's frame in hand
   uint8_t RunningSum = 0;  // of the frame being built
   bool EscapePending = false;
   bool Scrambling = false;

@@ -74,24 +74,38 @@ TEST(ReadBound, AnEndlessEscapeStreamEndsAsAMissingAnswer) {
 }
 
 // A master that opens a session with the PC, then sends a frame to it that never ends: the PC
-// echoes that frame only as far as the bound of one frame read, and the join ends in its time.
+// echoes that frame only until the bound of one frame read, and the join ends in its time.
 TEST(ReadBound, AnEndlessFrameToTheGuestIsDroppedAtItsBound) {
-  TBusOnMemory m;
-  m.Bus.SetEcho(true);
-  m.Bus.SetConnectionTimeout(5000);
+  struct Case {
+    const char* name;
+    uint32_t byteGapMs;
+    uint32_t connectionTimeout;
+    size_t echoed;  // line bytes of the frame the PC takes (and echoes) before it drops the frame
+  };
+  const Case cases[] = {
+      {"at full speed: the byte bound", 1, 5000, kReadLimit},
+      {"a byte every 99 ms: the deadline", 99, 60000, 522},
+  };
   constexpr uint8_t kOffered = 17;
   Bytes script = EncodeRequest(qylwire::kIdentifyAddress, {qylwire::kIdentifyAddress, kOffered, 0x34, 0x12});
   Append(script, EncodeRequest(qylwire::kSessionAddress, {kOffered, 0x3C}));
   Append(script, {qylwire::kStartByte, kOffered});
-  m.Line.Script = script;
-  m.Line.Endless = qylwire::kEscapeByte;
-  m.Line.ByteGapMs = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBusOnMemory m;
+    m.Bus.SetEcho(true);
+    m.Bus.SetConnectionTimeout(c.connectionTimeout);
+    m.Line.Script = script;
+    m.Line.Endless = qylwire::kEscapeByte;
+    m.Line.ByteGapMs = c.byteGapMs;
 
-  EXPECT_FALSE(m.Bus.ConnectToBus());  // heard a master that never granted the bus
-  EXPECT_GE(m.Line.Consumed, 4000u);   // the stream went on for the whole join
-  // Written: the enumeration answer and the session acknowledgement, then the echo of the frame.
-  EXPECT_LE(m.Line.Written, 16 + kReadLimit);
-  EXPECT_GE(m.Line.Written, kReadLimit - 2);
+    EXPECT_FALSE(m.Bus.ConnectToBus());  // heard a master that never granted the bus
+    EXPECT_GE(m.Line.Consumed, c.connectionTimeout / c.byteGapMs - script.size());  // the stream went on
+    // Written: the enumeration answer and the session acknowledgement (8 to 16 bytes, escaped),
+    // then the echo of the frame.
+    EXPECT_GE(m.Line.Written, 8 + c.echoed - 2);
+    EXPECT_LE(m.Line.Written, 16 + c.echoed);
+  }
 }
 
 // An answer time-out of 0 makes every read take only what is there; the join's reads still wait a
