@@ -55,7 +55,8 @@ bool ReadWholeFile(const char* name, std::string& text) {
 bool TFirmwareSource::Open(const char* textOrFileName) {
   Close();
   if (!textOrFileName) return false;
-  if (std::strncmp(textOrFileName, kFirmwareTextMarker.data(), kRecognisedPrefix) == 0) {
+  const std::string_view prefix(textOrFileName, strnlen(textOrFileName, kRecognisedPrefix));
+  if (SameIgnoringCase(prefix, kFirmwareTextMarker.substr(0, kRecognisedPrefix))) {
     Text = textOrFileName;
     return true;
   }
@@ -98,11 +99,10 @@ TFirmwareTextCheck TFirmwareSource::Check() {
     const std::string_view line = NextLine();
     if (line.size() > kMaxFirmwareLine) return TFirmwareTextCheck::BadRecord;
     if (!RecordSubCode(line)) continue;
+    // A record line of at most kMaxFirmwareLine characters carries at most 127 bytes.
     const std::string_view digits = line.substr(1);
-    if (digits.size() % 2 != 0 || (digits.size() / 2) > qylwire::kMaxDataBlock) {
-      return TFirmwareTextCheck::BadRecord;
-    }
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return HexValue(c) >= 0; })) {
+    if (digits.size() % 2 != 0 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return HexValue(c) >= 0; })) {
       return TFirmwareTextCheck::BadRecord;
     }
     ++records;

@@ -12,7 +12,7 @@ namespace qylbus {
 
 inline constexpr std::string_view kFirmwareTextMarker =
     ">454E435259505445445F4543555F46494C4520562E30322E3030";
-inline constexpr size_t kMaxFirmwareLine = 254;  // characters of one line, its end not counted
+inline constexpr size_t kMaxFirmwareLine = 255;  // characters of one line, its end not counted
 
 enum class TFirmwareTextCheck { Valid, BadMarker, BadRecord };
 
@@ -26,8 +26,9 @@ struct TFirmwareRecord {
 // The text in memory (used in place) or read from a file, walked line by line.
 class TFirmwareSource {
  public:
-  // A text whose first 8 characters are those of the marker is the text itself; anything else
-  // names a file, which is read whole. False for null, a missing or unreadable file.
+  // A text whose first 8 characters are those of the marker, in any letter case, is the text
+  // itself; anything else names a file, which is read whole. False for null, a missing or
+  // unreadable file.
   bool Open(const char* textOrFileName);
   // A copy of a text handed over as bytes; it ends at its first zero byte.
   void OpenCopy(const uint8_t* data, size_t length);

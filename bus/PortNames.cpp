@@ -23,10 +23,15 @@ std::vector<std::string> SplitColonList(const std::string& list) {
   return entries;
 }
 
+bool IsDecimal(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 // Number after the prefix; names without one sort last.
 unsigned long DeviceNumber(const std::string& name, size_t prefixLength) {
   const std::string digits = name.substr(prefixLength);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return ~0UL;
+  if (!IsDecimal(digits)) return ~0UL;
   return std::strtoul(digits.c_str(), nullptr, 10);
 }
 
@@ -71,7 +76,7 @@ uint32_t ComNumber(const std::string& name) {
     if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return 0;
   }
   const std::string digits = name.substr(3);
-  if (!std::all_of(digits.begin(), digits.end(), ::isdigit)) return 0;
+  if (!IsDecimal(digits)) return 0;
   return static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
 }
 

@@ -21,6 +21,13 @@ void TQylMSBusProtocol::FreeDeviceList() {
   Devices.clear();
 }
 
+TDeviceProperties* TQylMSBusProtocol::FindDevice(uint8_t address) const {
+  for (const auto& device : Devices) {
+    if (device->Address == address) return device.get();
+  }
+  return nullptr;
+}
+
 int32_t TQylMSBusProtocol::IndexOf(const TDeviceProperties* device) const {
   for (size_t i = 0; i < Devices.size(); ++i) {
     if (Devices[i].get() == device) return static_cast<int32_t>(i);
@@ -87,13 +94,10 @@ int32_t TQylMSBusProtocol::GetCurrentDeviceIndex() { return State == bsBusHeld ?
 
 bool TQylMSBusProtocol::SetCurrentDeviceAddress(int32_t address) {
   if (State != bsBusHeld || address < 0 || address > kMaxDeviceAddress) return false;
-  for (const auto& device : Devices) {
-    if (device->Address == address) {
-      Current = device.get();
-      return true;
-    }
-  }
-  return false;
+  TDeviceProperties* device = FindDevice(static_cast<uint8_t>(address));
+  if (!device) return false;
+  Current = device;
+  return true;
 }
 
 TDeviceProperties* TQylMSBusProtocol::GetCurrentDevice() { return State == bsBusHeld ? Current : nullptr; }

@@ -1,18 +1,12 @@
 // One request and its answer: attempts, echo check, answer codes, busy waits and recovery; the
 // session opening and the precondition of every request to a device.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "QylMSBusProtocol.h"
 
 using namespace qylwire;
-
-namespace {
-
-// Bytes read at most while waiting for a garbled or unwanted answer to end.
-constexpr int kMaxDiscardedBytes = 2 * kAnswerFrameCapacity;
-
-}  // namespace
 
 bool TQylMSBusProtocol::SendRequest(uint8_t address, const TPayload& payload) {
   // A payload too long for the length byte still gives a length BeginRequest refuses.
@@ -23,28 +17,44 @@ bool TQylMSBusProtocol::SendRequest(uint8_t address, const TPayload& payload) {
   return ExchangeFrame();
 }
 
-void TQylMSBusProtocol::DiscardUntilSilent() {
+// A frame may take the answer time-out for its first byte, then the inter-character time for each
+// byte of a whole frame: the gap limit, or the answer time-out that each read waits without one.
+TQylMSBusProtocol::TReadBound TQylMSBusProtocol::StartReadBound() const {
+  const int64_t answerTimeout = std::max(AnswerTimeout, 0);
+  const int64_t perByte = CharTimeout > 0 ? int64_t{CharTimeout} : answerTimeout;
+  return {Clock->NowMs() + static_cast<uint64_t>(answerTimeout + perByte * kFrameLineBytes), kFrameReadLimit};
+}
+
+bool TQylMSBusProtocol::ReadAnswerByte(TReadBound& bound, uint8_t& byte) {
+  const uint64_t now = Clock->NowMs();
+  if (!bound.Take(now)) {
+    SetErrorCode(beNoAnswer);  // whatever came, it was no answer
+    return false;
+  }
+  const auto left = static_cast<int32_t>(std::min<uint64_t>(bound.Deadline - now, INT32_MAX));
+  int32_t count = 1;
+  return ReadBytes(&byte, count, AnswerTimeout > 0 ? std::min(AnswerTimeout, left) : AnswerTimeout);
+}
+
+void TQylMSBusProtocol::DiscardUntilSilent(TReadBound& bound) {
   uint8_t byte;
-  for (int i = 0; i < kMaxDiscardedBytes && PortHandle.Read(&byte, 1, AnswerTimeout, CharTimeout) == 1; ++i) {
+  while (ReadAnswerByte(bound, byte)) {
   }
 }
 
 // Reads one answer byte by byte; true when a whole answer with a correct checksum is in RxFrame.
-bool TQylMSBusProtocol::ReadAnswer() {
+// A bad escape sequence empties the frame in hand and reading goes on, so that an answer that never
+// completes ends as a missing one.
+bool TQylMSBusProtocol::ReadAnswer(TReadBound& bound) {
   RxLength = 0;
   EscapePending = false;
   while (RxLength == 0 || RxLength < RxFrame[0]) {
     uint8_t byte;
-    int32_t count = 1;
-    if (!ReadBytes(&byte, count, 0)) return false;
-    if (!ReceiveByte(byte)) {
-      SetErrorCode(beAnswerIncomplete);  // bad escape sequence
-      DiscardUntilSilent();
-      return false;
-    }
+    if (!ReadAnswerByte(bound, byte)) return false;
+    if (!ReceiveByte(byte)) continue;
     if (RxLength == 1 && RxFrame[0] < 3) {
       SetErrorCode(beFrameTooShort);  // no answer is shorter than length, code and checksum
-      DiscardUntilSilent();
+      DiscardUntilSilent(bound);
       return false;
     }
   }
@@ -74,7 +84,7 @@ bool TQylMSBusProtocol::ExchangeFrame() {
   if (Current && Current->EchoMode == emNoEcho) echoExpected = false;
   const uint32_t attempts = (SingleTry || TransferActive) ? 1 : Retries;
 
-  uint8_t line[2 * kRequestFrameCapacity];  // every byte escaped at worst
+  uint8_t line[kFrameLineBytes];
   for (uint32_t attempt = 0; attempt < attempts; ++attempt) {
     const int32_t lineLength = EncodeFrame(request, requestLength, line);  // the key may have moved
     if (lineLength == 0) {
@@ -92,7 +102,8 @@ bool TQylMSBusProtocol::ExchangeFrame() {
     RxLength = 0;
     EscapePending = false;
     if (BroadcastMode) return true;
-    if (!ReadAnswer()) {
+    TReadBound bound = StartReadBound();
+    if (!ReadAnswer(bound)) {
       if (!RecoverDevice()) return false;
       continue;
     }
@@ -117,7 +128,7 @@ bool TQylMSBusProtocol::ExchangeFrame() {
         SetErrorCode(beUnknownAnswerCode);
         break;
     }
-    DiscardUntilSilent();
+    DiscardUntilSilent(bound);
   }
   SetErrorCode(beAnswerIncomplete);
   return false;

@@ -83,7 +83,8 @@ int32_t TQylMSBusProtocol::LeaveBootModeWith(int32_t result) {
 }
 
 // Sends every record in attempts of the whole text; a failed record costs a line break, a pause
-// and a check that the device is still there before the text starts again.
+// and a check that the device is still there before the text starts again. The device stays in
+// its boot loader meanwhile, so it is asked in boot mode, at the boot speed it listens at.
 int32_t TQylMSBusProtocol::TransferFirmware(TFirmwareSource& source, const TCallBack& callBack) {
   for (uint32_t attempt = 1;; ++attempt) {
     if (!SetBootMode(true)) return urBootModeOnFailed;
@@ -111,7 +112,7 @@ int32_t TQylMSBusProtocol::TransferFirmware(TFirmwareSource& source, const TCall
     if (attempt >= Retries) return LeaveBootModeWith(failure);
     Break();
     Clock->SleepMs(kAfterBreakMs);
-    SetBootMode(false);
-    if (!CheckCurrentDevice()) return failure;
+    TransferActive = false;  // the check may retry and recover
+    if (!CheckCurrentDevice()) return LeaveBootModeWith(failure);
   }
 }

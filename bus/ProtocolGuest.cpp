@@ -21,9 +21,14 @@ void TQylMSBusProtocol::GuestReceiveByte(uint8_t byte) {
   if (byte == kStartByte) {
     RxFrame[0] = kStartByte;
     RxLength = 1;
+    GuestBound = StartReadBound();
     return;
   }
   if (RxLength == 0) return;
+  if (!GuestBound.Take(Clock->NowMs())) {  // no frame takes that long: escape bytes without end
+    RxLength = 0;
+    return;
+  }
   if (RxLength == 1) {
     Scrambling = State == bsSessionOpen && byte == Host.Address;
     if (!Scrambling && !IsGuestServiceAddress(byte)) {
@@ -84,14 +89,7 @@ void TQylMSBusProtocol::DispatchGuestFrame() {
 }
 
 void TQylMSBusProtocol::AcceptGrant(uint8_t masterAddress, uint16_t masterSerial) {
-  if (!MasterRecord && ReconnectMode) {
-    for (const auto& device : Devices) {
-      if (device->Address == masterAddress) {
-        MasterRecord = device.get();
-        break;
-      }
-    }
-  }
+  if (!MasterRecord && ReconnectMode) MasterRecord = FindDevice(masterAddress);
   if (!MasterRecord) MasterRecord = AppendDevice();
   MasterRecord->Address = masterAddress;
   MasterRecord->SerialCode = masterSerial;
@@ -109,7 +107,7 @@ void TQylMSBusProtocol::BeginAnswer(uint8_t length) {
 
 void TQylMSBusProtocol::SendAnswer() {
   PutChecksum();
-  uint8_t line[2 * kRequestFrameCapacity];  // as big as TxFrame, every byte escaped
+  uint8_t line[kFrameLineBytes];  // as big as TxFrame, every byte escaped
   const int32_t lineLength = EncodeFrame(TxFrame, TxLength, line);
   WriteBytes(line, lineLength, false);
   if (Scrambling) Host.SessionKey = AdvanceSessionKey(Host.SessionKey, TxFrame[TxLength - 1]);

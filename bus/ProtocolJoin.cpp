@@ -1,4 +1,6 @@
 // Joining and leaving the bus, the device list, reconnecting and the port search that connects.
+#include <algorithm>
+
 #include "QylMSBusProtocol.h"
 
 using namespace qylwire;
@@ -6,6 +8,8 @@ using namespace qylwire;
 namespace {
 
 constexpr uint32_t kGrantSettleMs = 20;
+// Every read of the join waits at least this long, so that an answer time-out of 0 never spins.
+constexpr int32_t kSchedulerTickMs = 10;
 
 }  // namespace
 
@@ -67,7 +71,7 @@ bool TQylMSBusProtocol::JoinBus() {
   while (Clock->NowMs() - start < ConnectionTimeout) {
     uint8_t byte;
     int32_t count = 1;
-    if (!ReadBytes(&byte, count, AnswerTimeout)) {
+    if (!ReadBytes(&byte, count, std::max(AnswerTimeout, kSchedulerTickMs))) {
       RxLength = 0;
       continue;
     }
@@ -105,12 +109,14 @@ bool TQylMSBusProtocol::BuildDeviceList() {
   return !Devices.empty();
 }
 
-// Asks the master for its list page by page; every page must bring at least one new entry.
+// Asks the master for its list page by page, each page from the entries received so far; every
+// page must bring at least one entry. An entry above the device addresses, or for an address
+// already listed, is received but never stored.
 bool TQylMSBusProtocol::FetchListFromMaster() {
+  int32_t received = 0;
   for (;;) {
-    const auto held = static_cast<int32_t>(Devices.size()) - 1;  // the master's own record aside
     if (!SendSystemCommand(kSysDeviceList, {Host.Address, LowByte(Host.SerialCode), HighByte(Host.SerialCode),
-                                            static_cast<uint8_t>(held)})) {
+                                            static_cast<uint8_t>(received)})) {
       return false;
     }
     const int32_t length = AnswerDataLength();
@@ -120,16 +126,18 @@ bool TQylMSBusProtocol::FetchListFromMaster() {
     }
     const uint8_t* data = AnswerData();
     const auto total = static_cast<int32_t>(static_cast<int8_t>(data[0]));
-    int32_t added = 0;
-    for (int32_t entry = 1; entry + 3 <= length && held + added < total; entry += 3) {
-      if (data[entry] > kMaxDeviceAddress) continue;
+    int32_t inPage = 0;
+    for (int32_t entry = 1; entry + 3 <= length && received + inPage < total; entry += 3) {
+      ++inPage;
+      const uint8_t address = data[entry];
+      if (address > kMaxDeviceAddress || FindDevice(address)) continue;
       TDeviceProperties* device = AppendDevice();
-      device->Address = data[entry];
+      device->Address = address;
       device->SerialCode = Word(data[entry + 1], data[entry + 2]);
-      ++added;
     }
-    if (held + added >= total) return true;
-    if (added == 0) {  // a page without a new entry would repeat for ever
+    received += inPage;
+    if (received >= total) return true;
+    if (inPage == 0) {  // a page without an entry would repeat for ever
       SetErrorCode(beAnswerIncomplete);
       return false;
     }

@@ -13,7 +13,7 @@ constexpr uint32_t kMaxPortCount = 255;
 
 }  // namespace
 
-bool TQylMSBusPhysical::IsPortOpen() { return PortHandle.IsOpen(); }
+bool TQylMSBusPhysical::IsPortOpen() { return Line->IsOpen(); }
 
 bool TQylMSBusPhysical::SetPort(uint32_t number) {
   if (IsPortOpen()) {
@@ -165,19 +165,19 @@ bool TQylMSBusPhysical::WriteBytes(const uint8_t* data, int32_t n, bool echoChec
     return false;
   }
   if (!echoCheck) {
-    if (n > 0 && !PortHandle.Write(data, static_cast<size_t>(n))) {
+    if (n > 0 && !Line->Write(data, static_cast<size_t>(n))) {
       SetErrorCode(beWriteFailed);
       return false;
     }
     return true;
   }
   for (int32_t i = 0; i < n; ++i) {
-    if (!PortHandle.Write(&data[i], 1)) {
+    if (!Line->Write(&data[i], 1)) {
       SetErrorCode(beWriteFailed);
       return false;
     }
     uint8_t echo = 0;
-    if (PortHandle.Read(&echo, 1, AnswerTimeout, CharTimeout) != 1) {
+    if (Line->Read(&echo, 1, AnswerTimeout, CharTimeout) != 1) {
       SetErrorCode(i == 0 ? beNoAnswer : beAnswerIncomplete);
       return false;
     }
@@ -197,13 +197,13 @@ bool TQylMSBusPhysical::ReadBytes(uint8_t* buffer, int32_t& n, int32_t overrideM
   }
   const int32_t wanted = n > 0 ? n : 0;
   const int32_t total = overrideMs != 0 ? overrideMs : AnswerTimeout;
-  n = static_cast<int32_t>(PortHandle.Read(buffer, static_cast<size_t>(wanted), total, CharTimeout));
+  n = static_cast<int32_t>(Line->Read(buffer, static_cast<size_t>(wanted), total, CharTimeout));
   if (n == wanted) return true;
   SetErrorCode(n == 0 && !EchoInForce() ? beNoAnswer : beAnswerIncomplete);
   return false;
 }
 
-void TQylMSBusPhysical::PurgeInput() { PortHandle.DiscardInput(); }
+void TQylMSBusPhysical::PurgeInput() { Line->DiscardInput(); }
 
 bool TQylMSBusPhysical::Break() {
   if (!IsPortOpen() && !OpenPort()) return false;

@@ -20,6 +20,9 @@ class TQylMSBusPhysical : public TQylMSBus {
   // Every sleep and the tick counter of this object go through the clock (tests inject one);
   // reads wait on the serial line in real time.
   void SetClock(qylbus::TBusClock& clock) { Clock = &clock; }
+  // Reads and writes go through the line, the serial port unless one is set here (tests and fuzz
+  // targets set a line in memory). A line set here counts as the open port while it is set.
+  void SetLine(qylbus::TByteLine& line) { Line = &line; }
 
   bool IsPortOpen() override;
   bool SetPort(uint32_t number) override;
@@ -73,6 +76,7 @@ class TQylMSBusPhysical : public TQylMSBus {
 
   qylbus::TBusClock* Clock = &qylbus::DefaultBusClock();
   qylbus::TSerialLine PortHandle;
+  qylbus::TByteLine* Line = &PortHandle;
   uint32_t Port = 1;
   uint32_t MaxPort = 10;
   uint32_t BaudRate = 9600;

@@ -93,10 +93,29 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool ReceiveByte(uint8_t byte);  // false: the frame in hand was discarded
   uint8_t CurrentKey() const;
 
+  // Line bytes of the longest frame with every byte escaped. One read of a frame takes at most
+  // two of them, whatever the line sends.
+  static constexpr int32_t kFrameLineBytes = 2 * static_cast<int32_t>(qylwire::kRequestFrameCapacity);
+  static constexpr int32_t kFrameReadLimit = 2 * kFrameLineBytes;
+
+  // What one read of a frame may still take: bytes, and time until its deadline.
+  struct TReadBound {
+    uint64_t Deadline = 0;
+    int32_t BytesLeft = 0;
+    // Counts one more byte at time now; false once the bound is reached.
+    bool Take(uint64_t now) {
+      if (BytesLeft <= 0 || now >= Deadline) return false;
+      --BytesLeft;
+      return true;
+    }
+  };
+
   // Exchange and sessions (ProtocolExchange.cpp).
   bool ExchangeFrame();
-  bool ReadAnswer();
-  void DiscardUntilSilent();
+  TReadBound StartReadBound() const;
+  bool ReadAnswerByte(TReadBound& bound, uint8_t& byte);  // false: silence, or the bound is reached
+  bool ReadAnswer(TReadBound& bound);
+  void DiscardUntilSilent(TReadBound& bound);
   bool OpenSession();
   bool RecoverDevice();
   bool RequireCurrentDevice(bool needSession);
@@ -125,6 +144,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   TDeviceProperties* AppendDevice();
   TDeviceProperties* AppendPolledDevice(uint8_t address);
   void FreeDeviceList();
+  TDeviceProperties* FindDevice(uint8_t address) const;  // the first record of that address
   int32_t IndexOf(const TDeviceProperties* device) const;
   bool TakeStatusAnswer(TDeviceProperties& device, bool withSerial) const;
 
@@ -159,6 +179,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool TxOverflow = false;  // the request did not fit a frame
   uint8_t RxFrame[qylwire::kAnswerFrameCapacity] = {};  // also the master's frames to a guest
   int32_t RxLength = 0;
+  TReadBound GuestBound;  // of the master's frame in hand
   uint8_t RunningSum = 0;  // of the frame being built
   bool EscapePending = false;
   bool Scrambling = false;

@@ -6,24 +6,26 @@
 #include <cstdint>
 #include <string>
 
+#include "ByteLine.h"
+
 namespace qylbus {
 
 // Highest speed assumed for a port whose driver does not tell its base rate (USB adapters,
 // pseudo-terminals): 4 Mbaud, the top rate of common USB serial bridges.
 inline constexpr uint32_t kDefaultMaxBaud = 4000000;
 
-class TSerialLine {
+class TSerialLine final : public TByteLine {
  public:
   TSerialLine() = default;
   TSerialLine(const TSerialLine&) = delete;
   TSerialLine& operator=(const TSerialLine&) = delete;
-  ~TSerialLine() { Close(); }
+  ~TSerialLine() override { Close(); }
 
   // Opens the device without making it the controlling terminal and locks it against every
   // other opener (TIOCEXCL for ordinary users, flock for everyone, root included).
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return Fd >= 0; }
+  bool IsOpen() const override { return Fd >= 0; }
 
   // Raw mode, 8 data bits, no parity, one stop bit, no flow control, at the given speed.
   bool ConfigureRaw8N1(uint32_t baud);
@@ -32,13 +34,10 @@ class TSerialLine {
   // The driver's base rate when it reports one, else kDefaultMaxBaud.
   uint32_t QueryMaxBaud() const;
 
-  // Writes all n bytes; false when the port refuses or stalls.
-  bool Write(const uint8_t* data, size_t n);
-  // Reads up to n bytes. The whole read ends totalMs after it started (0 or less: only what is
-  // already waiting); once a byte came, a silence of gapMs also ends it (0: no gap limit).
-  size_t Read(uint8_t* buffer, size_t n, int32_t totalMs, uint32_t gapMs);
+  bool Write(const uint8_t* data, size_t n) override;
+  size_t Read(uint8_t* buffer, size_t n, int32_t totalMs, uint32_t gapMs) override;
+  void DiscardInput() override;
 
-  void DiscardInput();
   void DiscardOutput();
   bool SetBreak(bool on);
 

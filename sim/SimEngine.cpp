@@ -55,11 +55,12 @@ class SimEngine::Medium final : public SimSlaveHost, public SimMasterHost {
   SimReply DeviceList(const Bytes& args) const override {
     if (args.size() != 4 || !engine_.master_) return Refused();
     const SimMasterSettings& settings = engine_.master_->settings();
-    Bytes answer{static_cast<uint8_t>(listEntries_.size())};
+    const auto& entries = settings.listEntries.empty() ? listEntries_ : settings.listEntries;
+    Bytes answer{static_cast<uint8_t>(entries.size())};
     const size_t held = args[3];
-    for (size_t i = held; !settings.listWithoutEntries && i < listEntries_.size() &&
-                           i < held + settings.listPageSize; ++i) {
-      answer.insert(answer.end(), listEntries_[i].begin(), listEntries_[i].end());
+    for (size_t i = held; !settings.listWithoutEntries && i < entries.size() && i < held + settings.listPageSize;
+         ++i) {
+      answer.insert(answer.end(), entries[i].begin(), entries[i].end());
     }
     return Accepted(answer);
   }

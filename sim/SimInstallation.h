@@ -2,6 +2,7 @@
 // behaviour as bus master. Built in code by tests or read from a profile file (SimProfile.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,6 +81,9 @@ struct SimMasterSettings {
   uint32_t answerTimeoutMs = 100;  // wait for each answer of the guest
   uint8_t listPageSize = 20;       // device-list entries per command 14 answer
   bool listWithoutEntries = false; // command 14 answers the total but no entries
+  // Entries (address, serial low, serial high) listed in place of the installation's devices;
+  // empty: the devices. Lets a test list what no device of the installation could be.
+  std::vector<std::array<uint8_t, 3>> listEntries;
   bool rejoinAfterStore = false;   // command 15 answers "the bus must be rejoined"
 };
 

@@ -12,6 +12,8 @@
 #include <deque>
 #include <stdexcept>
 
+#include "SimPtySpeed.h"
+
 namespace qylsim {
 namespace {
 
@@ -77,11 +79,12 @@ void SimPty::Wake() {
 // Moves bytes between the pty and the engine until stopped. Paced, every byte takes its line
 // time in each direction and moves on at its end; otherwise bytes move as soon as they are
 // there. Bytes the reader does not take (its queue is full, nobody reads) are lost, as on a real
-// line.
+// line, and so are bytes the program wrote at a speed other than the line's: no device hears them.
 void SimPty::Serve() {
   struct Incoming {
     Clock::time_point due;
     uint8_t byte;
+    uint32_t speed;  // the program's line speed when it wrote the byte; 0 when unknown
   };
   std::deque<Incoming> incoming;
   std::deque<uint8_t> outgoing;
@@ -90,13 +93,15 @@ void SimPty::Serve() {
 
   while (!stopping_) {
     auto now = Clock::now();
+    engine_.Tick();  // first: a restart that is due may have changed the line's speed
     Bytes heard;
+    const uint32_t lineSpeed = engine_.LineBaud();
     while (!incoming.empty() && incoming.front().due <= now) {
-      heard.push_back(incoming.front().byte);
+      const Incoming& next = incoming.front();
+      if (next.speed == 0 || next.speed == lineSpeed) heard.push_back(next.byte);
       incoming.pop_front();
     }
     if (!heard.empty()) engine_.Receive(heard);
-    engine_.Tick();
     const Bytes out = engine_.TakeOutput();
     const Clock::duration byteTime = ByteTime(engine_.LineBaud());
     // Paced, a byte is written when its byte time ends, the first one of a burst too.
@@ -135,10 +140,11 @@ void SimPty::Serve() {
     if (fds[0].revents & POLLIN) {
       uint8_t buffer[4096];
       const ssize_t got = read(masterFd_, buffer, sizeof buffer);
+      const uint32_t speed = PeerLineSpeed(masterFd_);
       now = Clock::now();
       for (ssize_t i = 0; i < got; ++i) {
         inputFreeAt = std::max(inputFreeAt, now) + (options_.paced ? byteTime : Clock::duration::zero());
-        incoming.push_back({inputFreeAt, buffer[i]});
+        incoming.push_back({inputFreeAt, buffer[i], speed});
       }
     }
   }

@@ -52,6 +52,7 @@ Unescaper::Outcome Unescaper::Push(uint8_t lineByte, uint8_t& byte) {
     byte = lineByte;
     return Outcome::kByte;
   }
+  if (lineByte == qylwire::kEscapeByte) return Outcome::kPending;  // a new escape restarts it
   pending_ = false;
   if (lineByte == qylwire::kEscapedEscape) {
     byte = qylwire::kEscapeByte;

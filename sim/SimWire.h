@@ -31,7 +31,8 @@ struct EncodedAnswer {
 EncodedAnswer EncodeAnswer(uint8_t code, const Bytes& data, std::optional<uint8_t> key = {},
                            uint8_t checksumError = 0);
 
-// Undoes the escaping of line bytes one at a time.
+// Undoes the escaping of line bytes one at a time. An escape byte after an escape byte restarts
+// the escape; any other byte after it than 0x00 and 0x01 is a bad escape.
 class Unescaper {
  public:
   enum class Outcome { kByte, kPending, kBadEscape };

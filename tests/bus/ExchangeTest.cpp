@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "SimBus.h"
 
@@ -143,4 +145,80 @@ TEST(Exchange, RequestsLongerThanAFrameAreRefusedUnsent) {
   EXPECT_FALSE(sim.Bus.SendCommand(3, command, &length, sizeof command));
   EXPECT_EQ(sim.Bus.GetLastError(), beParameterOutOfRange);
   EXPECT_TRUE(sim.Engine.RequestLog().empty());
+}
+
+namespace {
+
+// What a device took, in words: the identify, the session opening, the device information and
+// other requests.
+std::vector<std::string> Described(const std::vector<qylsim::SimRequest>& log) {
+  std::vector<std::string> words;
+  for (const qylsim::SimRequest& r : log) {
+    if (r.address == qylwire::kIdentifyAddress) {
+      words.push_back(r.payload.size() == 1 ? "poll" : "identify");
+    } else if (r.address == qylwire::kSessionAddress) {
+      words.push_back("session");
+    } else if (r.subCode == qylwire::kSysDeviceInfo) {
+      words.push_back("device information");
+    } else {
+      words.push_back("request");
+    }
+  }
+  return words;
+}
+
+Bytes Joined(Bytes first, const Bytes& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+Bytes WithChecksum(Bytes answer) {
+  answer.push_back(qylwire::ChecksumFor(qylwire::Sum8(answer.data(), answer.size())));
+  return answer;
+}
+
+}  // namespace
+
+// A bad escape sequence empties the answer in hand and reading goes on; what follows never makes
+// an answer, so the attempt ends as a missing one and the recovery identifies the device first.
+// An escape byte after an escape byte only restarts the escape.
+TEST(Exchange, ABadEscapeInAnAnswerEndsAsAMissingAnswer) {
+  const std::vector<std::string> recovered{"request", "identify", "session", "device information", "request"};
+  const Bytes plain = WithChecksum({5, qylwire::kAnswerAccepted, 0x12, 0x34});
+  struct Case {
+    const char* name;
+    std::function<void(SimFaults&, uint8_t key)> fault;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"after the length byte", [](SimFaults& f, uint8_t) { f.badEscapeAnswers = 1; }, recovered},
+      {"before the checksum",
+       [&](SimFaults& f, uint8_t key) {
+         f.rawAnswers = 1;
+         f.rawAnswer = Joined(Joined(RawAnswer(Bytes(plain.begin(), plain.end() - 1), key), {0xEF, 0x02}),
+                              RawAnswer({plain.back()}, key));
+       },
+       recovered},
+      {"an escape byte twice",
+       [](SimFaults& f, uint8_t key) {
+         // A data byte that scrambles to the escape byte, sent as EF EF 00.
+         const uint8_t data = qylwire::UnscrambleByte(qylwire::kEscapeByte, key);
+         const Bytes answer = WithChecksum({5, qylwire::kAnswerAccepted, data, 0x34});
+         f.rawAnswers = 1;
+         f.rawAnswer = Joined(RawAnswer({answer[0], answer[1]}, key), {0xEF});
+         f.rawAnswer = Joined(f.rawAnswer, RawAnswer({answer[2], answer[3], answer[4]}, key));
+       },
+       {"request"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSimBus sim(TwoSlaves());
+    ASSERT_TRUE(sim.ConnectSilent(kPlain, kPlain));
+    const uint8_t key = sim.Bus.GetCurrentDevice()->SessionKey;
+    sim.Engine.ChangeFaults(kPlain, [&](SimFaults& f) { c.fault(f, key); });
+    sim.Engine.ClearRequestLog();
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), 2);
+    EXPECT_EQ(Described(sim.Engine.RequestLog()), c.log);
+  }
 }

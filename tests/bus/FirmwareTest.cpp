@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "FirmwareText.h"
@@ -171,15 +172,76 @@ TEST(Firmware, ADeviceInItsBootLoaderIsNotSentThereAgain) {
   EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 3u);
 }
 
-TEST(Firmware, AFileWithALowerCaseMarkerIsAFirmwareText) {
+// A retry after a failed record finds the device at the boot speed it still listens at; the
+// simulated line loses what the PC sends at another speed.
+TEST(Firmware, ARetryAtABootSpeedOfItsOwnTalksToTheBootLoaderAtThatSpeed) {
   TUpgradeFixture f;
-  std::string text = Text(Records(2));
-  for (size_t i = 0; i < kMarker.size(); ++i) text[i] = static_cast<char>(std::tolower(text[i]));
+  f.Sim.Bus.SetBootBaudRate(19200);
+  f.Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.refuseRecord = 2; });
+  const auto records = Records(4);
+  ASSERT_EQ(f.Upgrade(Text(records)), urOk);
+  EXPECT_EQ(f.Commands(qylwire::kSysBootBegin), 2u);
+  EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 2 + records.size());
+  EXPECT_EQ(f.Commands(qylwire::kSysChangeBaud), 1u);  // the speed changed once, for both attempts
+  EXPECT_EQ(f.Sim.Bus.GetBaudRate(), 9600u);
+  EXPECT_FALSE(f.Sim.Bus.GetBootMode());
+}
+
+// The marker is recognised in any letter case, whether the text comes in memory, as a stream or
+// from a file.
+TEST(Firmware, AMarkerInAnyLetterCaseIsRecognisedFromEverySource) {
+  TUpgradeFixture f;
   const std::string path = ::testing::TempDir() + "firmware.txt";
-  std::ofstream(path, std::ios::binary) << text;
-  EXPECT_EQ(f.Sim.Bus.UpgradeFirmware(path.c_str(), false, nullptr, nullptr), urOk);
-  EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 2u);
+  const std::string text = Text(Records(2));
+  std::string lower = text;
+  for (size_t i = 0; i < kMarker.size(); ++i) lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
+  std::string mixed = text;
+  for (size_t i = 0; i < kMarker.size(); i += 2) mixed[i] = lower[i];
+  for (const std::string& marked : {lower, mixed}) {
+    SCOPED_TRACE(marked.substr(0, 8));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << marked;
+    const std::pair<const char*, std::function<int32_t()>> sources[] = {
+        {"memory", [&] { return f.Sim.Bus.UpgradeFirmware(marked.c_str(), false, nullptr, nullptr); }},
+        {"stream", [&] { return f.Upgrade(marked); }},
+        {"file", [&] { return f.Sim.Bus.UpgradeFirmware(path.c_str(), false, nullptr, nullptr); }},
+    };
+    for (const auto& [source, upgrade] : sources) {
+      SCOPED_TRACE(source);
+      f.Sim.Engine.ClearRequestLog();
+      EXPECT_EQ(upgrade(), urOk);
+      EXPECT_EQ(f.Commands(qylwire::kSysBootEnd), 1u);
+    }
+  }
   std::remove(path.c_str());
+}
+
+// A line holds up to 255 characters, line end aside: a record of 127 bytes, or a line skipped.
+TEST(Firmware, LinesOf255CharactersAreTakenAndLongerOnesRefused) {
+  TUpgradeFixture f;
+  const std::string longest = ":" + std::string(254, 'a');
+  struct Case {
+    const char* name;
+    std::string lines;
+    int32_t result;
+    size_t records;
+  };
+  const Case cases[] = {
+      {"a record of 255 characters", longest + "\r\n", urOk, 1},
+      {"the same ending the text", longest, urOk, 1},
+      {"a comment of 255 characters before a record", "#" + std::string(254, 'x') + "\n:00\n", urOk, 1},
+      {"a record of 256 characters", longest + "a\r\n", urBadMarker, 0},
+      {"a comment of 256 characters", "#" + std::string(255, 'x') + "\n:00\n", urBadMarker, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = f.Sim.Engine.FirmwareRecords(kDevice).size();
+    EXPECT_EQ(f.Upgrade(kMarker + "\r\n" + c.lines), c.result);
+    const auto received = f.Sim.Engine.FirmwareRecords(kDevice);
+    ASSERT_EQ(received.size() - before, c.records);
+    if (c.lines[0] == ':' && c.records == 1) {
+      EXPECT_EQ(received.back().bytes, Bytes(127, 0xAA));
+    }
+  }
 }
 
 TEST(Firmware, BadTextsAreRefusedBeforeAnythingIsSent) {
@@ -196,7 +258,7 @@ TEST(Firmware, BadTextsAreRefusedBeforeAnythingIsSent) {
       {"odd digit count", good + ":123\r\n", urBadMarker},
       {"not a hex digit", good + ">12G4\r\n", urBadMarker},
       {"record longer than a frame", good + ":" + std::string(2 * 249, '0') + "\r\n", urBadMarker},
-      {"line of 255 characters", good + "#" + std::string(254, 'x') + "\n", urBadMarker},
+      {"line of 256 characters", good + "#" + std::string(255, 'x') + "\n", urBadMarker},
       {"no such file", "/no/such/firmware.txt", urSourceNotOpened},
   };
   for (const Case& c : cases) {

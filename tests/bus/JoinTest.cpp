@@ -2,6 +2,7 @@
 // leaving it again, and the port search that connects.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <set>
 
@@ -129,6 +130,38 @@ TEST(Join, AMasterThatNeverGrantsOrAListThatNeverGrowsEndsTheConnection) {
     EXPECT_EQ(sim.Bus.GetLastError(), beAnswerIncomplete);
     EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysDeviceList).size(), 1u);
     EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysBusGrant).size(), 1u);  // handed back
+  }
+}
+
+// The master's list may hold entries above the device addresses, or one address twice: such an
+// entry is received but never stored, and the next page is asked for from the entries received.
+TEST(Join, EveryDeviceOfTheMastersListIsStoredOnce) {
+  using Entries = std::vector<std::array<uint8_t, 3>>;
+  const std::array<uint8_t, 3> s3{3, 3, 3}, s4{4, 4, 4}, s5{5, 5, 5}, high{245, 0x45, 0x02};
+  struct Case {
+    const char* name;
+    Entries entries;
+    size_t pages;
+  };
+  const Case cases[] = {
+      {"above 238 between valid ones", {s3, high, s4, s5}, 2},
+      {"above 238 first and last", {high, s3, s4, s5, high}, 3},
+      {"a device listed twice", {s3, s4, s4, s5}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+    installation.master.listEntries = c.entries;
+    TSimBus sim(installation);
+    sim.Bus.SetConnectionTimeout(3000);
+    ASSERT_TRUE(sim.Bus.ConnectToBus());
+    std::vector<int> addresses;
+    for (int i = 0; i < sim.Bus.GetDeviceCount(); ++i) {
+      ASSERT_TRUE(sim.Bus.SetCurrentDeviceIndex(i));
+      addresses.push_back(sim.Bus.GetCurrentDevice()->Address);
+    }
+    EXPECT_EQ(addresses, (std::vector<int>{kMain, 3, 4, 5}));
+    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysDeviceList).size(), c.pages);
   }
 }
 

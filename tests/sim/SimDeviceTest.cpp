@@ -78,6 +78,22 @@ TEST(SimDevice, DropsMalformedFramesAndRestartsOnAStartByte) {
   EXPECT_EQ(line.engine().RequestLog().size(), 1u);
 }
 
+// An escape byte after an escape byte restarts the escape, in requests and answers alike.
+TEST(SimDevice, AnEscapeByteAfterAnEscapeByteRestartsTheEscape) {
+  test::Line line(VectorInstallation());
+  line.OpenSession(5, 0x1234);  // key 0x8C of the protocol's write vector
+  // F0 05 E4 EF 00 08 EF 01 83 with each escape started twice.
+  EXPECT_EQ(Decode(line.Send({0xF0, 0x05, 0xE4, 0xEF, 0xEF, 0x00, 0x08, 0xEF, 0xEF, 0x01, 0x83}), 0x8C).status(),
+            Status::kComplete);
+  EXPECT_EQ(line.engine().DeviceState(5).droppedFrames, 0u);
+  ASSERT_EQ(line.engine().RequestLog().size(), 2u);
+  EXPECT_EQ(line.engine().RequestLog()[1].payload, (Bytes{0x18, 0x21, 0x19}));
+
+  Bytes answer = EncodeAnswer(qylwire::kAnswerAccepted, {0xEF}).line;  // 04 64 EF 00 A9
+  answer.insert(answer.begin() + 2, qylwire::kEscapeByte);
+  EXPECT_EQ(Decode(answer).data(), Bytes{0xEF});
+}
+
 TEST(SimDevice, EchoesFramesToItsOwnAddressOnly) {
   test::Line line(VectorInstallation(false, false, true));
   const Bytes session = EncodeRequest(250, {5, 0x3C});

@@ -1,0 +1,11 @@
+// The line speed the program has set on its end of a pseudo-terminal, read on the simulator's end.
+#pragma once
+
+#include <cstdint>
+
+namespace qylsim {
+
+// The speed in baud, 0 when the descriptor does not tell.
+uint32_t PeerLineSpeed(int ptyMasterFd);
+
+}  // namespace qylsim
