@@ -97,11 +97,11 @@ inline std::vector<uint8_t> SharedSubtree(uint32_t typeCount = 4000, uint16_t na
   return ImageWithSection(s, 2);
 }
 
-// A resource directory whose entries name overlapping places of one long run of 0xFF bytes: each
-// place reads as a different name of 65,535 characters.
+// A resource directory whose entries name overlapping places of one long run of spaces: each
+// place reads as a different name of 8,224 (0x2020) characters.
 inline std::vector<uint8_t> OverlappingNames(uint32_t entryCount = 2000) {
   const uint32_t names = 16 + 8 * entryCount;
-  std::vector<uint8_t> s(names + 2 * (0xFFFF + entryCount + 1), 0xFF);
+  std::vector<uint8_t> s(names + 2 * (0x2020 + entryCount + 1), 0x20);
   std::fill(s.begin(), s.begin() + names, 0);
   Put(s, 12, entryCount, 2);
   for (uint32_t i = 0; i < entryCount; ++i) {
