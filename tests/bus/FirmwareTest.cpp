@@ -174,7 +174,8 @@ TEST(Firmware, ADeviceInItsBootLoaderIsNotSentThereAgain) {
 TEST(Firmware, AFileWithALowerCaseMarkerIsAFirmwareText) {
   TUpgradeFixture f;
   std::string text = Text(Records(2));
-  for (size_t i = 0; i < kMarker.size(); ++i) text[i] = static_cast<char>(std::tolower(text[i]));
+  for (size_t i = 0; i < kMarker.size(); ++i)
+    text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
   const std::string path = ::testing::TempDir() + "firmware.txt";
   std::ofstream(path, std::ios::binary) << text;
   EXPECT_EQ(f.Sim.Bus.UpgradeFirmware(path.c_str(), false, nullptr, nullptr), urOk);
