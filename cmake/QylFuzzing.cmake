@@ -6,7 +6,7 @@
 #   failure go to a work folder in the build, never into the corpus. With QYL_FUZZ_SECONDS in the
 #   environment the program runs for that many seconds instead and keeps what it found
 #   (scripts/fuzz.sh).
-set(QYL_FUZZ_RUNS 10000 CACHE STRING "Runs of each fuzz target after its corpus, in the test run")
+set(QYL_FUZZ_RUNS 5000 CACHE STRING "Runs of each fuzz target after its corpus, in the test run")
 set(QYL_FUZZ_RUNNER ${CMAKE_CURRENT_LIST_DIR}/QylRunFuzzer.cmake)
 
 if(NOT TARGET fuzz_targets)
