@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-win32
+  clang libclang-rt-14-dev
   python3 python3-pefile
 )
 

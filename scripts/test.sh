@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything, runs every test, then runs the byte-parsing tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fixed run of every
+# fuzz target over its corpus. A ctest call that finds no tests fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +9,11 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
 bash scripts/build.sh --sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -L sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan -L sanitize --no-tests=error --output-on-failure -j "$jobs"
+
+bash scripts/build.sh --fuzz
+ctest --test-dir build-fuzz -L fuzz --no-tests=error --output-on-failure -j "$jobs"

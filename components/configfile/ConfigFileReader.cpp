@@ -16,6 +16,7 @@
 #include <QDomDocument>
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace ConfigFile {
@@ -23,21 +24,33 @@ namespace {
 
 // ---- the document ----
 
-// The XML text of a configuration file; empty when the file is missing, too large, not a
+// The XML text of a configuration file's contents; empty when they are too large, not a
 // container or not one whole zlib stream.
-std::optional<QByteArray> ReadFileDocument(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.exists() || file.size() > kMaxDocumentBytes || !file.open(QIODevice::ReadOnly))
-    return std::nullopt;
+std::optional<QByteArray> ReadContainerDocument(QIODevice& container) {
+  if (container.size() > kMaxDocumentBytes) return std::nullopt;
   QBuffer packed;
   packed.open(QIODevice::WriteOnly);
-  if (DecryptFileStream(&file, &packed) != fcOk) return std::nullopt;
+  if (DecryptFileStream(&container, &packed) != fcOk) return std::nullopt;
   return ZlibInflate(packed.data(), kMaxDocumentBytes);
 }
 
+// The same for a file; empty also when the file is missing.
+std::optional<QByteArray> ReadFileDocument(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return ReadContainerDocument(file);
+}
+
 // The XML text of a stream, from its position; empty when it is longer than a document may be.
+// Read in pieces: a single read of the largest size would take that much memory every time.
 std::optional<QByteArray> ReadStreamDocument(QIODevice& stream) {
-  QByteArray text = stream.read(kMaxDocumentBytes + 1);
+  constexpr qint64 kPiece = 64 * 1024;
+  QByteArray text;
+  while (text.size() <= kMaxDocumentBytes) {
+    const QByteArray piece = stream.read(std::min<qint64>(kPiece, kMaxDocumentBytes + 1 - text.size()));
+    if (piece.isEmpty()) break;
+    text += piece;
+  }
   if (text.size() > kMaxDocumentBytes) return std::nullopt;
   return text;
 }
@@ -357,15 +370,21 @@ bool CheckDocumentComposition(TQylDataList& list, const std::optional<QByteArray
   return true;
 }
 
-// Runs a document operation on the file's document; on success LastFileName becomes the name.
-bool WithFileDocument(TQylDataList& list, const QString& fileName,
-                      bool (*operation)(TQylDataList&, const std::optional<QByteArray>&)) {
-  const std::optional<QByteArray> text = ReadFileDocument(fileName);
+// Runs a document operation on a container's document; contents that are not a readable
+// container are the list's error ceFileNotReadable.
+bool WithContainerDocument(TQylDataList& list, const std::optional<QByteArray>& text,
+                           bool (*operation)(TQylDataList&, const std::optional<QByteArray>&)) {
   if (!text) {
     list.DoError(&list, ceFileNotReadable, 0);
     return false;
   }
-  if (!operation(list, text)) return false;
+  return operation(list, text);
+}
+
+// The same on a file's document; on success LastFileName becomes the name.
+bool WithFileDocument(TQylDataList& list, const QString& fileName,
+                      bool (*operation)(TQylDataList&, const std::optional<QByteArray>&)) {
+  if (!WithContainerDocument(list, ReadFileDocument(fileName), operation)) return false;
   list.LastFileName = fileName;
   return true;
 }
@@ -374,6 +393,11 @@ bool WithFileDocument(TQylDataList& list, const QString& fileName,
 
 bool LoadFromFile(TQylDataList& list, const QString& fileName) {
   return WithFileDocument(list, fileName, LoadDocument);
+}
+
+bool LoadFromContainer(TQylDataList& list, QIODevice* container) {
+  return WithContainerDocument(list, container ? ReadContainerDocument(*container) : std::nullopt,
+                               LoadDocument);
 }
 
 bool LoadFromStream(TQylDataList& list, QIODevice* stream) {

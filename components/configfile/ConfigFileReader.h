@@ -33,6 +33,10 @@ inline constexpr qsizetype kMaxDocumentBytes = 64 * 1024 * 1024;
 // Loads the file into the list; on success LastFileName becomes the name.
 bool LoadFromFile(TQylDataList& list, const QString& fileName);
 
+// Loads a configuration file's contents (the container) read from the device, as LoadFromFile
+// does without a file name: LastFileName stays as it is.
+bool LoadFromContainer(TQylDataList& list, QIODevice* container);
+
 // Loads the XML text read from the stream.
 bool LoadFromStream(TQylDataList& list, QIODevice* stream);
 

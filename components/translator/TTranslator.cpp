@@ -76,7 +76,8 @@ bool TTranslator::LoadLanguageLibrary() {
     library_ = std::move(library);
     maxLanguages_ = std::max(languages, 1);
     maxStrings_ = static_cast<int>(strings);
-  } catch (const PeError& error) {
+  } catch (const std::exception& error) {
+    // Damaged, unreadable or too large to hold (std::bad_alloc): a library that cannot be used.
     lastError_ = QString::fromStdString(error.what());
   }
   if (library_) {
@@ -100,7 +101,7 @@ void TTranslator::FillKeyList() {
       if (auto found = library_->FindResource(qylpe::kResourceString, static_cast<uint16_t>(first / 16 + 1),
                                               qylpe::kLanguageEnglishUs))
         block = qylpe::DecodeStringBlock(library_->ResourceData(*found));
-    } catch (const PeError&) {
+    } catch (const std::exception&) {
       block = {};  // a damaged block: its texts are missing
     }
     for (int i = first; i < std::min(first + 16, maxStrings_); ++i)
@@ -137,7 +138,7 @@ std::optional<QString> TTranslator::LoadText(int64_t resourceId) const {
     auto text = library_->LoadString(static_cast<uint32_t>(resourceId), qylpe::kLanguageEnglishUs);
     if (!text || text->empty()) return std::nullopt;
     return QString::fromStdU16String(*text).left(kMaxTextLength);
-  } catch (const PeError&) {
+  } catch (const std::exception&) {
     return std::nullopt;  // a damaged block: its texts are missing
   }
 }
@@ -279,7 +280,7 @@ bool TTranslator::RewriteString(int resourceId, const QString& text) {
     }
     lastError_.clear();
     return true;
-  } catch (const PeError& error) {
+  } catch (const std::exception& error) {
     lastError_ = QString::fromStdString(error.what());
     return false;
   }

@@ -16,6 +16,25 @@ class PeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What reading one file may allocate: a small multiple of the file's size. A file whose
+// structures would need more (many entries pointing at one long name, tables that overlap each
+// other) is refused as damaged before the memory is taken.
+class MemoryBudget {
+ public:
+  static constexpr uint64_t kFactor = 16;
+  static constexpr uint64_t kFloor = 1u << 20;
+  static constexpr uint64_t kBlockOverhead = 64;  // a heap block and a map node, roughly
+
+  explicit MemoryBudget(uint64_t fileSize) : left_(kFloor + kFactor * fileSize) {}
+  void Spend(uint64_t bytes, const char* what) {
+    if (bytes > left_) throw PeError(std::string(what) + " need more memory than the file can hold");
+    left_ -= bytes;
+  }
+
+ private:
+  uint64_t left_;
+};
+
 class PeBytes {
  public:
   explicit PeBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}

@@ -24,15 +24,16 @@ ResourceKey ResourceKey::Named(std::string_view ascii) {
 bool ResourceKey::Matches(const ResourceKey& other) const {
   if (IsNamed() != other.IsNamed()) return false;
   if (!IsNamed()) return id == other.id;
-  return std::ranges::equal(name, other.name,
+  return std::ranges::equal(Name(), other.Name(),
                             [](char16_t a, char16_t b) { return AsciiUpper(a) == AsciiUpper(b); });
 }
 
 PeFile PeFile::FromBytes(std::vector<uint8_t> bytes) {
   PeFile file(std::move(bytes));
+  MemoryBudget budget(file.bytes_.size());
   file.ParseHeaders();
-  file.ParseResources();
-  file.ParseExports();
+  file.ParseResources(budget);
+  file.ParseExports(budget);
   return file;
 }
 

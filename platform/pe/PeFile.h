@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,17 +27,22 @@ inline constexpr uint16_t kLanguageEnglishUs = 1033;
 inline char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
 // A resource type or name: a number, or a name such as "FILE" (compared without regard to case).
-struct ResourceKey {
-  uint16_t id = 0;
-  std::u16string name;  // empty for a numeric key
-
+// Copies of a key share its name, so the entries of a file that use one name hold it once.
+class ResourceKey {
+ public:
   ResourceKey() = default;
   ResourceKey(uint16_t number) : id(number) {}
-  ResourceKey(std::u16string text) : name(std::move(text)) {}
+  ResourceKey(std::u16string text)
+      : name_(text.empty() ? nullptr : std::make_shared<const std::u16string>(std::move(text))) {}
   static ResourceKey Named(std::string_view ascii);
 
-  bool IsNamed() const { return !name.empty(); }
+  uint16_t id = 0;  // 0 for a named key
+  std::u16string_view Name() const { return name_ ? std::u16string_view(*name_) : std::u16string_view(); }
+  bool IsNamed() const { return name_ != nullptr; }
   bool Matches(const ResourceKey& other) const;
+
+ private:
+  std::shared_ptr<const std::u16string> name_;
 };
 
 struct Resource {
@@ -72,7 +78,8 @@ struct FileVersion {
 
 class PeFile {
  public:
-  // Parses the whole structure at once; throws PeError when anything is out of bounds.
+  // Parses the whole structure at once; throws PeError when anything is out of bounds or the
+  // structures would need more memory than MemoryBudget allows for a file of this size.
   static PeFile FromBytes(std::vector<uint8_t> bytes);
   static PeFile FromFile(const std::filesystem::path& path);
 
@@ -116,8 +123,8 @@ class PeFile {
  private:
   explicit PeFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   void ParseHeaders();
-  void ParseResources();
-  void ParseExports();
+  void ParseResources(MemoryBudget& budget);
+  void ParseExports(MemoryBudget& budget);
 
   std::vector<uint8_t> bytes_;
   bool pe32Plus_ = false;

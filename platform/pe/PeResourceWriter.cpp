@@ -1,6 +1,7 @@
 #include "PeResourceWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 namespace qylpe {
@@ -9,13 +10,16 @@ namespace {
 constexpr uint32_t kHighBit = 0x80000000u;
 constexpr uint32_t kSectionFlagsData = 0x40000040;  // initialised data, readable
 constexpr unsigned kSecurityDirectory = 4;
+constexpr uint64_t kMaxFileAlignment = 0x10000;
+// Offsets inside the section carry a flag in their high bit.
+constexpr uint64_t kMaxSectionSize = kHighBit - 1;
 
 // Named entries first, by name without regard to case; then numeric ones in ascending order.
 struct KeyOrder {
   bool operator()(const ResourceKey& a, const ResourceKey& b) const {
     if (a.IsNamed() != b.IsNamed()) return a.IsNamed();
     if (!a.IsNamed()) return a.id < b.id;
-    return std::ranges::lexicographical_compare(a.name, b.name, {}, AsciiUpper, AsciiUpper);
+    return std::ranges::lexicographical_compare(a.Name(), b.Name(), {}, AsciiUpper, AsciiUpper);
   }
 };
 
@@ -41,31 +45,32 @@ class TreeWriter {
   explicit TreeWriter(const TypeMap& tree) : tree_(tree) {}
 
   std::vector<uint8_t> Write(uint32_t sectionRva) {
-    // Layout: every directory, then the names, then the data entries, then the data.
-    uint32_t directories = DirectorySize(tree_.size());
+    // Layout: every directory, then the names, then the data entries, then the data. Sizes are
+    // added up in 64 bits and checked before anything is written.
+    uint64_t directories = DirectorySize(tree_.size()), namesSize = 0, leaves = 0;
     for (const auto& [type, names] : tree_) {
       directories += DirectorySize(names.size());
-      for (const auto& [name, languages] : names) directories += DirectorySize(languages.size());
-    }
-    nextDirectory_ = 0;
-    nextName_ = directories;
-    uint32_t namesSize = 0;
-    size_t leaves = 0;
-    for (const auto& [type, names] : tree_) {
       namesSize += NameSize(type);
       for (const auto& [name, languages] : names) {
+        directories += DirectorySize(languages.size());
         namesSize += NameSize(name);
         leaves += languages.size();
       }
     }
-    nextEntry_ = static_cast<uint32_t>(AlignUp(directories + namesSize, 8));
-    nextData_ = static_cast<uint32_t>(nextEntry_ + 16 * leaves);
-    size_t total = nextData_;
+    const uint64_t entries = AlignUp(directories + namesSize, 8);
+    const uint64_t data = entries + 16 * leaves;
+    uint64_t total = data;
     for (const auto& [type, names] : tree_)
       for (const auto& [name, languages] : names)
         for (const auto& [language, item] : languages) total = AlignUp(total, 8) + item->data.size();
+    if (total > kMaxSectionSize || sectionRva + total > UINT32_MAX)
+      throw PeError("the resources do not fit a resource section");
     out_.assign(total, 0);
     sectionRva_ = sectionRva;
+    nextDirectory_ = 0;
+    nextName_ = static_cast<uint32_t>(directories);
+    nextEntry_ = static_cast<uint32_t>(entries);
+    nextData_ = static_cast<uint32_t>(data);
 
     const uint32_t root = StartDirectory(tree_.size(), tree_);
     size_t i = 0;
@@ -89,9 +94,13 @@ class TreeWriter {
   }
 
  private:
-  static uint32_t DirectorySize(size_t count) { return static_cast<uint32_t>(16 + 8 * count); }
-  static uint32_t NameSize(const ResourceKey& key) {
-    return key.IsNamed() ? static_cast<uint32_t>(AlignUp(2 + 2 * key.name.size(), 2)) : 0;
+  static uint64_t DirectorySize(size_t count) {
+    if (count > 0xFFFF) throw PeError("too many resources in one resource directory");
+    return 16 + 8 * uint64_t(count);
+  }
+  static uint64_t NameSize(const ResourceKey& key) {
+    if (key.Name().size() > 0xFFFF) throw PeError("a resource name is too long");
+    return key.IsNamed() ? 2 + 2 * uint64_t(key.Name().size()) : 0;
   }
 
   template <typename Map>
@@ -102,21 +111,21 @@ class TreeWriter {
       if constexpr (std::is_same_v<typename Map::key_type, ResourceKey>) named += entry.first.IsNamed();
     Put16(out_, at + 12, static_cast<uint32_t>(named));
     Put16(out_, at + 14, static_cast<uint32_t>(count - named));
-    nextDirectory_ += DirectorySize(count);
+    nextDirectory_ += static_cast<uint32_t>(DirectorySize(count));
     return at;
   }
 
   void WriteEntry(uint32_t directory, size_t index, const ResourceKey& key, uint32_t target) {
     const uint64_t at = directory + 16 + 8 * index;
-    Put32(out_, at, key.IsNamed() ? WriteName(key.name) | kHighBit : key.id);
+    Put32(out_, at, key.IsNamed() ? WriteName(key.Name()) | kHighBit : key.id);
     Put32(out_, at + 4, target);
   }
 
-  uint32_t WriteName(const std::u16string& name) {
+  uint32_t WriteName(std::u16string_view name) {
     const uint32_t at = nextName_;
     Put16(out_, at, static_cast<uint32_t>(name.size()));
     for (size_t i = 0; i < name.size(); ++i) Put16(out_, at + 2 + 2 * i, name[i]);
-    nextName_ += NameSize(ResourceKey(name));
+    nextName_ += static_cast<uint32_t>(2 + 2 * name.size());
     return at;
   }
 
@@ -139,8 +148,13 @@ class TreeWriter {
 
 }  // namespace
 
+// Resources of a sound file lie apart, so their copies together are no larger than the file.
 std::vector<ResourceItem> CopyResources(const PeFile& file) {
+  uint64_t total = 0;
+  for (const Resource& r : file.Resources()) total += r.size;
+  if (total > file.Bytes().size()) throw PeError("the resources overlap each other");
   std::vector<ResourceItem> items;
+  items.reserve(file.Resources().size());
   for (const Resource& r : file.Resources()) {
     auto data = file.ResourceData(r);
     items.push_back({r.type, r.name, r.language, r.codePage, {data.begin(), data.end()}});
@@ -154,11 +168,20 @@ std::vector<uint8_t> BuildResourceSection(const std::vector<ResourceItem>& items
   return TreeWriter(tree).Write(sectionRva);
 }
 
+// The output is the input up to its last section, then the new section: never larger than the
+// input plus the new section, each rounded up to the file alignment. Every place written to is
+// checked against the bytes present; all arithmetic is 64-bit on values of at most 32 bits.
 std::vector<uint8_t> ReplaceResources(const PeFile& file, const std::vector<ResourceItem>& items) {
+  const std::span<const uint8_t> input = file.Bytes();
   if (file.Directory(kSecurityDirectory).size != 0)
     throw PeError("a signed file cannot be rewritten");
   const PeFile::DataDirectory resourceDirectory = file.Directory(2);
   if (resourceDirectory.headerOffset == 0) throw PeError("the file has no resource directory entry");
+  const uint64_t fileAlignment = file.FileAlignment(), sectionAlignment = file.SectionAlignment();
+  if (!std::has_single_bit(fileAlignment) || fileAlignment > kMaxFileAlignment ||
+      !std::has_single_bit(sectionAlignment))
+    throw PeError("the file's alignment is damaged");
+  if (file.SizeOfHeaders() > input.size()) throw PeError("the headers lie outside the file");
 
   const auto& sections = file.Sections();
   uint64_t fileEnd = file.SizeOfHeaders(), imageEnd = file.SizeOfHeaders(), firstRaw = UINT64_MAX;
@@ -173,16 +196,17 @@ std::vector<uint8_t> ReplaceResources(const PeFile& file, const std::vector<Reso
     }
     imageEnd = std::max<uint64_t>(imageEnd, uint64_t(s.virtualAddress) + std::max(s.virtualSize, s.rawSize));
   }
-  if (file.Bytes().size() > fileEnd) throw PeError("the file holds data after its last section");
+  // Headers and sections lie in the file (checked by the reader and above), so fileEnd <= size.
+  if (input.size() != fileEnd) throw PeError("the file holds data after its last section");
 
   const Section* target = nullptr;
   if (last && resourceDirectory.rva == last->virtualAddress &&
       uint64_t(last->virtualAddress) + std::max(last->virtualSize, last->rawSize) >= imageEnd)
     target = last;
 
-  std::vector<uint8_t> out(file.Bytes().begin(), file.Bytes().end());
+  std::vector<uint8_t> out(input.begin(), input.end());
   uint64_t header;
-  uint32_t rva;
+  uint64_t rva;
   uint64_t rawOffset;
   if (target) {
     header = target->headerOffset;
@@ -192,30 +216,31 @@ std::vector<uint8_t> ReplaceResources(const PeFile& file, const std::vector<Reso
     const uint64_t coff = file.OptionalHeaderOffset() - 20;
     const uint16_t count = static_cast<uint16_t>(sections.size());
     header = file.OptionalHeaderOffset() + PeBytes(out).U16(coff + 16, "COFF header") + 40ull * count;
-    if (header + 40 > std::min<uint64_t>(file.SizeOfHeaders(), firstRaw))
+    if (header + 40 > std::min<uint64_t>({file.SizeOfHeaders(), firstRaw, out.size()}))
       throw PeError("no room for another section header");
     std::copy_n(".rsrc\0\0\0", 8, out.begin() + static_cast<ptrdiff_t>(header));
     Put32(out, header + 36, kSectionFlagsData);
     Put16(out, coff + 2, count + 1u);
-    rva = static_cast<uint32_t>(AlignUp(imageEnd, file.SectionAlignment()));
-    rawOffset = AlignUp(fileEnd, file.FileAlignment());
+    rva = AlignUp(imageEnd, sectionAlignment);
+    rawOffset = AlignUp(fileEnd, fileAlignment);
   }
-  const std::vector<uint8_t> section = BuildResourceSection(items, rva);
-  const uint64_t rawSize = AlignUp(section.size(), file.FileAlignment());
-  const uint64_t newImageEnd = uint64_t(rva) + section.size();
+  if (rva > UINT32_MAX) throw PeError("file too large");
+  const std::vector<uint8_t> section = BuildResourceSection(items, static_cast<uint32_t>(rva));
+  const uint64_t rawSize = AlignUp(section.size(), fileAlignment);
+  const uint64_t newImageEnd = rva + section.size();
   if (rawOffset + rawSize > UINT32_MAX || newImageEnd > UINT32_MAX) throw PeError("file too large");
 
   out.resize(rawOffset, 0);
   out.insert(out.end(), section.begin(), section.end());
   out.resize(rawOffset + rawSize, 0);
   Put32(out, header + 8, static_cast<uint32_t>(section.size()));
-  Put32(out, header + 12, rva);
+  Put32(out, header + 12, static_cast<uint32_t>(rva));
   Put32(out, header + 16, static_cast<uint32_t>(rawSize));
   Put32(out, header + 20, static_cast<uint32_t>(rawOffset));
-  Put32(out, resourceDirectory.headerOffset, rva);
+  Put32(out, resourceDirectory.headerOffset, static_cast<uint32_t>(rva));
   Put32(out, resourceDirectory.headerOffset + 4, static_cast<uint32_t>(section.size()));
   const uint64_t opt = file.OptionalHeaderOffset();
-  Put32(out, opt + 56, static_cast<uint32_t>(AlignUp(newImageEnd, file.SectionAlignment())));
+  Put32(out, opt + 56, static_cast<uint32_t>(AlignUp(newImageEnd, sectionAlignment)));
   Put32(out, opt + 64, 0);  // checksum: not kept
   return out;
 }

@@ -1,6 +1,9 @@
 // Firmware upgrade through a simulated boot loader.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -191,10 +194,13 @@ TEST(Firmware, ARetryAtABootSpeedOfItsOwnTalksToTheBootLoaderAtThatSpeed) {
 // from a file.
 TEST(Firmware, AMarkerInAnyLetterCaseIsRecognisedFromEverySource) {
   TUpgradeFixture f;
-  const std::string path = ::testing::TempDir() + "firmware.txt";
+  // One file per process: other test programs may run this case at the same time.
+  const std::string path =
+      ::testing::TempDir() + "firmware-" + std::to_string(::getpid()) + ".txt";
   const std::string text = Text(Records(2));
   std::string lower = text;
-  for (size_t i = 0; i < kMarker.size(); ++i) lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
+  for (size_t i = 0; i < kMarker.size(); ++i)
+    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
   std::string mixed = text;
   for (size_t i = 0; i < kMarker.size(); i += 2) mixed[i] = lower[i];
   for (const std::string& marked : {lower, mixed}) {

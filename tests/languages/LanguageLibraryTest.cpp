@@ -34,7 +34,7 @@ std::string Hex(const std::u16string& text) {
 }
 
 std::string Name(const ResourceKey& key) {
-  return key.IsNamed() ? std::string(key.name.begin(), key.name.end()) : std::to_string(key.id);
+  return key.IsNamed() ? std::string(key.Name().begin(), key.Name().end()) : std::to_string(key.id);
 }
 
 // The same listing as pe_dump.py prints, from our reader.

@@ -117,6 +117,19 @@ TEST_F(ConfigFileReaderTest, OfflineLoadTakesInstancesAndCustomDataFromTheFile) 
   EXPECT_EQ(list.LastFileName, path);
 }
 
+// The same contents from memory load the same, and leave the last file name alone.
+TEST_F(ConfigFileReaderTest, ContainerFromMemoryLoadsAsTheFileDoes) {
+  QBuffer contents;
+  contents.setData(Contents(SavedDocument(kDocument)));
+  contents.open(QIODevice::ReadOnly);
+  ASSERT_TRUE(ConfigFile::LoadFromContainer(list, &contents));
+  EXPECT_TRUE(errors.isEmpty());
+  ASSERT_EQ(master->GetDeviceCount(), 2);
+  EXPECT_EQ(master->GetDeviceInstance(0)->SerialCode, 1001);
+  EXPECT_EQ(customData, (QStringList{QStringLiteral("0:primo"), QStringLiteral("1:")}));
+  EXPECT_EQ(list.LastFileName, QStringLiteral("before"));
+}
+
 TEST_F(ConfigFileReaderTest, OfflineTypeWithoutInstanceElementsCannotBeRead) {
   QByteArray xml = kDocument;
   xml.replace("<Device Name=\"Other\"", "<Device Name=\"Empty\" Model=\"300\"/><Device Name=\"Other\"");
@@ -153,6 +166,12 @@ TEST_F(ConfigFileReaderTest, DamagedFilesChangeNothing) {
     SCOPED_TRACE(c.what);
     errors.clear();
     EXPECT_FALSE(ConfigFile::LoadFromFile(list, c.path));
+    EXPECT_EQ(errors, (QList<Error>{{c.error, 0}}));
+    errors.clear();
+    QBuffer contents;
+    contents.setData(Contents(c.path));
+    contents.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(ConfigFile::LoadFromContainer(list, &contents));
     EXPECT_EQ(errors, (QList<Error>{{c.error, 0}}));
     EXPECT_FALSE(ConfigFile::CheckSystemComposition(list, c.path));
     EXPECT_TRUE(listStamps.isEmpty());

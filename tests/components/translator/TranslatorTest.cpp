@@ -2,7 +2,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "AllocationCounter.h"
 #include "PeFile.h"
+#include "PeFixtures.h"
 #include "TranslatorFixture.h"
 
 namespace {
@@ -113,6 +115,47 @@ TEST_F(TranslatorTest, MissingOrDamagedLibrary) {
     EXPECT_EQ(translator.GetString(7), "missing 7");
     EXPECT_EQ(translator.GetFirstString(0), "missing 0");
   }
+}
+
+bool WriteFile(const QString& path, const std::vector<uint8_t>& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// A library that cannot be read, damaged or too large to hold in memory, is one the translator
+// cannot use: it answers with missing texts and loads again once the library can be read.
+TEST_F(TranslatorTest, UnreadableLibrariesAreNotUsed) {
+  QTemporaryDir folder;
+  const QString damaged = folder.filePath("Damaged.dll");
+  for (const auto& bytes : {qylpe::testing::damaged::SharedSubtree(), qylpe::testing::damaged::OverlappingNames(),
+                            qylpe::testing::damaged::RepeatedExportName()}) {
+    ASSERT_TRUE(WriteFile(damaged, bytes));
+    EXPECT_FALSE(Load(damaged));
+    EXPECT_FALSE(translator.LastError().isEmpty());
+    EXPECT_EQ(translator.GetString(7), "missing 7");
+  }
+  {
+    const qyltest::AllocationLimit outOfMemory(4096);  // less than the library's size
+    EXPECT_FALSE(Load(kKivLanguages));
+  }
+  EXPECT_FALSE(translator.LastError().isEmpty());
+  EXPECT_EQ(translator.GetString(1001), "missing 1001");
+  EXPECT_TRUE(Load(kKivLanguages));
+  EXPECT_EQ(translator.GetString(1001), "Connection");
+}
+
+// Rewriting a text of a library whose headers claim more bytes than it has: refused, and the
+// file stays as it was.
+TEST_F(TranslatorTest, SetStringRefusesADamagedLibrary) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("Damaged.dll");
+  const std::vector<uint8_t> bytes = qylpe::testing::damaged::HeadersPastTheEnd();
+  ASSERT_TRUE(WriteFile(path, bytes));
+  ASSERT_TRUE(Load(path));
+  EXPECT_FALSE(translator.SetString(0, "x", 0));
+  EXPECT_FALSE(translator.LastError().isEmpty());
+  EXPECT_EQ(qylpe::testing::ReadAll(path.toStdString()), bytes);
 }
 
 TEST_F(TranslatorTest, LoadingKeepsTheLanguageInRangeAndRenamingReloads) {

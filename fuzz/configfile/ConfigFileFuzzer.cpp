@@ -1,0 +1,53 @@
+// The configuration-file reader over any bytes, from memory, into an offline data list with a
+// few item shapes. The first byte picks the entry: 0 the file's contents (container, zlib, XML),
+// 1 the XML text, 2 the check of the system's composition against the XML text.
+#include <QBuffer>
+#include <cstddef>
+#include <cstdint>
+
+#include "ConfigFileReader.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TQylDataList.h"
+#include "connection/TQylMsConnection.h"
+
+namespace {
+
+TMsBaseData* AddItem(TMsDevice* device, const char* name, int serialCode, int bytes, int columns,
+                     int rows, bool isSigned) {
+  auto* item = new TMsBaseData(QString::fromLatin1(name), device);
+  item->SetSerialCode(serialCode);
+  item->SetDataLength(bytes);
+  item->SetDimX(columns);
+  item->SetDimY(rows);
+  item->SetDataSigned(isSigned);
+  return item;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  TQylMsConnection connection;
+  TQylDataList list;
+  list.SetConnection(&connection);
+  list.OnError = [](TDataComponent*, TMsComponentErrorCode, uint32_t, uint8_t&) {};
+  auto* master = new TMsDevice(QStringLiteral("Master"), &list);
+  master->SetModel(256);
+  AddItem(master, "Livello", 10, 1, 1, 1, false);
+  AddItem(master, "Valori", 11, 2, 4, 1, true);
+  AddItem(master, "Tabella", 12, 4, 3, 2, false);
+  auto* sensor = new TMsDevice(QStringLiteral("Sensor"), &list);
+  sensor->SetModel(258);
+  AddItem(sensor, "Misura", 20, 2, 1, 1, true);
+
+  QBuffer input;
+  input.setData(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+  input.open(QIODevice::ReadOnly);
+  switch (data[0] % 3) {
+    case 0: ConfigFile::LoadFromContainer(list, &input); break;
+    case 1: ConfigFile::LoadFromStream(list, &input); break;
+    default: ConfigFile::CheckSystemComposition(list, &input); break;
+  }
+  return 0;
+}

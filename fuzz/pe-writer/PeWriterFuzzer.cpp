@@ -1,0 +1,24 @@
+// The resource writer over any file the reader accepts: the file's resources and one new string
+// block are written back, as the translator does when it rewrites a text. The writer refuses
+// with a PeError or writes a file no larger than the input plus the new section, aligned.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "PeResourceWriter.h"
+#include "PeStringTable.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    const qylpe::PeFile file = qylpe::PeFile::FromBytes({data, data + size});
+    std::vector<qylpe::ResourceItem> items = qylpe::CopyResources(file);
+    items.push_back({qylpe::kResourceString, 1, qylpe::kLanguageEnglishUs, 0,
+                     qylpe::EncodeStringBlock({u"English", u"fuzz"})});
+    const uint64_t alignment = file.FileAlignment();
+    const uint64_t section = qylpe::BuildResourceSection(items, 0).size();
+    const std::vector<uint8_t> out = qylpe::ReplaceResources(file, items);
+    if (out.size() > size + (section + alignment - 1) / alignment * alignment + alignment) std::abort();
+  } catch (const qylpe::PeError&) {
+  }
+  return 0;
+}
