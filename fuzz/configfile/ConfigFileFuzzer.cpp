@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "ConfigFileReader.h"
 #include "TMsBaseData.h"
@@ -15,7 +16,7 @@ namespace {
 
 TMsBaseData* AddItem(TMsDevice* device, const char* name, int serialCode, int bytes, int columns,
                      int rows, bool isSigned) {
-  auto* item = new TMsBaseData(QString::fromLatin1(name), device);
+  TMsBaseData* item = device->AddNewData(QString::fromLatin1(name));
   item->SetSerialCode(serialCode);
   item->SetDataLength(bytes);
   item->SetDimX(columns);
@@ -32,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TQylDataList list;
   list.SetConnection(&connection);
   list.OnError = [](TDataComponent*, TMsComponentErrorCode, uint32_t, uint8_t&) {};
-  auto* master = new TMsDevice(QStringLiteral("Master"), &list);
+  TMsDevice* master = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Master")));
   master->SetModel(256);
   AddItem(master, "Livello", 10, 1, 1, 1, false);
   AddItem(master, "Valori", 11, 2, 4, 1, true);
   AddItem(master, "Tabella", 12, 4, 3, 2, false);
-  auto* sensor = new TMsDevice(QStringLiteral("Sensor"), &list);
+  TMsDevice* sensor = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensor")));
   sensor->SetModel(258);
   AddItem(sensor, "Misura", 20, 2, 1, 1, true);
 
