@@ -27,7 +27,7 @@ void DeclareTypes(const qylsim::SimInstallation& installation, TQylDataList& lis
   for (const qylsim::SimDevice& device : installation.devices) {
     TMsDevice*& type = types[device.model];
     if (!type) {
-      type = new TMsDevice(QStringLiteral("Model%1").arg(device.model), &list);
+      type = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Model%1").arg(device.model)));
       type->SetModel(device.model);
     }
     for (const qylsim::SimItem& simItem : device.items) {
@@ -35,7 +35,7 @@ void DeclareTypes(const qylsim::SimInstallation& installation, TQylDataList& lis
       for (int k = 0; k < type->GetDataCount(); ++k)
         declared |= type->GetData(k)->SerialCode() == simItem.serialCode;
       if (declared) continue;
-      auto* item = new TMsBaseData(QString::fromStdString(simItem.name), type);
+      auto* item = type->AddNewData(QString::fromStdString(simItem.name));
       item->SetSerialCode(simItem.serialCode);
       item->SetAutoDetect(true);
       if (setupItem) setupItem(*item, simItem);

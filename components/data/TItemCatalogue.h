@@ -1,7 +1,7 @@
 // Declarative description of a device type's data items: one row per item sets every design
 // property in one place. Building a row hands the item to its device; a value the item refuses
 // (a size, dimension, serial code or block out of range, an unknown transformation) stops the
-// build with TCatalogueError instead of leaving the property at its default.
+// build with TCatalogueError naming the item instead of leaving the property at its default.
 #pragma once
 
 #include <QString>
@@ -58,6 +58,7 @@ using TTransformationLookup = std::function<TBaseTransformation*(const QString& 
 // Builds the item of `row` and adds it to `device`, which owns it from then on.
 TMsBaseData* BuildItem(TMsDevice& device, const TItemRow& row,
                        const TTransformationLookup& lookup = {});
-// Builds every row in order: the device numbers its items as the rows stand.
+// Builds every row in order: the device numbers its items as the rows stand. A refused row
+// adds none of them.
 void BuildItems(TMsDevice& device, std::span<const TItemRow> rows,
                 const TTransformationLookup& lookup = {});

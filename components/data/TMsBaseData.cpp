@@ -26,20 +26,9 @@ struct TMsBaseData::DetectAnswer {
   int dimY = 1;
 };
 
-TMsBaseData::TMsBaseData(const QString& name, TMsDevice* device) : TDataComponent(name) {
-  if (device) device->AddData(this);
-}
+TMsBaseData::TMsBaseData(const QString& name) : TDataComponent(name) {}
 
-TMsBaseData::~TMsBaseData() {
-  DeallocateMemory();
-  if (device_) device_->RemoveData(this);
-}
-
-void TMsBaseData::SetDevice(TMsDevice* device) {
-  if (device == device_) return;
-  if (device_) device_->RemoveData(this);
-  if (device) device->AddData(this);
-}
+TMsBaseData::~TMsBaseData() = default;
 
 // ---- properties ----
 

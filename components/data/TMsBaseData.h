@@ -19,11 +19,11 @@ class TQylMsConnection;
 
 class TMsBaseData : public TDataComponent {
  public:
-  explicit TMsBaseData(const QString& name = {}, TMsDevice* device = nullptr);
+  explicit TMsBaseData(const QString& name = {});
   ~TMsBaseData() override;
 
+  // The device that owns the item, none while it is in none.
   TMsDevice* Device() const { return device_; }
-  void SetDevice(TMsDevice* device);
 
   // ---- properties; a setter given a value outside its range keeps the old value ----
   TBaseTransformation* Transformation() const { return transformation_; }

@@ -20,21 +20,9 @@ bool IsBusAddress(int address) { return address >= 0 && address <= kMaxBusAddres
 
 }  // namespace
 
-TMsDevice::TMsDevice(const QString& name, TQylDataList* list) : TDataComponent(name) {
-  if (list) list->AddDevice(this);
-}
+TMsDevice::TMsDevice(const QString& name) : TDataComponent(name) {}
 
-TMsDevice::~TMsDevice() {
-  while (!items_.empty()) delete items_.back();  // an item leaves its device as it goes
-  instances_.clear();
-  offlineRecords_.clear();
-  if (list_) list_->RemoveDevice(this);
-}
-
-void TMsDevice::SetDataCollection(TQylDataList* list) {
-  if (list_) list_->RemoveDevice(this);
-  if (list) list->AddDevice(this);
-}
+TMsDevice::~TMsDevice() = default;
 
 void TMsDevice::SetModel(int model) {
   if (model >= -1 && model <= 0xFFFF) model_ = model;
@@ -92,7 +80,7 @@ void TMsDevice::CreateDeviceDescriptor(TDeviceProperties* device) {
 
 void TMsDevice::Adopt(TDeviceProperties* device) {
   CreateDeviceDescriptor(device);
-  for (TMsBaseData* item : items_) item->AddDataInstance();
+  for (const auto& item : items_) item->AddDataInstance();
 }
 
 bool TMsDevice::AdoptIfCompatible(TDeviceProperties* device) {
@@ -183,7 +171,7 @@ void TMsDevice::Disconnect() {
 }
 
 void TMsDevice::ClearDeviceList() {
-  for (TMsBaseData* item : items_) item->DeallocateMemory();
+  for (const auto& item : items_) item->DeallocateMemory();
   instances_.clear();
   offlineRecords_.clear();
   VirtualDevices = false;
@@ -315,7 +303,7 @@ bool TMsDevice::SendNMTCommand(uint32_t command) {
 bool TMsDevice::InitData() {
   if (GetDeviceCount() == 0 || !list_) return false;
   DataLoaded = false;
-  for (TMsBaseData* item : items_) {
+  for (const auto& item : items_) {
     if (item->Volatile) continue;
     list_->LoadState = amLoadDevice;
     DataLoaded |= item->LoadAllData();
@@ -353,7 +341,7 @@ bool TMsDevice::LoadAllCurrentDeviceData() {
   const int selected = SelectedDevice;
   DoRefresh(this, roBeginDevice, GetDimension(selected), selected);
   bool result = false;
-  for (TMsBaseData* item : items_) {
+  for (const auto& item : items_) {
     if (item->Volatile) continue;
     list_->LoadState = amLoadDevice;
     if (TDeviceProperties* record = GetDeviceInstance(SelectedDevice); record && !record->SessionOpen)
@@ -371,44 +359,53 @@ bool TMsDevice::LoadAllCurrentDeviceData() {
 
 int TMsDevice::GetDimension(int index) const {
   int total = 0;
-  for (const TMsBaseData* item : items_) total += item->GetDataDimension(index);
+  for (const auto& item : items_) total += item->GetDataDimension(index);
   return total;
 }
 
 int TMsDevice::GetTotalDimension() const {
   int total = 0;
-  for (const TMsBaseData* item : items_) total += item->GetTotalDataDimension();
+  for (const auto& item : items_) total += item->GetTotalDataDimension();
   return total;
 }
 
 // ---- items ----
 
 TMsBaseData* TMsDevice::GetData(int index) const {
-  return index >= 0 && index < GetDataCount() ? items_[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < GetDataCount() ? items_[static_cast<size_t>(index)].get() : nullptr;
 }
 
-int TMsDevice::AddData(TMsBaseData* item) {
+int TMsDevice::AddData(std::unique_ptr<TMsBaseData> item) {
   if (!item) return -1;
-  if (item->device_ && item->device_ != this) item->device_->RemoveData(item);
-  if (item->device_ != this) items_.push_back(item);
   item->device_ = this;
-  return static_cast<int>(std::find(items_.begin(), items_.end(), item) - items_.begin());
+  items_.push_back(std::move(item));
+  return GetDataCount() - 1;
 }
 
-int TMsDevice::RemoveData(TMsBaseData* item) {
-  const auto found = std::find(items_.begin(), items_.end(), item);
-  if (found == items_.end()) return -1;
-  const int index = static_cast<int>(found - items_.begin());
+TMsBaseData* TMsDevice::AddNewData(const QString& name) {
+  return GetData(AddData(std::make_unique<TMsBaseData>(name)));
+}
+
+std::unique_ptr<TMsBaseData> TMsDevice::RemoveData(TMsBaseData* item) {
+  const auto found = FindData(item);
+  if (found == items_.end()) return nullptr;
+  std::unique_ptr<TMsBaseData> removed = std::move(*found);
   items_.erase(found);
-  item->device_ = nullptr;
-  return index;
+  removed->device_ = nullptr;
+  return removed;
 }
 
 void TMsDevice::SetDataIndex(TMsBaseData* item, int index) {
-  const auto found = std::find(items_.begin(), items_.end(), item);
+  const auto found = FindData(item);
   if (found == items_.end()) return;
+  std::unique_ptr<TMsBaseData> moved = std::move(*found);
   items_.erase(found);
-  items_.insert(items_.begin() + std::clamp(index, 0, GetDataCount()), item);
+  items_.insert(items_.begin() + std::clamp(index, 0, GetDataCount()), std::move(moved));
+}
+
+std::vector<std::unique_ptr<TMsBaseData>>::iterator TMsDevice::FindData(const TMsBaseData* item) {
+  return std::find_if(items_.begin(), items_.end(),
+                      [item](const auto& each) { return each.get() == item; });
 }
 
 // ---- events ----

@@ -16,11 +16,11 @@ class TQylMsConnection;
 
 class TMsDevice : public TDataComponent {
  public:
-  explicit TMsDevice(const QString& name = {}, TQylDataList* list = nullptr);
+  explicit TMsDevice(const QString& name = {});
   ~TMsDevice() override;
 
+  // The list that owns the device, none while it is in none.
   TQylDataList* DataList() const { return list_; }
-  void SetDataCollection(TQylDataList* list);
 
   // ---- properties; a value outside the accepted range leaves the property unchanged ----
   int Model() const { return model_; }
@@ -87,8 +87,12 @@ class TMsDevice : public TDataComponent {
   // ---- items ----
   TMsBaseData* GetData(int index) const;
   int GetDataCount() const { return static_cast<int>(items_.size()); }
-  int AddData(TMsBaseData* item);
-  int RemoveData(TMsBaseData* item);
+  // The device owns its items: adding hands one over and gives its index, removing hands it
+  // back (none when the item is not the device's).
+  int AddData(std::unique_ptr<TMsBaseData> item);
+  std::unique_ptr<TMsBaseData> RemoveData(TMsBaseData* item);
+  // A new item of the given name, owned by the device.
+  TMsBaseData* AddNewData(const QString& name);
   void SetDataIndex(TMsBaseData* item, int index);
 
   // ---- events through the list ----
@@ -115,7 +119,9 @@ class TMsDevice : public TDataComponent {
   bool BeginAdoption();
 
   TQylDataList* list_ = nullptr;
-  std::vector<TMsBaseData*> items_;
+  std::vector<std::unique_ptr<TMsBaseData>>::iterator FindData(const TMsBaseData* item);
+
+  std::vector<std::unique_ptr<TMsBaseData>> items_;
   std::vector<std::unique_ptr<TDeviceDescriptor>> instances_;
   std::vector<std::unique_ptr<TDeviceProperties>> offlineRecords_;
   int model_ = 0;

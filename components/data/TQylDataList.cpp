@@ -7,34 +7,42 @@
 
 TQylDataList::TQylDataList(const QString& name) : TDataComponent(name) {}
 
-TQylDataList::~TQylDataList() {
-  while (!devices_.empty()) delete devices_.back();  // a device leaves the list as it goes
-}
+TQylDataList::~TQylDataList() = default;
 
 TMsDevice* TQylDataList::GetDevice(int index) const {
-  return index >= 0 && index < GetDeviceCount() ? devices_[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < GetDeviceCount() ? devices_[static_cast<size_t>(index)].get()
+                                                : nullptr;
 }
 
-void TQylDataList::AddDevice(TMsDevice* device) {
-  if (!device || device->list_ == this) return;
-  if (device->list_) device->list_->RemoveDevice(device);
-  devices_.push_back(device);
+TMsDevice* TQylDataList::AddDevice(std::unique_ptr<TMsDevice> device) {
+  if (!device) return nullptr;
   device->list_ = this;
+  devices_.push_back(std::move(device));
+  return devices_.back().get();
 }
 
-void TQylDataList::RemoveDevice(TMsDevice* device) {
-  const auto found = std::find(devices_.begin(), devices_.end(), device);
-  if (found == devices_.end()) return;
+std::unique_ptr<TMsDevice> TQylDataList::RemoveDevice(TMsDevice* device) {
+  const auto found = FindDevice(device);
+  if (found == devices_.end()) return nullptr;
+  std::unique_ptr<TMsDevice> removed = std::move(*found);
   devices_.erase(found);
-  device->list_ = nullptr;
+  removed->list_ = nullptr;
+  return removed;
 }
 
 void TQylDataList::SetDeviceIndex(TMsDevice* device, int index) {
-  const auto found = std::find(devices_.begin(), devices_.end(), device);
+  const auto found = FindDevice(device);
   if (found == devices_.end()) return;
+  std::unique_ptr<TMsDevice> moved = std::move(*found);
   devices_.erase(found);
   const int at = std::clamp(index, 0, GetDeviceCount());
-  devices_.insert(devices_.begin() + at, device);
+  devices_.insert(devices_.begin() + at, std::move(moved));
+}
+
+std::vector<std::unique_ptr<TMsDevice>>::iterator TQylDataList::FindDevice(
+    const TMsDevice* device) {
+  return std::find_if(devices_.begin(), devices_.end(),
+                      [device](const auto& each) { return each.get() == device; });
 }
 
 void TQylDataList::Change() {
@@ -82,16 +90,16 @@ void TQylDataList::DoWarningForcedDataLoad(TMsBaseData* item) {
 }
 
 void TQylDataList::DisconnectAllDevices() {
-  for (TMsDevice* device : devices_) device->Disconnect();
+  for (const auto& device : devices_) device->Disconnect();
   if (connection_) connection_->DisconnectFromBus();
 }
 
 void TQylDataList::NotifyDeviceDestruction(int busIndex) {
-  for (TMsDevice* device : devices_) device->RealignDeviceIndex(busIndex);
+  for (const auto& device : devices_) device->RealignDeviceIndex(busIndex);
 }
 
 bool TQylDataList::IsDeviceAddressConnected(int address) const {
-  for (const TMsDevice* device : devices_)
+  for (const auto& device : devices_)
     for (int i = 0; i < device->GetDeviceCount(); ++i) {
       const TDeviceProperties* record = device->GetDeviceInstance(i);
       if (record && record->Address == address) return true;

@@ -5,6 +5,7 @@
 #include <QDomNode>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "DataModelTypes.h"
@@ -41,8 +42,10 @@ class TQylDataList : public TDataComponent {
   // ---- devices ----
   int GetDeviceCount() const { return static_cast<int>(devices_.size()); }
   TMsDevice* GetDevice(int index) const;
-  void AddDevice(TMsDevice* device);
-  void RemoveDevice(TMsDevice* device);
+  // The list owns its devices: adding hands one over, removing hands it back (none when the
+  // device is not in the list).
+  TMsDevice* AddDevice(std::unique_ptr<TMsDevice> device);
+  std::unique_ptr<TMsDevice> RemoveDevice(TMsDevice* device);
   void SetDeviceIndex(TMsDevice* device, int index);
   TQylMsConnection* Connection() const { return connection_; }
   void SetConnection(TQylMsConnection* connection) { connection_ = connection; }
@@ -63,6 +66,8 @@ class TQylDataList : public TDataComponent {
   bool IsDeviceAddressConnected(int address) const;
 
  private:
-  std::vector<TMsDevice*> devices_;
+  std::vector<std::unique_ptr<TMsDevice>>::iterator FindDevice(const TMsDevice* device);
+
+  std::vector<std::unique_ptr<TMsDevice>> devices_;
   QPointer<TQylMsConnection> connection_;
 };

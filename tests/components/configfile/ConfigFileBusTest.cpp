@@ -250,7 +250,7 @@ TEST_F(ConfigFileBus, PairingThatResolvesNothingEndsTheLoad) {
 }
 
 TEST_F(ConfigFileBus, CompositionTable) {
-  auto* empty = new TMsDevice(QStringLiteral("Empty"), &list);
+  auto* empty = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Empty")));
   empty->SetModel(300);
   const QString firstInstance = QStringLiteral("<IstanzaDispositivo ID=\"%1\">").arg(0x3000 + kBig);
   struct Case {

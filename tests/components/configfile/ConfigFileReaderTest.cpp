@@ -44,16 +44,16 @@ class ConfigFileReaderTest : public ::testing::Test {
     list.OnReadCustomListData = [this](TQylDataList*, const QDomNode& node, bool&) {
       listStamps.append(node.toElement().text());
     };
-    master = new TMsDevice(QStringLiteral("Master"), &list);
+    master = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Master")));
     master->SetModel(256);
-    auto* level = new TMsBaseData(QStringLiteral("Livello"), master);
+    auto* level = master->AddNewData(QStringLiteral("Livello"));
     level->SetSerialCode(10);
     master->CreateVirtualDevices(1);
     master->GetDeviceInstance(0)->SerialCode = 55;
     master->OnReadCustomDeviceData = [this](TMsDevice*, int instance, const QDomNode& node) {
       customData.append(QString::number(instance) + ':' + node.toElement().text());
     };
-    absent = new TMsDevice(QStringLiteral("Absent"), &list);
+    absent = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Absent")));
     absent->SetModel(300);
     absent->OnMissingFileDevice = [this](TMsDevice* device) { missing.append(device->Name()); };
     list.LastFileName = QStringLiteral("before");

@@ -58,7 +58,7 @@ class ConfigFileWriterTest : public ::testing::Test {
     FTenths.setObjectName(QStringLiteral("Decimi"));
     FTenths.CoeffD = 10;
 
-    FMaster = new TMsDevice(QStringLiteral("Master"), &FList);
+    FMaster = FList.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Master")));
     FMaster->SetModel(256);
     FTemperature = AddItem(FMaster, "Temperatura", 10, 2, true);
     FTemperature->SetTransformation(&FTenths);
@@ -94,9 +94,9 @@ class ConfigFileWriterTest : public ::testing::Test {
     FTable->GetDescriptor(1)->Defined = false;
     FTanks->GetDescriptor(1)->Defined = false;
 
-    (new TMsDevice(QStringLiteral("Vuoto"), &FList))->SetModel(300);
+    FList.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Vuoto")))->SetModel(300);
 
-    FProbes = new TMsDevice(QStringLiteral("Sonde"), &FList);
+    FProbes = FList.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sonde")));
     FProbes->SetModel(257);
     FProbes->StoreUserValue = false;
     FRawTemperature = AddItem(FProbes, "Temperatura", 20, 2, true);
@@ -122,7 +122,7 @@ class ConfigFileWriterTest : public ::testing::Test {
 
   static TMsBaseData* AddItem(TMsDevice* device, const char* name, int serialCode, int size,
                               bool isSigned, int columns = 1, int rows = 1) {
-    auto* item = new TMsBaseData(QString::fromLatin1(name), device);
+    auto* item = device->AddNewData(QString::fromLatin1(name));
     item->SetSerialCode(serialCode);
     item->SetDataLength(size);
     item->SetDataSigned(isSigned);

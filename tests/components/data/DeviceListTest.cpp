@@ -12,9 +12,9 @@ TEST(DeviceTypes, AdoptByModelClientAndGroup) {
   f.AddBusDevice(258, 7, 2);
   f.AddBusDevice(258, 5, 3);
   f.AddBusDevice(257, 4, 4);
-  TMsDevice any(QStringLiteral("Any"), &f.list);
+  TMsDevice& any = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Any")));
   any.SetModel(-1);
-  TMsDevice sensors(QStringLiteral("Sensore"), &f.list);
+  TMsDevice& sensors = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
   sensors.SetModel(258);
   sensors.SetClient(4);
   sensors.SetGroup(7);
@@ -47,7 +47,7 @@ TEST(DeviceTypes, BufferLengthNeedsTwoAnswerBytes) {
     *length = f.Bus().current == 0 ? 2 : 1;  // the second device answers one byte only
     return true;
   };
-  TMsDevice sensors(QStringLiteral("Sensore"), &f.list);
+  TMsDevice& sensors = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
   sensors.SetModel(258);
   ASSERT_TRUE(sensors.Connect());
   EXPECT_EQ(sensors.GetDeviceDescriptor(0)->BufferLength, 200);
@@ -57,9 +57,9 @@ TEST(DeviceTypes, BufferLengthNeedsTwoAnswerBytes) {
 TEST(DeviceTypes, DeletingAnInstanceRealignsTheBusIndexesOfEveryType) {
   FakeBusFixture f;
   for (uint8_t a = 0; a < 8; ++a) f.AddBusDevice(a % 2 ? 257 : 258, 4, a);
-  TMsDevice even(QStringLiteral("Even"), &f.list);
+  TMsDevice& even = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Even")));
   even.SetModel(258);
-  TMsDevice odd(QStringLiteral("Odd"), &f.list);
+  TMsDevice& odd = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Odd")));
   odd.SetModel(257);
   ASSERT_TRUE(even.Connect());
   ASSERT_TRUE(odd.Connect());
@@ -78,7 +78,7 @@ TEST(DeviceTypes, SelectionByAddress) {
   FakeBusFixture f;
   f.AddBusDevice(258, 4, 3);
   f.AddBusDevice(258, 4, 9);
-  TMsDevice sensors(QStringLiteral("Sensore"), &f.list);
+  TMsDevice& sensors = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
   sensors.SetModel(258);
   ASSERT_TRUE(sensors.Connect());
   sensors.SetSelectedAddress(3);
@@ -96,10 +96,10 @@ TEST(DeviceTypes, SelectionByAddress) {
 TEST(DeviceTypes, FindDevicesSkipsTakenAddressesAndRestoresTheTimeout) {
   FakeBusFixture f;
   f.AddBusDevice(257, 4, 1);
-  TMsDevice powerUnits(QStringLiteral("Ciabatta"), &f.list);
+  TMsDevice& powerUnits = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Ciabatta")));
   powerUnits.SetModel(257);
   ASSERT_TRUE(powerUnits.Connect());
-  TMsDevice sensors(QStringLiteral("Sensore"), &f.list);
+  TMsDevice& sensors = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
   sensors.SetModel(258);
   f.connection.SetMinAddress(0);
   f.connection.SetMaxAddress(3);
@@ -124,9 +124,9 @@ TEST(DeviceTypes, FindDevicesSkipsTakenAddressesAndRestoresTheTimeout) {
 
 TEST(DeviceTypes, OfflineInstancesAndListOrder) {
   FakeBusFixture f;
-  TMsDevice sensors(QStringLiteral("Sensore"), &f.list);
-  TMsDevice pumps(QStringLiteral("Pompa"), &f.list);
-  TMsDevice dimmers(QStringLiteral("DimmerLuce"), &f.list);
+  TMsDevice& sensors = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
+  TMsDevice& pumps = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Pompa")));
+  TMsDevice& dimmers = *f.list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("DimmerLuce")));
   EXPECT_FALSE(sensors.CreateVirtualDevices(0));
   EXPECT_EQ(sensors.GetDeviceCount(), 0);
   EXPECT_EQ(sensors.GetSelectedAddress(), -1);
@@ -156,9 +156,9 @@ TEST(DeviceTypes, OfflineInstancesAndListOrder) {
 struct DetectionFixture : FakeBusFixture {
   DetectionFixture() {
     AddBusDevice(258, 4, 1);
-    sensors = new TMsDevice(QStringLiteral("Sensore"), &list);
+    sensors = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
     sensors->SetModel(258);
-    item = new TMsBaseData(QStringLiteral("Item"), sensors);
+    item = sensors->AddNewData(QStringLiteral("Item"));
     item->SetSerialCode(12);
     item->SetAutoDetect(true);
     Bus().onCommand = [this](uint8_t subCode, uint8_t* data, int32_t* length, int32_t) {

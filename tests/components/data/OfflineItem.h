@@ -14,13 +14,13 @@ struct OfflineFixture {
     list.OnError = [this](TDataComponent*, TMsComponentErrorCode code, uint32_t, uint8_t&) {
       errors.append(code);
     };
-    device = new TMsDevice(QStringLiteral("Sensore"), &list);
+    device = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
   }
 
   // An item whose record for the offline instance has a zero-filled buffer, as the
   // configuration-file reader leaves it.
   TMsBaseData* MakeItem(int dataSize, int dimX = 1, int dimY = 1, bool bigEndian = false) {
-    auto* item = new TMsBaseData(QStringLiteral("Item"), device);
+    auto* item = device->AddNewData(QStringLiteral("Item"));
     item->SetDataLength(dataSize);
     item->SetDimX(dimX);
     item->SetDimY(dimY);

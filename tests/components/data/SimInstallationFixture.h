@@ -115,10 +115,10 @@ class Fixture {
       errors.append({sender ? sender->Name() : QString(), code, bus});
       if (onError) onError(abortMode);
     };
-    sensors = new TMsDevice(QStringLiteral("Sensore"), &list);
+    sensors = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Sensore")));
     sensors->SetModel(258);
     sensors->SetClient(4);
-    bootLoaders = new TMsDevice(QStringLiteral("BootLoaders"), &list);
+    bootLoaders = list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("BootLoaders")));
     bootLoaders->SetModel(0);
     curve = Declare(QStringLiteral("Curve"), kCurve);
     curve->SetBlockDimension(100);
@@ -141,7 +141,7 @@ class Fixture {
   }
 
   TMsBaseData* Declare(const QString& itemName, uint16_t code) {
-    auto* item = new TMsBaseData(itemName, sensors);
+    auto* item = sensors->AddNewData(itemName);
     item->SetSerialCode(code);
     item->SetAutoDetect(true);
     return item;

@@ -216,7 +216,7 @@ TEST(Values, TextsGoThroughTheCodePage) {
 
 TEST(Errors, WithoutAHandlerTheFirstErrorRaisesAndTheRestAreDropped) {
   TQylDataList list;
-  TMsDevice device(QStringLiteral("Ciabatta"), &list);
+  TMsDevice& device = *list.AddDevice(std::make_unique<TMsDevice>(QStringLiteral("Ciabatta")));
   try {
     device.DoError(&device, ceAddressNotFound, 0);
     FAIL() << "no exception";
