@@ -7,6 +7,8 @@
 
 #include "DataModuleTransformations.h"
 #include "ItemCatalogue.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
 
 namespace {
 
@@ -153,6 +155,51 @@ TEST(ItemCatalogue, FieldsWithArraysSignsTextsAndDates) {
     const TItemRow* row = FindRow(date.table(), date.item);
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->fields[date.field].transformation, "TransformationData") << date.item;
+  }
+}
+
+void ExpectBuiltAsRow(TMsBaseData& item, const TItemRow& row) {
+  EXPECT_EQ(item.Name(), QString::fromLatin1(row.name));
+  EXPECT_EQ(item.SerialCode(), row.serialCode);
+  EXPECT_EQ(item.DataSize(), row.size);
+  EXPECT_EQ(item.DimX(), row.dimX);
+  EXPECT_EQ(item.DimY(), 1);
+  EXPECT_EQ(item.AutoDetectData(), (row.flags & ifAutoDetect) != 0);
+  EXPECT_EQ(item.SingleElementAccess, (row.flags & ifSingleElement) != 0);
+  EXPECT_EQ(item.CanSaveToFile, (row.flags & ifNoSave) == 0);
+  EXPECT_EQ(item.CanLoadFromFile, (row.flags & ifNoLoad) == 0);
+  EXPECT_EQ(item.ReadOnly, (row.flags & ifReadOnly) != 0);
+  EXPECT_EQ(item.Volatile, (row.flags & ifVolatile) != 0);
+  EXPECT_EQ(item.BlockElementAccess(), row.blockElements);
+  ASSERT_EQ(item.Structure(), !row.fields.empty());
+  if (row.fields.empty()) return;
+  const TMsStructure& layout = *item.StructureData();
+  ASSERT_EQ(layout.Count(), static_cast<int>(row.fields.size()));
+  for (int i = 0; i < layout.Count(); ++i) {
+    const TStructureItem& field = *layout.GetItem(i);
+    const TFieldRow& fieldRow = row.fields[static_cast<size_t>(i)];
+    EXPECT_EQ(field.ItemName(), QString::fromLatin1(fieldRow.name));
+    EXPECT_EQ(field.DataType(), fieldRow.type);
+    EXPECT_EQ(field.ArrayElements(), fieldRow.count);
+    EXPECT_EQ(field.DataSigned, fieldRow.isSigned);
+    EXPECT_EQ(field.Transformation() ? field.Transformation()->objectName() : QString(),
+              fieldRow.transformation ? QString::fromLatin1(fieldRow.transformation) : QString());
+  }
+}
+
+// Every table builds without a refusal into items that carry what their rows say.
+TEST(ItemCatalogue, BuildsEveryDeviceAsItsTableSays) {
+  QObject owner;
+  const TDataModuleTransformations transformations(&owner);
+  const TTransformationLookup lookup = [&](const QString& name) { return transformations.Find(name); };
+  for (const TDeviceCatalogue& catalogue : DeviceCatalogue()) {
+    TMsDevice device(QString::fromLatin1(catalogue.name));
+    ASSERT_NO_THROW(BuildItems(device, catalogue.items, lookup)) << catalogue.name;
+    ASSERT_EQ(device.GetDataCount(), static_cast<int>(catalogue.items.size()));
+    for (size_t i = 0; i < catalogue.items.size(); ++i) {
+      SCOPED_TRACE(std::string(catalogue.name) + "." + catalogue.items[i].name);
+      ExpectBuiltAsRow(*device.GetData(static_cast<int>(i)), catalogue.items[i]);
+    }
   }
 }
 
