@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+
 std::span<const TDeviceCatalogue> DeviceCatalogue() {
   static const std::array<TDeviceCatalogue, 9> devices{{
       {"Master", 256, MasterItems()},
@@ -15,4 +18,11 @@ std::span<const TDeviceCatalogue> DeviceCatalogue() {
       {"BootLoaders", 0, {}},
   }};
   return devices;
+}
+
+TMsBaseData* FindItem(const TMsDevice& device, const char* name) {
+  for (int i = 0; i < device.GetDataCount(); ++i) {
+    if (device.GetData(i)->Name() == QLatin1String(name)) return device.GetData(i);
+  }
+  return nullptr;
 }

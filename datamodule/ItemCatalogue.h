@@ -16,6 +16,9 @@ struct TDeviceCatalogue {
 // Master, Ciabatta, Sensore, Pompa, ModuloSMS, DimmerLuce, ModuloEthernet, DimmerPompe, BootLoaders.
 std::span<const TDeviceCatalogue> DeviceCatalogue();
 
+// The item of that name on a device; null when it has none.
+TMsBaseData* FindItem(const TMsDevice& device, const char* name);
+
 std::span<const TItemRow> MasterItems();
 std::span<const TItemRow> PowerUnitItems();
 std::span<const TItemRow> SensorItems();

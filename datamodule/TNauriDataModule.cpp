@@ -100,10 +100,6 @@ void TNauriDataModule::DescribeSettings() {
   QylRegistryData->SetStringList(TQylRegistryData::kIntegerList, integers);
 }
 
-bool TNauriDataModule::IsConnected() {
-  return QylMsConnection->GetBusConnected() && Master->GetDeviceCount() > 0 && !CommunicationAborted;
-}
-
 void TNauriDataModule::SetRefreshMode(int mode) {
   RefreshMode = static_cast<uint8_t>(mode);
   if (mode == 1 || mode == 2) {

@@ -47,7 +47,18 @@ class TNauriDataModule : public QObject {
   TDataModuleTransformations Transformations;
   QTimer* TimerRefresh;
 
+  // Joins the bus and builds the system model. Mode 2: with the wait box, every device's data
+  // read; 3: silent, a 5000 ms answer timeout while joining, every device's data read; 0: the
+  // devices adopted, nothing read. Does nothing while a connect or a disconnect runs.
+  bool Connect(uint8_t mode);
+  void Disconnect();
   bool IsConnected();
+  // False, with its message, when the main unit is not this product's or asks for a newer
+  // program; a recommended newer program is a warning only.
+  bool CheckControllerCompatibility();
+  // Outputs whose live state a program or the user does not own start from state 0.
+  void ResetProgramOutputStates();
+  void ReadControllerLanguages();
   // 0 stops the refresh timer, 1 runs it every 2000 ms, 2 every 250 ms; any other mode stops it.
   void SetRefreshMode(int mode);
   // The program's version: major << 16 | minor, release << 16 | build.
@@ -57,6 +68,12 @@ class TNauriDataModule : public QObject {
   QString GetControllerLanguageName(int index) const;
   bool HasControllerLanguage(const QString& name) const;
   int GetControllerLanguageCount() const { return static_cast<int>(ControllerLanguages.size()); }
+
+  // The user's name of a device (element 0) or of its n-th output, probe, pump or channel; the
+  // last matching row of NomiDispositivi counts. Empty when none matches.
+  QString GetElementName(int address, int element);
+  // Writes the name, trimmed, into that row at once; nothing when no row matches.
+  void SetElementName(int address, int element, const QString& name);
 
   // Connection state.
   QStringList ControllerLanguages;
@@ -118,6 +135,16 @@ class TNauriDataModule : public QObject {
  private:
   void CreateDevices();
   void DescribeSettings();
+  bool ReadDeviceData(uint8_t mode);
+  void ReadSmsModules();
+  bool EndConnect(bool result);
+  void ResetSelections();
+  void ShowError(int text, int caption);
+  bool RefuseCompatibility(int text, bool warningOnly);
+  int FindElementNameRow(int address, int element);
+
+  bool busy_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
+  bool waitBoxShown_ = false;
 
   TDataModuleHost& host_;
   TDataModuleDialogs& dialogs_;

@@ -28,8 +28,13 @@ class RecordingDialogs final : public TDataModuleDialogs {
 };
 
 class DataModuleTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { SetUpApplicationAndSettings(); }
+  static void TearDownTestSuite() { delete folder_; }
+
+
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpApplicationAndSettings() {
     static int argc = 1;
     static char name[] = "datamodule_tests";
     static char* argv[] = {name, nullptr};
@@ -37,7 +42,6 @@ class DataModuleTest : public ::testing::Test {
     folder_ = new QTemporaryDir;
     qputenv("XDG_CONFIG_HOME", folder_->path().toUtf8());
   }
-  static void TearDownTestSuite() { delete folder_; }
 
   static QString SettingsFile() { return folder_->filePath("Pellumar/Quorin.ini"); }
 
@@ -45,6 +49,5 @@ class DataModuleTest : public ::testing::Test {
   RecordingHost host;
   RecordingDialogs dialogs;
 
- private:
-  static QTemporaryDir* folder_;
+  static inline QTemporaryDir* folder_ = nullptr;
 };

@@ -11,8 +11,6 @@
 #include "TTranslator.h"
 #include "connection/TQylMsConnection.h"
 
-QTemporaryDir* DataModuleTest::folder_ = nullptr;
-
 namespace {
 
 TEST_F(DataModuleTest, CreatesItsComponentsWithTheirDesignedSettings) {
