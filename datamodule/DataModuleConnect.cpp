@@ -123,8 +123,10 @@ bool TNauriDataModule::ReadDeviceData(uint8_t mode) {
       Master->InitData();
       ConnectTick = qyl::CurrentClock().TickMs();
       ReadControllerLanguages();
+      ReadControllerClock();
     }
   }
+  UpdateUtcOffsetTable();
   dialogs_.SetBusyCursor(false);
   SetRefreshMode(2);
   return EndConnect(IsConnected() && !CommunicationAborted);

@@ -69,6 +69,22 @@ class TNauriDataModule : public QObject {
   bool HasControllerLanguage(const QString& name) const;
   int GetControllerLanguageCount() const { return static_cast<int>(ControllerLanguages.size()); }
 
+  // The controller's clock: the running copy, read and written by command 128, and the Ethernet
+  // module's time-zone table.
+  TDateTime GetControllerDate();
+  TDateTime GetControllerTime();
+  void SetControllerDate(TDateTime date);
+  void SetControllerTime(TDateTime time);
+  bool ReadControllerClock();
+  void WriteControllerClock(bool set);
+  // Rows from the period in force on the controller's date, written only when one differs.
+  void UpdateUtcOffsetTable();
+  int GetBlackOutElapsedSeconds();
+
+  bool HasEthernetModule();
+  // An address below the detected length of the main unit's slave identifier table.
+  bool IsValidSlaveAddress(int address);
+
   // The user's name of a device (element 0) or of its n-th output, probe, pump or channel; the
   // last matching row of NomiDispositivi counts. Empty when none matches.
   QString GetElementName(int address, int element);
@@ -94,6 +110,8 @@ class TNauriDataModule : public QObject {
   TDateTime ClockBase = 0;
   TDateTime PcClockBase = 0;
   uint64_t LastClockRead = 0;  // monotonic milliseconds
+  uint64_t TickNow = 0;        // monotonic milliseconds at the start of the current refresh tick
+  uint64_t BlackOutBaseTick = 0;
 
   // Current choices of the pages.
   int SelectedPowerUnit = 63;
@@ -142,6 +160,9 @@ class TNauriDataModule : public QObject {
   void ShowError(int text, int caption);
   bool RefuseCompatibility(int text, bool warningOnly);
   int FindElementNameRow(int address, int element);
+  TDateTime PcNow() const;
+  TMsDevice* SelectTimerDevice();
+  void MarkOutputsInBlackOut();
 
   bool busy_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
   bool waitBoxShown_ = false;

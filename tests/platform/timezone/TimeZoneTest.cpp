@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TzSetting.h"
 #include "timezone/PosixTimeZone.h"
 
 namespace qyl {
@@ -55,25 +56,6 @@ TEST(PosixTimeZone, MapsMonthWeekDayRulesOntoTheZoneInformation) {
     EXPECT_TRUE(!zone || !zone->HasDaylightRule) << notARule;
   }
 }
-
-// Sets $TZ for one test and puts back what was there.
-class TzSetting {
- public:
-  explicit TzSetting(const std::string& value) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", value.c_str(), 1);
-  }
-  ~TzSetting() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 TEST(LocalTimeZone, TakesTheRuleInTzOrTheFooterOfTheZoneFileItNames) {
   {
