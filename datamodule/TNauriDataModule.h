@@ -118,6 +118,17 @@ class TNauriDataModule : public QObject {
   QString MakePumpModuleLabel(const QString& name, int row) const;
   QString MakeLightDimmerLabel(const QString& name, int row) const;
   QString MakePumpDimmerLabel(const QString& name, int row) const;
+  // Makes a DefinizioneSensori row the current sensor and describes it by its type and unit
+  // setting; the alarm and output-program fields then convert through its transformation.
+  void SelectSensor(int row);
+  // Stores a unit setting the current sensor's type allows (else 0) and selects it again.
+  void SetSensorUnit(int unit);
+  bool IsSensorUnitSelectable() const;
+  // 0 default, 1 minimum, 2 maximum, 5 largest delta in user units; 3 resolution, 4 decimals.
+  double GetSensorLimit(int kind);
+  bool IsDigitalSensorSelected() const;
+  QByteArray GetDigitalStateText(int state) const;
+
   // The main unit's hardware code, also while it waits in its boot loader; -1 without one.
   int GetMasterHardwareCode();
 
