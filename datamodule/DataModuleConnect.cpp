@@ -1,6 +1,7 @@
 // Connecting to the controller system and closing it, the compatibility check and the languages
 // the main unit holds.
 #include <QCoreApplication>
+#include <QTimer>
 #include <array>
 
 #include "ControllerCompatibility.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kProductClient = 4;
 constexpr int kAnswerTimeoutMs = 500;
+constexpr int kAbortAnswerTimeoutMs = 1;  // every call still under way fails at once
+constexpr int kIdleRetryMs = 100;          // looks again for an idle moment while a prompt is open
 constexpr int kSilentJoinTimeoutMs = 5000;
 constexpr uint8_t kInteractive = 2;
 constexpr uint8_t kSilent = 3;
@@ -278,4 +281,32 @@ void TNauriDataModule::ReadControllerLanguages() {
     }
     ControllerLanguages.append(qyltext::DecodeCodePage(QByteArray(name.constData()), QylDataList->CodePage));
   }
+}
+
+void TNauriDataModule::AbortCommunication() {
+  QylDataList->ErrorsEnabled = false;
+  QylMsConnection->BusAccessEnabled = false;
+  QylMsConnection->SetAnswerTimeout(kAbortAnswerTimeoutMs);
+  SetRefreshMode(0);
+  RunWhenIdle(&TNauriDataModule::FinishAbort);
+  dialogs_.SetBusyCursor(true);
+  CommunicationAborted = true;
+}
+
+void TNauriDataModule::FinishAbort() {
+  host_.DisconnectSystem();
+  CommunicationAborted = false;
+  QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
+}
+
+// Runs the work from the event loop once no prompt or modal dialog is open, outside the call
+// chain that asked for it.
+void TNauriDataModule::RunWhenIdle(void (TNauriDataModule::*work)()) {
+  QTimer::singleShot(0, this, [this, work] {
+    if (qyl::OpenPromptCount() > 0) {
+      QTimer::singleShot(kIdleRetryMs, this, [this, work] { RunWhenIdle(work); });
+      return;
+    }
+    (this->*work)();
+  });
 }

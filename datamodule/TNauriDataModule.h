@@ -57,6 +57,10 @@ class TNauriDataModule : public QObject {
   // False, with its message, when the main unit is not this product's or asks for a newer
   // program; a recommended newer program is a warning only.
   bool CheckControllerCompatibility();
+  // After a communication error: every bus access stops at once and, at the next idle moment
+  // with no prompt open, FinishAbort has the main window disconnect.
+  void AbortCommunication();
+  void FinishAbort();
   // Outputs whose live state a program or the user does not own start from state 0.
   void ResetProgramOutputStates();
   void ReadControllerLanguages();
@@ -230,6 +234,8 @@ class TNauriDataModule : public QObject {
   QString SelectedName(int address, int element, int row, int prefix);
   TMsDevice* SelectTimerDevice();
   void MarkOutputsInBlackOut();
+
+  void RunWhenIdle(void (TNauriDataModule::*work)());
 
   bool busy_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
   bool waitBoxShown_ = false;

@@ -1,6 +1,7 @@
 // The data module as the program creates it: its components with their settings, the devices
 // built from the item tables, the initial state, the refresh modes and the language queries.
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 #include "DataModuleFixture.h"
@@ -10,6 +11,7 @@
 #include "TQylRegistryData.h"
 #include "TTranslator.h"
 #include "connection/TQylMsConnection.h"
+#include "prompt/PromptService.h"
 
 namespace {
 
@@ -142,6 +144,28 @@ TEST_F(DataModuleTest, ProgramVersionAndLanguageQueries) {
   EXPECT_EQ(module.GetControllerLanguageName(-1), "");
   EXPECT_TRUE(module.HasControllerLanguage("English"));
   EXPECT_FALSE(module.HasControllerLanguage("english"));
+}
+
+// The abort stops every bus access at once; the main window's disconnect waits for an idle moment
+// with no prompt open.
+TEST_F(DataModuleTest, AnAbortStopsAtOnceAndDisconnectsWhenIdle) {
+  TNauriDataModule module(host, dialogs);
+  module.SetRefreshMode(2);
+  {
+    const qyl::OpenPrompt message;
+    module.AbortCommunication();
+    EXPECT_TRUE(module.CommunicationAborted);
+    EXPECT_FALSE(module.QylMsConnection->BusAccessEnabled);
+    EXPECT_FALSE(module.QylDataList->ErrorsEnabled);
+    EXPECT_EQ(module.QylMsConnection->AnswerTimeout(), 1);
+    EXPECT_EQ(module.RefreshMode, 0);
+    EXPECT_EQ(dialogs.shown, QStringList{"busy"});
+    QCoreApplication::processEvents();  // the message's own event loop
+    EXPECT_EQ(host.disconnects, 0);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host.disconnects == 1; }, 10000));
+  EXPECT_FALSE(module.CommunicationAborted);
+  EXPECT_EQ(module.QylMsConnection->AnswerTimeout(), 500);
 }
 
 }  // namespace
