@@ -29,6 +29,7 @@ constexpr ButtonPair kButtons[] = {{pbOk, QMessageBox::Ok},
 
 void MessageBoxPrompt::ShowMessage(PromptIcon icon, const QString& text, const QString& caption) {
   QMessageBox box(ToQt(icon), caption, text, QMessageBox::Ok);
+  const OpenPrompt open;
   box.exec();
 }
 
@@ -38,6 +39,7 @@ PromptButton MessageBoxPrompt::Ask(PromptIcon icon, const QString& text, const Q
   for (const ButtonPair& pair : kButtons)
     if (buttons & pair.ours) qtButtons |= pair.qt;
   QMessageBox box(ToQt(icon), caption, text, qtButtons);
+  const OpenPrompt open;
   const int chosen = box.exec();
   for (const ButtonPair& pair : kButtons)
     if (chosen == pair.qt) return pair.ours;

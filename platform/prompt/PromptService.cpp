@@ -5,6 +5,7 @@
 namespace qyl {
 namespace {
 PromptService* installed = nullptr;
+int openPrompts = 0;
 }
 
 PromptService& Prompt() {
@@ -13,5 +14,9 @@ PromptService& Prompt() {
 }
 
 void SetPromptService(PromptService* service) { installed = service; }
+
+OpenPrompt::OpenPrompt() { ++openPrompts; }
+OpenPrompt::~OpenPrompt() { --openPrompts; }
+int OpenPromptCount() { return openPrompts; }
 
 }  // namespace qyl

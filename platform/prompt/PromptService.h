@@ -25,4 +25,15 @@ PromptService& Prompt();
 // Installs a service (not owned); null goes back to the message-box service.
 void SetPromptService(PromptService* service);
 
+// Counts the prompts and modal dialogs open for its lifetime: work that waits for an idle moment
+// waits while any is open (their event loops run it otherwise).
+class OpenPrompt {
+ public:
+  OpenPrompt();
+  ~OpenPrompt();
+  OpenPrompt(const OpenPrompt&) = delete;
+  OpenPrompt& operator=(const OpenPrompt&) = delete;
+};
+int OpenPromptCount();
+
 }  // namespace qyl
