@@ -43,7 +43,7 @@ struct TItemRow {
   int dimX = 1;
   unsigned flags = 0;
   int blockElements = 1;
-  std::vector<TFieldRow> fields;  // empty for a plain item
+  std::vector<TFieldRow> fields = {};  // empty for a plain item
   const char* transformation = nullptr;
 };
 
