@@ -1,6 +1,5 @@
 #include "TQylMsConnection.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -126,15 +125,6 @@ void TQylMsConnection::SetHostType(THostType type) {
 
 // ---- loading ----
 
-QString TQylMsConnection::LibraryPath() const {
-  QString folder = libraryFolder_;
-  if (folder.isEmpty())
-    folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-  QString base = dllName_;
-  if (base.endsWith(QStringLiteral(".dll"), Qt::CaseInsensitive)) base.chop(4);
-  return folder + QStringLiteral("/lib") + base + QStringLiteral(".so");
-}
-
 void TQylMsConnection::ShowLoadFailure() {
   const auto text = [this](int id) { return textSource_ ? textSource_(id) : QString(); };
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text(txLibraryNotFound),
@@ -143,7 +133,8 @@ void TQylMsConnection::ShowLoadFailure() {
 
 bool TQylMsConnection::LoadDll() {
   if (IsLoaded()) return true;
-  if (MultiSlave() && !dllName_.isEmpty() && library_.Open(LibraryPath())) {
+  if (MultiSlave() && !dllName_.isEmpty() &&
+      library_.Open(qyl::LibraryFilePath(libraryFolder_, dllName_))) {
     if (ControllaVersioneDll()) bus_ = library_.Create();
     if (bus_) return true;
     library_.Close();
