@@ -25,7 +25,7 @@ class TRecordingSerLibrary final : public TSerInterface {
   std::deque<bool> Results;          // results of the coming bool operations; then true
   int32_t Connected = 1;             // IsConnected's answer
   int32_t ErrorFlags = 0;            // GetLastError's answer
-  std::vector<int32_t> ReadValues;   // what every read delivers, as many as given
+  std::vector<int32_t> ReadValues;   // what every read delivers, as many as the read moves
   std::vector<uint8_t> PacketBytes;  // what ReadPacket delivers
   int32_t PacketLength = -1;         // the length ReadPacket reports; -1: the bytes delivered
 
@@ -45,9 +45,11 @@ class TRecordingSerLibrary final : public TSerInterface {
     Record("GetLastError");
     return ErrorFlags;
   }
-  bool ReadData(uint32_t id, int32_t* out) override { return Read("ReadData", id, out, {}); }
+  bool ReadData(uint32_t id, int32_t* out) override {
+    return Read("ReadData", id, out, {}, ValueCount(id));
+  }
   bool ReadElement(uint32_t id, int32_t* out, int32_t index) override {
-    return Read("ReadElement", id, out, {index});
+    return Read("ReadElement", id, out, {index}, ValueCount(id));
   }
   bool ReadPacket(uint32_t id, uint8_t* out, int32_t* length) override {
     Record("ReadPacket", id, {*length});
@@ -76,10 +78,10 @@ class TRecordingSerLibrary final : public TSerInterface {
     return Write("WriteByAddress", id, {address, value});
   }
   bool ReadMatrixElement(uint32_t id, int32_t* out, int32_t row, int32_t col) override {
-    return Read("ReadMatrixElement", id, out, {row, col});
+    return Read("ReadMatrixElement", id, out, {row, col}, 1);
   }
   bool ReadByAddress(uint32_t id, int32_t address, int32_t* out) override {
-    return Read("ReadByAddress", id, out, {address});
+    return Read("ReadByAddress", id, out, {address}, 1);
   }
 
  private:
@@ -92,9 +94,12 @@ class TRecordingSerLibrary final : public TSerInterface {
     for (int32_t n : numbers) text += " " + std::to_string(n);
     Record(text);
   }
-  // The values of a whole item or row: as many as the key's columns, at least one.
+  // The values of a whole item or row: as many as an array key's columns, at least one.
+  static size_t ValueCount(uint32_t id) {
+    return (id & serkey::kArray) ? static_cast<size_t>(std::max(1, serkey::Columns(id))) : 1;
+  }
   static std::vector<int32_t> Values(uint32_t id, const int32_t* values) {
-    return std::vector<int32_t>(values, values + std::max(1, serkey::Columns(id)));
+    return std::vector<int32_t>(values, values + ValueCount(id));
   }
   static std::string ToHex(uint32_t id) {
     char text[16];
@@ -107,10 +112,12 @@ class TRecordingSerLibrary final : public TSerInterface {
     Results.pop_front();
     return result;
   }
-  bool Read(const char* name, uint32_t id, int32_t* out, const std::vector<int32_t>& numbers) {
+  // Delivers ReadValues, at most `count` of them.
+  bool Read(const char* name, uint32_t id, int32_t* out, const std::vector<int32_t>& numbers,
+            size_t count) {
     Record(name, id, numbers);
     if (!Result()) return false;
-    std::copy(ReadValues.begin(), ReadValues.end(), out);
+    std::copy_n(ReadValues.begin(), std::min(count, ReadValues.size()), out);
     return true;
   }
   bool Write(const char* name, uint32_t id, const std::vector<int32_t>& numbers) {
