@@ -1,7 +1,6 @@
 #include "TQylNumber.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "Rounding.h"
 
@@ -75,36 +74,11 @@ bool TQylNumber::Reload() {
     DoError(false);
     return false;
   }
-  DoBeforeGetData();
-  TSerInterface* library = connection_->Object();
-  bool read = true;
-  int flags = 0;
-  {
-    std::lock_guard<ConnectionLock> guard(connection_->Lock);
-    if (library->IsConnected() != 0) {
-      read = ReadCall(library);
-      flags = library->GetLastError();
-    }
-  }
-  loaded_ = read;
-  if (read)
-    DoGetData();
-  else
-    DoError(false);
-  if (flags != 0) {
-    DoComError(flags);
-    if (flags & kSerItemNotDefined) loaded_ = true;
-  }
-  return loaded_;
+  return ReadFromDevice([this](TSerInterface* library) { return ReadCall(library); });
 }
 
 bool TQylNumber::GetData(double* out) {
-  BackupData();
-  const bool read = Reload();
-  if (read)
-    DiscardBackup();
-  else
-    RestoreBackup();
+  const bool read = ReloadKeepingValues();
   *out = ConvertToUser(ecuValue_);
   return read;
 }
@@ -172,17 +146,10 @@ bool TQylNumber::SetDataInEcu(int raw) {
     DoError(true);
     return !connection_;
   }
-  {
-    std::lock_guard<ConnectionLock> guard(connection_->Lock);
-    loaded_ = WriteCall(connection_->Object(), raw);
-  }
-  if (loaded_) {
-    ecuValue_ = raw;
-    DoSetData();
-  } else {
-    DoError(true);
-  }
-  return loaded_;
+  if (!WriteToDevice([&](TSerInterface* library) { return WriteCall(library, raw); })) return false;
+  ecuValue_ = raw;
+  DoSetData();
+  return true;
 }
 
 // ---- other operations ----

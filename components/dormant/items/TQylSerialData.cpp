@@ -264,9 +264,59 @@ bool TQylSerialData::Writable(int64_t value) const {
 
 bool TQylSerialData::LibraryMissing() const { return !connection_ || !connection_->LoadDll(); }
 
+bool TQylSerialData::ReadFromDevice(const std::function<bool(TSerInterface*)>& calls) {
+  DoBeforeGetData();
+  TSerInterface* library = connection_->Object();
+  bool read = true;
+  int flags = 0;
+  {
+    std::lock_guard<ConnectionLock> guard(connection_->Lock);
+    if (library->IsConnected() != 0) {
+      read = calls(library);
+      flags = library->GetLastError();
+    }
+  }
+  loaded_ = read;
+  if (read)
+    DoGetData();
+  else
+    DoError(false);
+  if (flags != 0) {
+    DoComError(flags);
+    if (flags & kSerItemNotDefined) loaded_ = true;
+  }
+  return loaded_;
+}
+
+bool TQylSerialData::WriteToDevice(const std::function<bool(TSerInterface*)>& calls) {
+  {
+    std::lock_guard<ConnectionLock> guard(connection_->Lock);
+    loaded_ = calls(connection_->Object());
+  }
+  if (!loaded_) DoError(true);
+  return loaded_;
+}
+
+bool TQylSerialData::EachElement(TSerInterface* library, int count,
+                                 const std::function<bool(int)>& call) {
+  for (int i = 0; i < count; ++i)
+    if (!call(i) || library->GetLastError() != 0) return false;
+  return true;
+}
+
 void TQylSerialData::SetColumns(int count) {
   dataId_ = (dataId_ & ~serkey::kColumns) |
             ((static_cast<uint32_t>(count) << serkey::kColumnShift) & serkey::kColumns);
+}
+
+bool TQylSerialData::ReloadKeepingValues() {
+  BackupData();
+  const bool read = Reload();
+  if (read)
+    DiscardBackup();
+  else
+    RestoreBackup();
+  return read;
 }
 
 bool TQylSerialData::Refresh() {

@@ -140,6 +140,8 @@ class TQylSerialData : public QObject {
   // The device integer for a user value; none when the re-read of a partial mask merge failed,
   // so that nothing is written.
   std::optional<int> EcuValueFor(double user, int* current);
+  // Reload with the held values kept safe: a failed read puts them back.
+  bool ReloadKeepingValues();
   // Re-reads the item with its messages held back (the mask merge's read); true when it read.
   bool RereadQuietly();
   // Whether an integer may be written: no conversion failure and within DataLength bytes.
@@ -150,6 +152,14 @@ class TQylSerialData : public QObject {
   int Merge(int held, int raw) const;
   // No connection, or one whose library cannot be loaded.
   bool LibraryMissing() const;
+  // The device read of Reload once the library is there: the calls inside the lock (none while
+  // the library is not connected), the events, the error flags; returns whether loaded.
+  bool ReadFromDevice(const std::function<bool(TSerInterface*)>& calls);
+  // A locked write: Loaded becomes the calls' result; OnError follows a failure.
+  bool WriteToDevice(const std::function<bool(TSerInterface*)>& calls);
+  // Calls call(0..count-1) while each succeeds and the library reports no error; true when all
+  // succeeded.
+  static bool EachElement(TSerInterface* library, int count, const std::function<bool(int)>& call);
   void NotifyDataChanged();
   void SetColumns(int count);  // bits 12-19 of DataId
   void SetArrayBit() { dataId_ |= serkey::kArray; }

@@ -2,8 +2,11 @@
 // connection over the recording serial library with the prompt scripted.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QObject>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "DataMessages.h"
@@ -43,6 +46,15 @@ class RecordingConnection {
     auto* library = static_cast<TRecordingSerLibrary*>(connection.Object());
     library->LockProbe = [this] { return connection.Lock.HeldByCurrentThread(); };
     return library;
+  }
+
+  // The calls the library took since the last time, each checked to be made inside the lock.
+  static std::vector<std::string> TakeCalls(TRecordingSerLibrary* library) {
+    for (const TRecordingSerLibrary::Call& call : library->Journal)
+      EXPECT_TRUE(call.locked) << call.text;
+    std::vector<std::string> calls = library->Texts();
+    library->Journal.clear();
+    return calls;
   }
 
   qyl::ScriptedPrompt prompt;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using CallList = std::vector<std::string>;
+
 struct Error {
   int code;
   bool writing;
@@ -27,21 +29,13 @@ class NumberCalls : public ::testing::Test, public RecordingConnection {
     };
   }
   void Hold(int raw) { item.InitData(&raw); }
-  std::vector<std::string> Taken() {
-    for (const TRecordingSerLibrary::Call& call : library->Journal)
-      EXPECT_TRUE(call.locked) << call.text;
-    std::vector<std::string> calls = library->Texts();
-    library->Journal.clear();
-    return calls;
-  }
+  CallList Taken() { return TakeCalls(library); }
 
   TRecordingSerLibrary* library = nullptr;
   TQylNumber item;
   RecordingControl control;
   std::vector<Error> errors;
 };
-
-using CallList = std::vector<std::string>;
 
 struct TableCase {
   const char* name;

@@ -64,7 +64,9 @@ class StandIn final : public TSerStandIn {
   }
 
   bool WriteData(uint32_t id, const int32_t* values) override {
-    return Write(id, values, Count(id), [&](const uint8_t* bytes, uint32_t size) {
+    const int count = Count(id);
+    return Write(id, values, count, [&](const uint8_t* bytes, uint32_t size) {
+      if (id & serkey::kArray) return bus_.SetVector(Index(id), bytes, size, 0, count);
       return bus_.SetData(Index(id), bytes, size, -1);
     });
   }

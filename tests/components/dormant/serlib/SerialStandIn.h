@@ -5,9 +5,9 @@
 // An item's key maps onto the bus like this: the serial code (bits 0-7) is the item index; the
 // values are two bytes with 0x200, one otherwise, sign-extended on reading with 0x400; whole-item
 // and row reads and writes of an array key (0x100) move max(1, the key's columns) values, all
-// others one. Each operation is the bus's data, row, element or memory (space 0) operation, in
-// the device's byte order; an answer of another byte count fails. ReadPacket moves the item's
-// raw bytes, at most *length of them.
+// others one (a whole array is written as a block). Each operation is the bus's data, row,
+// element or memory (space 0) operation, in the device's byte order; an answer of another byte
+// count fails. ReadPacket moves the item's raw bytes, at most *length of them.
 //
 // GetLastError gives the flags of the last operation: 0x4 item absent (answer 34), 0x1 no or
 // incomplete answer, 0x2 refused (answers 147 and 215), 0x8 not on the bus.
