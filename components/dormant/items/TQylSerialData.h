@@ -163,6 +163,7 @@ class TQylSerialData : public QObject {
   void NotifyDataChanged();
   void SetColumns(int count);  // bits 12-19 of DataId
   void SetArrayBit() { dataId_ |= serkey::kArray; }
+  void SetPacketBit() { dataId_ |= serkey::kPacket; }
 
   double Coefficient(int index);
   double UserFromTable(double v) const;
