@@ -27,8 +27,12 @@ class TQylArrayData : public TQylSerialData {
   void DiscardBackup() override { backup_.clear(); }
   void RestoreBackup() override;
   bool Download() override { return SetDataInEcu(held_); }
+  bool WriteToFile(TCustomIniFile* ini) override;
+  bool ReadFromFile(TCustomIniFile* ini) override;
   void UpdateData(const void*) override {}
   bool ResetDefault(bool write) override;
+  bool ReadFromHCFFile(TCustomIniFile* ini) override;
+  bool WriteToHCFFile(TCustomIniFile* ini) override;
 
  protected:
   TQylArrayData(TDataKind kind, QObject* owner);
@@ -48,6 +52,17 @@ class TQylArrayData : public TQylSerialData {
       if (!call(i)) return false;
     return true;
   }
+
+  // The file forms: an element's ini key, and the HCF line's type and fields 4 and 5 (a matrix
+  // also checks them against its own counts when reading).
+  struct HcfHeader {
+    int type;
+    int field4;
+    int field5;
+    bool dimensions;
+  };
+  virtual QString ElementKey(int row, int col) const = 0;
+  virtual HcfHeader Hcf() const = 0;
 
   virtual bool ReadCalls(TSerInterface* library) = 0;
   virtual bool WriteCalls(TSerInterface* library, const std::vector<int>& values) = 0;

@@ -41,6 +41,8 @@ class TQylMatrix : public TQylArrayData {
   bool SetDouble(int row, int col, double value) { return SetData(value, row, col); }
 
  protected:
+  QString ElementKey(int row, int col) const override;
+  HcfHeader Hcf() const override;
   bool ReadCalls(TSerInterface* library) override;
   bool WriteCalls(TSerInterface* library, const std::vector<int>& values) override;
 

@@ -45,10 +45,15 @@ class TQylNumber : public TQylSerialData {
   void DiscardBackup() override {}
   void RestoreBackup() override { ecuValue_ = backup_; }
   bool Download() override;
+  bool WriteToFile(TCustomIniFile* ini) override;
+  bool ReadFromFile(TCustomIniFile* ini) override;
   void UpdateData(const void* raw) override;
   bool ResetDefault(bool write) override;
+  bool ReadFromHCFFile(TCustomIniFile* ini) override;
+  bool WriteToHCFFile(TCustomIniFile* ini) override;
 
  private:
+  QString FileKey() const;
   bool ReadCall(TSerInterface* library);
   bool WriteCall(TSerInterface* library, int value);
 

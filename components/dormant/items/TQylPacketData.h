@@ -41,8 +41,12 @@ class TQylPacketData : public TQylSerialData {
   void DiscardBackup() override {}
   void RestoreBackup() override {}
   bool Download() override { return false; }
+  bool WriteToFile(TCustomIniFile*) override { return false; }
+  bool ReadFromFile(TCustomIniFile*) override { return false; }
   void UpdateData(const void* raw) override;  // [32-bit length][bytes]
   bool ResetDefault(bool) override { return false; }
+  bool ReadFromHCFFile(TCustomIniFile*) override { return false; }
+  bool WriteToHCFFile(TCustomIniFile*) override { return false; }
 
  private:
   void Unregister();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "DataMessages.h"
 #include "TBaseTransformation.h"
@@ -23,6 +24,8 @@ constexpr int kNoTableValue = -10000001;
 constexpr int kZeroDenominatorValue = -10000002;
 
 enum TDataKind : uint8_t { dkNumber = 0, dkVector = 1, dkMatrix = 2, dkPacket = 3 };
+
+class TCustomIniFile;
 
 class TQylSerialData : public QObject {
   Q_OBJECT
@@ -112,6 +115,9 @@ class TQylSerialData : public QObject {
   int ConvertToEcu(double user, int* current);
   double ConvertToUser(int raw);
   bool Refresh();
+  // The ini form with FileSection replaced by `section` for the call.
+  bool WriteToSection(TCustomIniFile* ini, const QString& section);
+  bool ReadFromSection(TCustomIniFile* ini, const QString& section);
 
   // In the order of their slots.
   virtual void AllocateMemory() = 0;
@@ -129,8 +135,12 @@ class TQylSerialData : public QObject {
   virtual void DiscardBackup() = 0;
   virtual void RestoreBackup() = 0;
   virtual bool Download() = 0;
+  virtual bool WriteToFile(TCustomIniFile* ini) = 0;
+  virtual bool ReadFromFile(TCustomIniFile* ini) = 0;
   virtual void UpdateData(const void* raw) = 0;
   virtual bool ResetDefault(bool write) = 0;
+  virtual bool ReadFromHCFFile(TCustomIniFile* ini) = 0;
+  virtual bool WriteToHCFFile(TCustomIniFile* ini) = 0;
 
  protected:
   TQylSerialData(TDataKind kind, QObject* owner);
@@ -142,6 +152,19 @@ class TQylSerialData : public QObject {
   std::optional<int> EcuValueFor(double user, int* current);
   // Reload with the held values kept safe: a failed read puts them back.
   bool ReloadKeepingValues();
+  // The file forms' common start: both FileKeyName and FileSection empty is done (true), one of
+  // them empty a failure (false); none when the operation goes on.
+  std::optional<bool> FileStart() const;
+  // One element's value: the user value as general-format text, or the device integer.
+  void WriteValue(TCustomIniFile* ini, const QString& key, int raw);
+  std::optional<double> ReadUserValue(TCustomIniFile* ini, const QString& key);
+  std::optional<int> ReadDeviceValue(TCustomIniFile* ini, const QString& key);
+  // The HCF line: type 0xF0 + type, DataId, DataMask, the two given fields, the values.
+  QString HcfLine(int type, int field4, int field5, const std::vector<int>& values) const;
+  // The values of the item's HCF line, checked whole first (hexadecimal fields, `count` values,
+  // and for a matrix its own column and row counts); the key is deleted only when it is good.
+  std::optional<std::vector<int>> ReadHcfLine(TCustomIniFile* ini, size_t count,
+                                              std::optional<std::pair<int, int>> dims);
   // Re-reads the item with its messages held back (the mask merge's read); true when it read.
   bool RereadQuietly();
   // Whether an integer may be written: no conversion failure and within DataLength bytes.

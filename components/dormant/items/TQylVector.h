@@ -37,6 +37,8 @@ class TQylVector : public TQylArrayData {
   bool SetDataInEcu(const int* values);
 
  protected:
+  QString ElementKey(int row, int col) const override;
+  HcfHeader Hcf() const override;
   bool ReadCalls(TSerInterface* library) override;
   bool WriteCalls(TSerInterface* library, const std::vector<int>& values) override;
 };
