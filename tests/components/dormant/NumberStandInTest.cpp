@@ -1,7 +1,9 @@
 // Numbers end to end through the stand-in and the simulator, in both byte orders: reads equal
 // the device, writes land, one request per call, and the device's refusals reach the item.
 #include "StandInFixture.h"
+#include "TDataRefresher.h"
 #include "TQylNumber.h"
+#include "TQylPacketData.h"
 
 namespace {
 
@@ -97,6 +99,29 @@ TEST_P(NumberStandIn, RefusalsReachTheItem) {
   TQylNumber* wrongWidth = Number(kWord);  // one byte asked of a word
   EXPECT_FALSE(wrongWidth->Refresh());
   EXPECT_EQ(errors.back(), (std::pair<int, bool>{serflag::kNoAnswer, false}));
+}
+
+TEST_P(NumberStandIn, TheRefresherAndPacketsReadThroughTheStandIn) {
+  TDataRefresher refresher;
+  refresher.SetSleepTime(3600000);  // polls only when the test calls them
+  refresher.SetConnection(&connection.connection);
+  refresher.SetEnabled(true);
+  TQylNumber* word = Number(kWord);
+  word->SetDataLength(2);
+  word->SetSigned(true);
+  refresher.AddRefresh(word, 10, word->DataId());
+  TQylPacketData packet(nullptr, kRecord);
+  packet.SetDataLength(2);
+  packet.SetOffset(1);
+  packet.SetDataRefresher(&refresher);
+  packet.SetActive(true);
+  refresher.Thread()->PollRefreshes();
+  EXPECT_EQ(word->EcuValue(), -2);
+  EXPECT_EQ(packet.EcuValue(), 0x0908);  // the structured item's bytes 7, 8, 9 from byte 1
+  EXPECT_EQ(Requests(), 2u);
+  ASSERT_TRUE(engine.SetItemContents(kAddress, kRecord, {1, 2, 3}));
+  ASSERT_TRUE(packet.Refresh());
+  EXPECT_EQ(packet.EcuValue(), 0x0302);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, NumberStandIn, ::testing::Values(false, true),
