@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Configures and builds the product into build/bin; with --sanitize the sanitizer build's tests
-# (build-asan), with --fuzz the fuzz targets (build-fuzz, clang).
+# (build-asan), with --tsan the ThreadSanitizer build's tests (build-tsan), with --fuzz the fuzz
+# targets (build-fuzz, clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ "${1:-}" == "--sanitize" ]]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQYL_SANITIZE=ON >/dev/null
   cmake --build build-asan --target sanitize_tests
+elif [[ "${1:-}" == "--tsan" ]]; then
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQYL_TSAN=ON >/dev/null
+  cmake --build build-tsan --target tsan_tests
 elif [[ "${1:-}" == "--fuzz" ]]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQYL_FUZZ=ON >/dev/null

@@ -1,27 +1,23 @@
-// The bus library as a loaded module: dlopen by full path, the three exports bound with dlsym.
+// The bus library as a loaded module: opened by full path, the three exports bound by name.
 #pragma once
 
 #include <QString>
 
 #include "QylMsBus.h"
+#include "library/LoadedLibrary.h"
 
 class BusLibrary {
  public:
-  BusLibrary() = default;
-  ~BusLibrary() { Close(); }
-  BusLibrary(const BusLibrary&) = delete;
-  BusLibrary& operator=(const BusLibrary&) = delete;
-
   // Opens the file and binds the exports; false (and closed) when the file or an export is
   // missing.
   bool Open(const QString& path);
   void Close();
-  bool IsOpen() const { return handle_ != nullptr; }
+  bool IsOpen() const { return module_.IsOpen(); }
 
   TCreateClassInstanceFn Create = nullptr;
   TDestroyClassInstanceFn Destroy = nullptr;
   TGetDLLVersionFn Version = nullptr;
 
  private:
-  void* handle_ = nullptr;
+  qyl::LoadedLibrary module_;
 };

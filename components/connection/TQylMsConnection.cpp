@@ -1,6 +1,5 @@
 #include "TQylMsConnection.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -127,15 +126,6 @@ void TQylMsConnection::SetHostType(THostType type) {
 
 // ---- loading ----
 
-QString TQylMsConnection::LibraryPath() const {
-  QString folder = libraryFolder_;
-  if (folder.isEmpty())
-    folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-  QString base = dllName_;
-  if (base.endsWith(QStringLiteral(".dll"), Qt::CaseInsensitive)) base.chop(4);
-  return folder + QStringLiteral("/lib") + base + QStringLiteral(".so");
-}
-
 QString TQylMsConnection::Text(int id) const {
   QString text = textSource_ ? textSource_(id) : QString();
   if (!text.isEmpty()) return text;
@@ -153,7 +143,8 @@ void TQylMsConnection::ShowLoadFailure() {
 
 bool TQylMsConnection::LoadDll() {
   if (IsLoaded()) return true;
-  if (MultiSlave() && !dllName_.isEmpty() && library_.Open(LibraryPath())) {
+  if (MultiSlave() && !dllName_.isEmpty() &&
+      library_.Open(qyl::LibraryFilePath(libraryFolder_, dllName_))) {
     if (ControllaVersioneDll()) bus_ = library_.Create();
     if (bus_) return true;
     library_.Close();

@@ -129,7 +129,6 @@ class TQylMsConnection : public QObject {
   bool Live() const;                    // gate L
   bool GateB();                         // on the bus
   bool GateA();                         // bus access enabled and on the bus
-  QString LibraryPath() const;
   QString Text(int id) const;
   void ShowLoadFailure();
   static bool AllMoved(int32_t moved, int length) { return length >= 0 && moved == length; }
