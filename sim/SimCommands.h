@@ -5,6 +5,7 @@
 
 namespace qylsim {
 
+inline constexpr uint8_t kSysCompatibility = 3;
 inline constexpr uint8_t kSysBufferLength = 9;
 inline constexpr uint8_t kSysExternalMemory = 16;
 inline constexpr uint8_t kSysBootIdentity = 30;

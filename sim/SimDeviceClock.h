@@ -9,6 +9,12 @@
 
 namespace qylsim {
 
+// What a test changes in the clock's read answers.
+struct SimClockKnobs {
+  uint8_t fields = 0x07;     // answer flags: bit 0 time, bit 1 weekday, bit 2 day number follow
+  bool blackOutNext = false; // the next read answer reports a black-out (bit 3), then clears
+};
+
 class SimDeviceClock {
  public:
   // Starts at the machine's local time; nowMs is the engine's clock.
@@ -20,7 +26,12 @@ class SimDeviceClock {
 
   uint64_t SecondsSince2000(uint64_t nowMs) const { return base_ + (nowMs - baseAtMs_) / 1000; }
 
+  SimClockKnobs& knobs() { return knobs_; }
+
  private:
+  SimReply ReadAnswer(uint64_t nowMs);
+
+  SimClockKnobs knobs_;
   uint64_t base_ = 0;      // seconds since 1 January 2000 00:00 at baseAtMs_
   uint64_t baseAtMs_ = 0;
 };

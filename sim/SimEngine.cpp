@@ -282,6 +282,22 @@ std::vector<SimFirmwareRecord> SimEngine::FirmwareRecords(uint8_t device) const 
   return slave ? slave->firmwareRecords() : std::vector<SimFirmwareRecord>{};
 }
 
+void SimEngine::SetCompatibility(uint8_t device, std::optional<Bytes> table) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (SimSlave* slave = FindSlave(device)) slave->SetCompatibility(std::move(table));
+}
+
+SimClockKnobs SimEngine::ClockKnobs(uint8_t device) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SimSlave* slave = FindSlave(device);
+  return slave ? slave->clockKnobs() : SimClockKnobs{};
+}
+
+void SimEngine::SetClockKnobs(uint8_t device, const SimClockKnobs& knobs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (SimSlave* slave = FindSlave(device)) slave->clockKnobs() = knobs;
+}
+
 SimMasterState SimEngine::MasterState() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return master_ ? master_->State() : SimMasterState{};

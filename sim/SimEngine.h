@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "SimDeviceClock.h"
 #include "SimFaults.h"
 #include "SimInstallation.h"
 #include "SimRecords.h"
@@ -67,6 +68,10 @@ class SimEngine {
   void SetFaults(uint8_t device, const SimFaults& faults);
   void ChangeFaults(uint8_t device, const std::function<void(SimFaults&)>& change);
   std::vector<SimFirmwareRecord> FirmwareRecords(uint8_t device) const;
+  // The main unit's compatibility table (system command 3); none refuses the command.
+  void SetCompatibility(uint8_t device, std::optional<Bytes> table);
+  SimClockKnobs ClockKnobs(uint8_t device) const;
+  void SetClockKnobs(uint8_t device, const SimClockKnobs& knobs);
   SimMasterState MasterState() const;
   SimMasterSettings MasterSettings() const;
   void SetMasterSettings(const SimMasterSettings& settings);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct SimDevice {
   uint16_t bufferLength = 0; // system command 9 answer; 0 = not reported (refused)
   bool startsInBootLoader = false;
   bool mainUnit = false;     // the bus master of the installation
+  // The main unit's compatibility table, answered to system command 3 {254, 1}: two bytes an
+  // entry. Without one the command is refused.
+  std::optional<Bytes> compatibility;
   std::vector<SimItem> items;
   std::map<uint8_t, Bytes> memorySpaces;  // memory read and written by address, per space
   std::map<uint8_t, Bytes> identifiers;   // answers of read by identifier

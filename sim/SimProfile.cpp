@@ -249,6 +249,11 @@ void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
     d.flash.pagesPerChip = static_cast<uint16_t>(Number(w[2], 1, 8192));
     d.flash.pageSize = static_cast<uint16_t>(Number(w[3], 1, 65535));
     if (w.size() == 5) d.flash.fill = Byte(w[4]);
+  } else if (key == "compatibility") {
+    Bytes table;
+    for (size_t i = 1; i < w.size(); ++i) table.push_back(Byte(w[i]));
+    if (table.size() > qylwire::kMaxDataBlock) throw ProfileError("a compatibility table fits one answer");
+    d.compatibility = std::move(table);
   } else if (key == "identifier") {
     if (w.size() < 3 || w[2].text != "=") throw ProfileError("identifier ID = BYTE ... expected");
     Bytes bytes;

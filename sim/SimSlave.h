@@ -43,6 +43,8 @@ class SimSlave {
   SimFaults& faults() { return faults_; }
   SimItemStore& store() { return store_; }
   SimFlash* flash() { return flash_ ? &*flash_ : nullptr; }
+  SimClockKnobs& clockKnobs() { return clock_.knobs(); }
+  void SetCompatibility(std::optional<Bytes> table) { device_.compatibility = std::move(table); }
   const SimItemStore& store() const { return store_; }
   const std::vector<SimFirmwareRecord>& firmwareRecords() const { return records_; }
 
@@ -59,6 +61,7 @@ class SimSlave {
   SimReply BootLoaderCommand(uint8_t subCode, const Bytes& data);
   SimReply Presence(bool withSerial) const;
   SimReply Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const;
+  SimReply Compatibility(const Bytes& data) const;
   void Send(const SimReply& reply, bool scrambled, uint64_t now);
   void CarryOut(uint64_t now);
   void Restart(bool intoBootLoader, uint64_t now);

@@ -19,6 +19,9 @@ struct ModuleCommand {
 };
 inline constexpr ModuleCommand kModuleCommands[] = {{258, 129, 1}, {260, 136, 2}, {260, 137, 186}};
 
+// The request of the main unit's compatibility table.
+inline const Bytes kCompatibilityRequest{254, 1};
+
 std::optional<SimReply> ModuleCommandReply(uint16_t model, uint8_t subCode, const Bytes& data) {
   for (const ModuleCommand& command : kModuleCommands) {
     if (command.model == model && command.subCode == subCode) {
@@ -67,6 +70,12 @@ SimReply SimSlave::Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi
   return Accepted({device_.client, LowByte(model), HighByte(model), versionLo, device_.hardwareCode, versionHi});
 }
 
+// The main unit's compatibility table, when it keeps one.
+SimReply SimSlave::Compatibility(const Bytes& data) const {
+  if (!device_.mainUnit || !device_.compatibility || data != kCompatibilityRequest) return Refused();
+  return Accepted(*device_.compatibility);
+}
+
 SimReply SimSlave::DeviceRequest(const Bytes& payload, uint64_t now) {
   const uint8_t command = payload[0];
   const Bytes args(payload.begin() + 1, payload.end());
@@ -92,6 +101,8 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
   switch (subCode) {
     case kSysClock:
       return clock_.Command(data, now);
+    case kSysCompatibility:
+      return Compatibility(data);
     case kSysExternalMemory:
       return flash_ ? flash_->Command(data) : Refused();
 

@@ -12,15 +12,18 @@ device MainUnit
   serial 0x1001
   byte-order little
   buffer-length 256
+  compatibility 0 0x81
   item 0  TempoScroll scalar size 1 = 4
   item 1  Agenda vector 16 fields 2,2,2 fill 255
   item 2  IdentificativiSlave vector 32 size 1 fill 255 = 0 1 1 2 3 4 5 6 7
   item 3  MessaggiAgendaStruct vector 16 fields 22t
   item 4  NomiDispositivi vector 32 fields 22t,1,1 = "Main unit" 0 0 "Lights and filter" 1 0 "Heaters" 2 0 "Probes" 3 0 "Dosing" 4 0 "SMS" 5 0 "Lights" 6 0 "Network" 7 0 "Wave pumps" 8 0
-  item 5  LanguageArea vector 256 size 1 = 0x45 0x6E 0x67 0x6C 0x69 0x73 0x68 0 0x49 0x74 0x61 0x6C 0x69 0x61 0x6E 0x6F 0
+  # Language area: at each PuntatoriLingue element a start and an end offset (main unit's byte
+  # order), then the names those offsets enclose.
+  item 5  LanguageArea vector 256 size 1 = 8 0 15 0 15 0 23 0 0x45 0x6E 0x67 0x6C 0x69 0x73 0x68 0x49 0x74 0x61 0x6C 0x69 0x61 0x6E 0x6F
   item 6  StringhePerLingua scalar size 2 = 120
   item 7  LinguaAttuale scalar size 1 = 0
-  item 8  PuntatoriLingue vector 8 size 2 fill 255 = 0 8
+  item 8  PuntatoriLingue vector 8 size 2 fill 255 = 0 4
   item 9  CharSet vector 2 size 1 = 0 0
   item 10 DefinizioneCiabatte vector 8 fields 1,1,1 fill 255 = 8 1 0 4 2 0
   item 11 DefinizioneSensori vector 16 fields 1,1,1 fill 255 = 0 3 0 1 3 1 2 3 2 3 3 3

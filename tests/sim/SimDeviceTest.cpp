@@ -127,6 +127,36 @@ TEST(SimDevice, KeepsAClockThatABroadcastSets) {
   EXPECT_EQ(line.Request(5, {0x00, 128, 7}, key).code(), 34);
 }
 
+TEST(SimDevice, ClockKnobsChooseTheAnswerFieldsAndReportOneBlackOut) {
+  test::Line line(VectorInstallation());
+  EXPECT_TRUE(line.Send(EncodeRequest(254, {0x00, 128, 151, 0x10, 0x0E, 0x00, 3, 0x28, 0x23})).empty());
+  uint8_t key = line.OpenSession(5, 0x1234);
+  line.engine().SetClockKnobs(5, {0x06, true});
+  EXPECT_EQ(line.Request(5, {0x00, 128, 0}, key).data(), (Bytes{0x0E, 3, 0x28, 0x23}));
+  EXPECT_EQ(line.Request(5, {0x00, 128, 0}, key).data(), (Bytes{0x06, 3, 0x28, 0x23}));
+  line.engine().SetClockKnobs(5, {0x04, false});
+  EXPECT_EQ(line.Request(5, {0x00, 128, 0}, key).data(), (Bytes{0x04, 0x28, 0x23}));
+  EXPECT_FALSE(line.engine().ClockKnobs(5).blackOutNext);
+}
+
+TEST(SimDevice, OnlyAMainUnitWithATableAnswersTheCompatibilityRequest) {
+  SimInstallation installation = VectorInstallation();
+  installation.devices[0].mainUnit = true;
+  installation.master.silent = true;
+  installation.devices.push_back(test::PlainDevice(6, 0x5678));
+  installation.devices.back().compatibility = Bytes{0, 0x81};
+  test::Line line(installation);
+  uint8_t key = line.OpenSession(5, 0x1234);
+  EXPECT_EQ(line.Request(5, {0x00, 3, 254, 1}, key).code(), 34);  // no table
+  line.engine().SetCompatibility(5, Bytes{3, 0x82, 1, 0x01, 9});
+  const AnswerDecoder answer = line.Request(5, {0x00, 3, 254, 1}, key);
+  EXPECT_EQ(answer.code(), 100);
+  EXPECT_EQ(answer.data(), (Bytes{3, 0x82, 1, 0x01, 9}));
+  EXPECT_EQ(line.Request(5, {0x00, 3, 254, 2}, key).code(), 34);
+  uint8_t slaveKey = line.OpenSession(6, 0x5678);
+  EXPECT_EQ(line.Request(6, {0x00, 3, 254, 1}, slaveKey).code(), 34);  // not a main unit
+}
+
 TEST(SimDevice, MovesFlashPagesThroughThePageBuffer) {
   SimInstallation installation = VectorInstallation();
   installation.devices[0].flash = SimFlashLayout{2, 4, 8, 0xFF};

@@ -33,6 +33,29 @@ TEST(SimProfile, ShippedProfilesLoad) {
   EXPECT_EQ(names->byteCount(), 32u * 24u);
 }
 
+// The language names as the program finds them: at each PuntatoriLingue element (0xFFFF ends the
+// list) a start and an end offset, least significant byte first on this main unit.
+TEST(SimProfile, DefaultLanguageAreaHoldsTheNamesBehindTheirOffsets) {
+  const ProfileResult result = LoadProfileFile(std::string(QYL_SOURCE_DIR) + "/sim/profiles/default.profile");
+  ASSERT_TRUE(result.ok);
+  const SimDevice& main = result.installation.devices[0];
+  ASSERT_FALSE(main.bigEndian);
+  const SimItem* pointers = FindItem(main, 8);
+  const SimItem* area = FindItem(main, 5);
+  ASSERT_TRUE(pointers && area);
+  const auto word = [](const Bytes& bytes, size_t at) { return bytes.at(at) | bytes.at(at + 1) << 8; };
+  std::vector<std::string> names;
+  for (size_t i = 0; i < pointers->elementCount() && word(pointers->contents, 2 * i) != 0xFFFF; ++i) {
+    const size_t entry = word(pointers->contents, 2 * i);
+    const size_t start = word(area->contents, entry);
+    const size_t end = word(area->contents, entry + 2);
+    ASSERT_LE(start, end);
+    names.emplace_back(area->contents.begin() + start, area->contents.begin() + end);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"English", "Italiano"}));
+  EXPECT_EQ(main.compatibility, (Bytes{0, 0x81}));
+}
+
 TEST(SimProfile, WritesValuesInTheDeviceByteOrder) {
   const ProfileResult result = ParseProfile(
       "device a\n byte-order big\n wide-index yes\n"

@@ -1,0 +1,150 @@
+// The controller's clock: the module's running copy, the read from the device that keeps the time
+// with the black-out it may report, the broadcast write, and the Ethernet module's time-zone table.
+#include "ClockCommand.h"
+#include "ItemCatalogue.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TNauriDataModule.h"
+#include "TimeEncodings.h"
+#include "UtcOffsetTable.h"
+#include "clock/Clock.h"
+#include "connection/TQylMsConnection.h"
+#include "timezone/TimeZone.h"
+
+namespace {
+
+constexpr int kClockAnswerRoom = 100;
+constexpr uint32_t kBlackOutSettleMs = 3000;
+constexpr int kRecentBlackOutSeconds = 60;
+constexpr int kBlackOutState = 120;
+enum UtcField { kOffset = 0, kStartingTime = 1 };
+
+// Ends the table's delayed write on every way out.
+class DelayedWrite {
+ public:
+  explicit DelayedWrite(TMsBaseData& item) : item_(item) { item_.SetDelayedWrite(true); }
+  ~DelayedWrite() { item_.SetDelayedWrite(false); }
+  DelayedWrite(const DelayedWrite&) = delete;
+  DelayedWrite& operator=(const DelayedWrite&) = delete;
+
+ private:
+  TMsBaseData& item_;
+};
+
+}  // namespace
+
+TDateTime TNauriDataModule::PcNow() const { return FromQDateTime(qyl::CurrentClock().Now()); }
+
+TDateTime TNauriDataModule::GetControllerDate() { return WholeDays(ClockBase + PcNow() - PcClockBase); }
+
+TDateTime TNauriDataModule::GetControllerTime() { return TimeOfDay(ClockBase + PcNow() - PcClockBase); }
+
+void TNauriDataModule::SetControllerDate(TDateTime date) {
+  ClockBase = WholeDays(date) + TimeOfDay(ClockBase);
+  WriteControllerClock(true);
+  UpdateUtcOffsetTable();
+}
+
+void TNauriDataModule::SetControllerTime(TDateTime time) {
+  ClockBase = WholeDays(ClockBase) + TimeOfDay(time);
+  WriteControllerClock(true);
+}
+
+// The power unit whose address DispositivoTimer holds, else the main unit.
+TMsDevice* TNauriDataModule::SelectTimerDevice() {
+  const int address = static_cast<int>(FindItem(*Master, "DispositivoTimer")->GetValue());
+  if (IsValidSlaveAddress(address)) {
+    if (Ciabatta->SelectIfValidAddress(address)) return Ciabatta;
+    if (Master->GetDeviceCount() == 0) return nullptr;
+    Master->SetSelectedDevice(0);
+    return Master;
+  }
+  return Master->SelectIfValidAddress(address) ? Master : nullptr;
+}
+
+bool TNauriDataModule::ReadControllerClock() {
+  if (!IsConnected()) return false;
+  ClockBase = GetControllerDate() + GetControllerTime();
+  PcClockBase = PcNow();
+  LastClockRead = TickNow;
+  TMsDevice* timer = SelectTimerDevice();
+  if (!timer) return false;
+  uint8_t answer[kClockAnswerRoom] = {0};
+  int length = 1;
+  if (!timer->SendCommand(kClockCommand, answer, length, kClockAnswerRoom)) return false;
+  if (length > 0 && answer[0] & kClockBlackOut) {
+    qyl::CurrentClock().Wait(kBlackOutSettleMs);
+    MarkOutputsInBlackOut();
+    WriteControllerClock(true);
+    return true;
+  }
+  const std::optional<TDateTime> clock = DecodeClockAnswer(std::span(answer, static_cast<size_t>(length)), ClockBase);
+  if (!clock) return false;
+  ClockBase = *clock;
+  return true;
+}
+
+// After a black-out that ended less than a minute ago every output starts in the black-out state.
+void TNauriDataModule::MarkOutputsInBlackOut() {
+  TMsBaseData* counters = FindItem(*Master, "ContatoriBlackOut");
+  if (!counters->GetDefined() || !FindItem(*Master, "ProgrammiBlackOut")->GetDefined()) return;
+  counters->LoadAllData();
+  BlackOutBaseTick = TickNow;
+  if (GetBlackOutElapsedSeconds() >= kRecentBlackOutSeconds) return;
+  TMsBaseData* outputs = FindItem(*Ciabatta, "NUscite");
+  TMsBaseData* states = FindItem(*Ciabatta, "StatoUscite");
+  for (int i = 0; i < Ciabatta->GetDeviceCount(); ++i) {
+    if (!IsValidSlaveAddress(Ciabatta->GetDeviceInstance(i)->Address)) continue;
+    Ciabatta->SetSelectedDevice(i);
+    const int count = static_cast<int>(outputs->GetValue());
+    for (int output = 0; output < count; ++output) states->SetVectorElement(output, kBlackOutState);
+  }
+}
+
+int TNauriDataModule::GetBlackOutElapsedSeconds() {
+  const auto counted = static_cast<int64_t>(FindItem(*Master, "ContatoriBlackOut")->GetVectorElement(0));
+  return static_cast<int>(counted + static_cast<int64_t>((TickNow - BlackOutBaseTick) / 1000));
+}
+
+void TNauriDataModule::WriteControllerClock(bool set) {
+  if (!IsConnected()) return;
+  std::array<uint8_t, 7> command = EncodeClockWrite(ClockBase, set);
+  PcClockBase = PcNow();
+  int length = static_cast<int>(command.size());
+  QylMsConnection->SetBroadCastMode(true);
+  QylMsConnection->SendCommand(Master, kClockCommand, command.data(), &length, 0);
+  QylMsConnection->SetBroadCastMode(false);
+}
+
+void TNauriDataModule::UpdateUtcOffsetTable() {
+  if (!HasEthernetModule()) return;
+  TMsBaseData* table = FindItem(*ModuloEthernet, "UtcTimeOffsetTable");
+  if (!table->GetDefined()) return;
+  const int count = table->GetDetectedDimensionX();
+  const std::vector<UtcOffsetRow> rows = UtcOffsetRows(qyl::LocalTimeZone(), GetControllerDate(), count);
+  if (rows.empty()) return;
+  bool current = true;
+  for (size_t i = 0; i < rows.size() && current; ++i) {
+    const int row = static_cast<int>(i);
+    current = static_cast<int>(table->GetVectorField(row, kOffset)) == rows[i].offset &&
+              static_cast<uint32_t>(table->GetVectorField(row, kStartingTime)) == rows[i].startingTime;
+  }
+  if (current) return;
+  DelayedWrite delayed(*table);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    table->SetVectorField(static_cast<int>(i), kOffset, rows[i].offset);
+    table->SetVectorField(static_cast<int>(i), kStartingTime, rows[i].startingTime);
+  }
+}
+
+bool TNauriDataModule::IsValidSlaveAddress(int address) {
+  TMsBaseData* identifiers = FindItem(*Master, "IdentificativiSlave");
+  return address >= 0 && identifiers->GetLoaded() && address < identifiers->GetDetectedDimensionX();
+}
+
+bool TNauriDataModule::HasEthernetModule() {
+  TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloEthernet");
+  if (!ModuloEthernet->DataLoaded || ModuloEthernet->GetDeviceCount() == 0) return false;
+  if (!definition->GetDefined() || !definition->GetLoaded()) return false;
+  return IsValidSlaveAddress(static_cast<int>(definition->GetField(1)));
+}

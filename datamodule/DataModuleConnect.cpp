@@ -1,0 +1,277 @@
+// Connecting to the controller system and closing it, the compatibility check and the languages
+// the main unit holds.
+#include <QCoreApplication>
+#include <array>
+
+#include "ControllerCompatibility.h"
+#include "DataModuleTexts.h"
+#include "ItemCatalogue.h"
+#include "QylBusWire.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TNauriDataModule.h"
+#include "TQylDataList.h"
+#include "TTranslator.h"
+#include "clock/Clock.h"
+#include "codepage/CodePage.h"
+#include "connection/TQylMsConnection.h"
+#include "prompt/PromptService.h"
+
+namespace {
+
+constexpr int kProductClient = 4;
+constexpr int kAnswerTimeoutMs = 500;
+constexpr int kSilentJoinTimeoutMs = 5000;
+constexpr uint8_t kInteractive = 2;
+constexpr uint8_t kSilent = 3;
+constexpr uint8_t kCompatibilityCommand = 3;
+constexpr std::array<uint8_t, 2> kCompatibilityRequest{254, 1};
+constexpr uint32_t kItemAbsent = beRequestRefused;  // the main unit keeps no compatibility table
+constexpr int kLanguageArea = 5;                    // raw area of the language names and texts
+constexpr int kLanguageNameRoom = 256;              // a name and its terminating zero
+constexpr int kEndOfLanguages = 0xFFFF;
+constexpr int kSmsPointersPosition = 5;             // read only when a configuration is saved
+constexpr int kOldMainUnitVersion = 218;            // below it the main unit's data are not read
+constexpr int kResettableStateLimit = 111;
+constexpr int kUserOwnedState = 65;
+
+// Versions of the SMS module whose data are not read.
+bool IsOldSmsModule(int version) { return version < 258 || version == 262; }
+
+// A 16-bit value in the given byte order.
+int Word(const uint8_t* bytes, bool bigEndian) {
+  return bigEndian ? bytes[0] << 8 | bytes[1] : bytes[1] << 8 | bytes[0];
+}
+
+}  // namespace
+
+bool TNauriDataModule::Connect(uint8_t mode) {
+  if (busy_) return false;
+  dialogs_.SetBusyCursor(true);
+  Disconnect();
+  busy_ = true;
+  if (mode == kInteractive) {
+    dialogs_.ShowWaitBox(Translator->GetString(txWaitBoxCaption), Translator->GetString(txConnectingWait));
+    waitBoxShown_ = true;
+    QCoreApplication::processEvents();
+  }
+  QylMsConnection->SetAnswerTimeout(mode == kSilent ? kSilentJoinTimeoutMs : kAnswerTimeoutMs);
+  QylMsConnection->BusAccessEnabled = true;
+  QylDataList->ErrorsEnabled = true;
+  SensorCycleDone = LightDimmerCycleDone = PumpDimmerCycleDone = false;
+
+  if (!QylMsConnection->ConnectToBus()) {
+    QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
+    dialogs_.SetBusyCursor(false);
+    ShowError(txCannotConnect, txSystemCaption);
+    return EndConnect(false);
+  }
+  QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
+  ConnectTick = qyl::CurrentClock().TickMs();
+  if (QylMsConnection->GetDeviceCount() == 0) {
+    dialogs_.SetBusyCursor(false);
+    ShowError(txNoDevice, txSystemCaption);
+    return EndConnect(false);
+  }
+  QylDataList->SetNeverSaved(true);
+  ControllerLanguages.clear();
+  if (waitBoxShown_) {
+    dialogs_.SetWaitText(Translator->GetString(txLoadingData));
+    QCoreApplication::processEvents();
+  }
+  try {
+    return ReadDeviceData(mode);
+  } catch (const std::exception& error) {
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error,
+                              Translator->GetString(txDataLoadError) + "\n" + QString::fromStdString(error.what()),
+                              Translator->GetString(txSystemCaption));
+    busy_ = false;
+    Disconnect();
+    dialogs_.SetBusyCursor(false);
+    return EndConnect(false);
+  }
+}
+
+// Adopts every device type's instances and, in modes 2 and 3, reads their data.
+bool TNauriDataModule::ReadDeviceData(uint8_t mode) {
+  const bool read = mode == kInteractive || mode == kSilent;
+  const auto connect = [read](TMsDevice* device) { return device->Connect() && read; };
+  if (connect(Ciabatta)) {
+    Ciabatta->InitData();
+    ResetProgramOutputStates();
+  }
+  for (TMsDevice* device : {Sensore, ModuloEthernet, Pompa, DimmerLuce, DimmerPompe}) {
+    if (connect(device)) device->InitData();
+  }
+  if (connect(ModuloSMS)) ReadSmsModules();
+
+  if (Master->Connect()) {
+    if (!CheckControllerCompatibility()) {
+      if (!CommunicationAborted) {
+        busy_ = false;
+        Disconnect();
+      }
+      dialogs_.SetBusyCursor(false);
+      return EndConnect(false);
+    }
+    const TDeviceProperties* main = Master->GetDeviceInstance(0);
+    if (read && main->VersionHi == 0 && main->VersionLo < kOldMainUnitVersion) {
+      dialogs_.SetBusyCursor(false);
+      return EndConnect(true);
+    }
+    if (read) {
+      Master->InitData();
+      ConnectTick = qyl::CurrentClock().TickMs();
+      ReadControllerLanguages();
+      ReadControllerClock();
+    }
+  }
+  UpdateUtcOffsetTable();
+  dialogs_.SetBusyCursor(false);
+  SetRefreshMode(2);
+  return EndConnect(IsConnected() && !CommunicationAborted);
+}
+
+// Every SMS module's data but the memory pointers, unless its firmware is too old for them.
+void TNauriDataModule::ReadSmsModules() {
+  for (int i = 0; i < ModuloSMS->GetDeviceCount(); ++i) {
+    ModuloSMS->SetSelectedDevice(i);
+    const TDeviceProperties* module = ModuloSMS->GetDeviceInstance(i);
+    if (IsOldSmsModule(module->VersionHi * 256 + module->VersionLo)) {
+      OldSmsModule = true;
+      continue;
+    }
+    for (int k = 0; k < ModuloSMS->GetDataCount(); ++k) {
+      TMsBaseData* item = ModuloSMS->GetData(k);
+      if (k != kSmsPointersPosition && !item->Volatile) item->LoadAllData();
+    }
+  }
+}
+
+bool TNauriDataModule::EndConnect(bool result) {
+  if (waitBoxShown_) dialogs_.CloseWaitBox();
+  waitBoxShown_ = false;
+  busy_ = false;
+  return result;
+}
+
+void TNauriDataModule::Disconnect() {
+  if (busy_) return;
+  busy_ = true;
+  QylMsConnection->DisconnectFromBus();
+  for (TMsDevice* device : {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet}) {
+    device->Disconnect();
+  }
+  ControllerLanguages.clear();
+  SetRefreshMode(0);
+  ResetSelections();
+  QylDataList->ErrorsEnabled = false;
+  busy_ = false;
+}
+
+void TNauriDataModule::ResetSelections() {
+  PowerUnitSelected = false;
+  SelectedPowerUnitAddress = -1;
+  SelectedOutput = 0;
+  SelectedSensorType = 255;
+  SelectedSensor = -1;
+  PumpModuleSelected = false;
+  SelectedPumpModuleAddress = -1;
+  SelectedPump = 0;
+  SelectedPumpModule = -1;
+  LightDimmerSelected = false;
+  SelectedLightDimmerAddress = -1;
+  SelectedLight = 0;
+  SelectedLightDimmer = -1;
+  PumpDimmerSelected = false;
+  SelectedPumpDimmerAddress = -1;
+  SelectedDimmedPump = 0;
+  SelectedPumpDimmer = -1;
+}
+
+bool TNauriDataModule::IsConnected() {
+  return QylMsConnection->GetBusConnected() && Master->GetDeviceCount() > 0 && !CommunicationAborted;
+}
+
+void TNauriDataModule::ShowError(int text, int caption) {
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Translator->GetString(text), Translator->GetString(caption));
+}
+
+bool TNauriDataModule::CheckControllerCompatibility() {
+  if (!IsConnected() || CommunicationAborted) return false;
+  uint32_t mostSignificant = 0, leastSignificant = 0;
+  GetProgramFileVersion(mostSignificant, leastSignificant);
+  Master->SetSelectedDevice(0);
+  if (Master->GetDeviceInstance(0)->Client != kProductClient) return RefuseCompatibility(txNoDevice, false);
+
+  // Room for the longest answer a frame carries: a shorter one would cut the table.
+  std::array<uint8_t, qylwire::kAnswerFrameCapacity> answer{};
+  std::copy(kCompatibilityRequest.begin(), kCompatibilityRequest.end(), answer.begin());
+  int length = static_cast<int>(kCompatibilityRequest.size());
+  if (!Master->SendCommand(kCompatibilityCommand, answer.data(), length, static_cast<int>(answer.size()))) {
+    if (QylMsConnection->GetLastError() == kItemAbsent) return true;
+    return RefuseCompatibility(txCompatibilityUnknown, false);
+  }
+  switch (CheckCompatibilityTable(std::span(answer.data(), static_cast<size_t>(length)), mostSignificant >> 16,
+                                  mostSignificant & 0xFFFF)) {
+    case TCompatibility::RequiredNewer: return RefuseCompatibility(txProgramTooOld, false);
+    case TCompatibility::RecommendedNewer: return RefuseCompatibility(txProgramUpdateRecommended, true);
+    case TCompatibility::Compatible: break;
+  }
+  return true;
+}
+
+// The message of a failed check, shown while the refresh keeps the link busy.
+bool TNauriDataModule::RefuseCompatibility(int text, bool warningOnly) {
+  SetRefreshMode(1);
+  qyl::Prompt().ShowMessage(warningOnly ? qyl::PromptIcon::Warning : qyl::PromptIcon::Error, Translator->GetString(text),
+                            Translator->GetString(txCompatibilityCaption));
+  SetRefreshMode(0);
+  return warningOnly;
+}
+
+void TNauriDataModule::ResetProgramOutputStates() {
+  TMsBaseData* outputs = FindItem(*Ciabatta, "NUscite");
+  TMsBaseData* requested = FindItem(*Ciabatta, "StatoUscite");
+  TMsBaseData* live = FindItem(*Ciabatta, "StatoUsciteC");
+  for (int i = 0; i < Ciabatta->GetDeviceCount(); ++i) {
+    Ciabatta->SetSelectedDevice(i);
+    const int count = static_cast<int>(outputs->GetValue());
+    for (int output = 0; output < count; ++output) {
+      const int state = static_cast<int>(live->GetVectorElement(output)) & 0x7F;
+      if (state <= kResettableStateLimit && state != kUserOwnedState) requested->SetVectorElement(output, 0);
+    }
+  }
+}
+
+// Each PuntatoriLingue element until 0xFFFF names an entry of the language area: the start and
+// end offsets of a name. Any failed read, or an entry whose name would not fit, empties the list.
+void TNauriDataModule::ReadControllerLanguages() {
+  ControllerLanguages.clear();
+  if (!IsConnected()) return;
+  TMsBaseData* pointers = FindItem(*Master, "PuntatoriLingue");
+  Master->SetSelectedDevice(0);
+  const int count = pointers->GetDetectedDimensionX();
+  for (int i = 0; i < count; ++i) {
+    const int entry = static_cast<int>(pointers->GetVectorElement(i));
+    if (entry == kEndOfLanguages) return;
+    Master->UpdateSelectedDevice();
+    const bool bigEndian = Master->GetDeviceInstance(Master->SelectedDevice)->BigEndian;
+    uint8_t range[4];
+    QByteArray name;
+    bool read = QylMsConnection->GetVector(Master, kLanguageArea, range, 4, entry, 4);
+    const int start = read ? Word(range, bigEndian) : 0;
+    const int length = read ? Word(range + 2, bigEndian) - start : 0;
+    read = read && length >= 0 && length < kLanguageNameRoom;
+    if (read && length > 0) {
+      name.resize(length);
+      read = QylMsConnection->GetVector(Master, kLanguageArea, reinterpret_cast<uint8_t*>(name.data()), length,
+                                        start, length);
+    }
+    if (!read) {
+      ControllerLanguages.clear();
+      return;
+    }
+    ControllerLanguages.append(qyltext::DecodeCodePage(QByteArray(name.constData()), QylDataList->CodePage));
+  }
+}

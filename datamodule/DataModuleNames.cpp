@@ -1,0 +1,34 @@
+// The user's names of devices and their elements, kept by the main unit in NomiDispositivi.
+#include "ItemCatalogue.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TNauriDataModule.h"
+
+namespace {
+
+enum NameField { kName = 0, kAddress = 1, kElement = 2 };
+
+}  // namespace
+
+// The last row naming that element, -1 when none does or the names are not loaded.
+int TNauriDataModule::FindElementNameRow(int address, int element) {
+  TMsBaseData* names = FindItem(*Master, "NomiDispositivi");
+  if (!names->GetLoaded()) return -1;
+  for (int row = names->GetDetectedDimensionX() - 1; row >= 0; --row) {
+    if (static_cast<int>(names->GetVectorField(row, kAddress)) == address &&
+        static_cast<int>(names->GetVectorField(row, kElement)) == element) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+QString TNauriDataModule::GetElementName(int address, int element) {
+  const int row = FindElementNameRow(address, element);
+  return row < 0 ? QString() : FindItem(*Master, "NomiDispositivi")->GetStringInStruct(kName, row, 0);
+}
+
+void TNauriDataModule::SetElementName(int address, int element, const QString& name) {
+  const int row = FindElementNameRow(address, element);
+  if (row >= 0) FindItem(*Master, "NomiDispositivi")->SetStringInStruct(name.trimmed(), kName, row, 0);
+}

@@ -1,0 +1,16 @@
+// Numbers of the texts the data module shows.
+#pragma once
+
+enum TDataModuleText : int {
+  txCannotConnect = 45,
+  txNoDevice = 46,
+  txSystemCaption = 47,
+  txDataLoadError = 48,
+  txWaitBoxCaption = 220,
+  txConnectingWait = 221,
+  txLoadingData = 222,
+  txCompatibilityCaption = 230,
+  txCompatibilityUnknown = 231,
+  txProgramTooOld = 232,
+  txProgramUpdateRecommended = 233,
+};

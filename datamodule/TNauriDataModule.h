@@ -1,0 +1,175 @@
+// The model of the whole controller system: the bus connection, the translator, the settings,
+// the data list with the nine device types and their items, the transformations and the refresh
+// timer, and the state every page reads. One instance lives from program start to its end.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "DataModuleInterfaces.h"
+#include "DataModuleTransformations.h"
+#include "DateTime.h"
+
+class QTimer;
+class TMsDevice;
+class TQylDataList;
+class TQylMsConnection;
+class TQylRegistryData;
+class TTranslator;
+
+class TNauriDataModule : public QObject {
+  Q_OBJECT
+
+ public:
+  // Reads the settings and loads the language library; pushes nothing to the connection.
+  TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& dialogs, QObject* owner = nullptr);
+  ~TNauriDataModule() override;
+  TNauriDataModule(const TNauriDataModule&) = delete;
+  TNauriDataModule& operator=(const TNauriDataModule&) = delete;
+
+  // Components, in design order.
+  TQylMsConnection* QylMsConnection;
+  TTranslator* Translator;
+  TQylRegistryData* QylRegistryData;
+  std::unique_ptr<TQylDataList> QylDataList;
+  TMsDevice* Master;
+  TMsDevice* Ciabatta;
+  TMsDevice* Sensore;
+  TMsDevice* Pompa;
+  TMsDevice* ModuloSMS;
+  TMsDevice* DimmerLuce;
+  TMsDevice* ModuloEthernet;
+  TMsDevice* DimmerPompe;
+  TMsDevice* BootLoaders;
+  TDataModuleTransformations Transformations;
+  QTimer* TimerRefresh;
+
+  // Joins the bus and builds the system model. Mode 2: with the wait box, every device's data
+  // read; 3: silent, a 5000 ms answer timeout while joining, every device's data read; 0: the
+  // devices adopted, nothing read. Does nothing while a connect or a disconnect runs.
+  bool Connect(uint8_t mode);
+  void Disconnect();
+  bool IsConnected();
+  // False, with its message, when the main unit is not this product's or asks for a newer
+  // program; a recommended newer program is a warning only.
+  bool CheckControllerCompatibility();
+  // Outputs whose live state a program or the user does not own start from state 0.
+  void ResetProgramOutputStates();
+  void ReadControllerLanguages();
+  // 0 stops the refresh timer, 1 runs it every 2000 ms, 2 every 250 ms; any other mode stops it.
+  void SetRefreshMode(int mode);
+  // The program's version: major << 16 | minor, release << 16 | build.
+  static void GetProgramFileVersion(uint32_t& mostSignificant, uint32_t& leastSignificant);
+
+  // The languages the main unit held when the system connected.
+  QString GetControllerLanguageName(int index) const;
+  bool HasControllerLanguage(const QString& name) const;
+  int GetControllerLanguageCount() const { return static_cast<int>(ControllerLanguages.size()); }
+
+  // The controller's clock: the running copy, read and written by command 128, and the Ethernet
+  // module's time-zone table.
+  TDateTime GetControllerDate();
+  TDateTime GetControllerTime();
+  void SetControllerDate(TDateTime date);
+  void SetControllerTime(TDateTime time);
+  bool ReadControllerClock();
+  void WriteControllerClock(bool set);
+  // Rows from the period in force on the controller's date, written only when one differs.
+  void UpdateUtcOffsetTable();
+  int GetBlackOutElapsedSeconds();
+
+  bool HasEthernetModule();
+  // An address below the detected length of the main unit's slave identifier table.
+  bool IsValidSlaveAddress(int address);
+
+  // The user's name of a device (element 0) or of its n-th output, probe, pump or channel; the
+  // last matching row of NomiDispositivi counts. Empty when none matches.
+  QString GetElementName(int address, int element);
+  // Writes the name, trimmed, into that row at once; nothing when no row matches.
+  void SetElementName(int address, int element, const QString& name);
+
+  // Connection state.
+  QStringList ControllerLanguages;
+  bool CommunicationAborted = false;
+  bool OldSmsModule = false;
+  int ClockSyncPeriod = 20000;
+  uint64_t ConnectTick = 0;  // monotonic milliseconds
+  uint8_t RefreshMode = 0;
+  bool SensorCycleDone = false;
+  bool LightDimmerCycleDone = false;
+  bool PumpDimmerCycleDone = false;
+  bool EthernetStatusFailed = false;
+  bool SmsStatusFailed = false;
+  bool TestSmsAccepted = false;
+  bool SmsDataLoaded = false;
+
+  // The controller's clock: ClockBase at the PC's local time PcClockBase.
+  TDateTime ClockBase = 0;
+  TDateTime PcClockBase = 0;
+  uint64_t LastClockRead = 0;  // monotonic milliseconds
+  uint64_t TickNow = 0;        // monotonic milliseconds at the start of the current refresh tick
+  uint64_t BlackOutBaseTick = 0;
+
+  // Current choices of the pages.
+  int SelectedPowerUnit = 63;
+  int SelectedPowerUnitAddress = -1;
+  int SelectedOutput = 0;
+  bool PowerUnitSelected = false;
+  int SelectedPumpModule = -1;
+  int SelectedPumpModuleAddress = -1;
+  int SelectedPump = -1;
+  bool PumpModuleSelected = false;
+  int SelectedLightDimmer = -1;
+  int SelectedLightDimmerAddress = -1;
+  int SelectedLight = -1;
+  bool LightDimmerSelected = false;
+  int SelectedPumpDimmer = -1;
+  int SelectedPumpDimmerAddress = -1;
+  int SelectedDimmedPump = -1;
+  bool PumpDimmerSelected = false;
+  std::array<int, 9> SavedSelections;
+
+  // The current sensor and the description of its type.
+  int SelectedSensor = -1;
+  int SelectedSensorAddress = -1;
+  int SelectedSensorProbe = -1;
+  int SelectedSensorType = 255;
+  int SelectedSensorUnit = 0;
+  QByteArray SelectedSensorTypeName;
+  QByteArray SelectedSensorUnitText;
+  TBaseTransformation* SelectedSensorTransformation;
+  double SelectedSensorDefault = 0;
+  double SelectedSensorMinimum = 0;
+  double SelectedSensorMaximum = 0;
+  float SelectedSensorMaxDelta = 0;
+  double SelectedSensorResolution = 0;
+  double SelectedSensorZero = 0;
+  int SelectedSensorDecimals = 0;
+  int SelectedSensorStateCode = 0;
+
+ private:
+  void CreateDevices();
+  void DescribeSettings();
+  bool ReadDeviceData(uint8_t mode);
+  void ReadSmsModules();
+  bool EndConnect(bool result);
+  void ResetSelections();
+  void ShowError(int text, int caption);
+  bool RefuseCompatibility(int text, bool warningOnly);
+  int FindElementNameRow(int address, int element);
+  TDateTime PcNow() const;
+  TMsDevice* SelectTimerDevice();
+  void MarkOutputsInBlackOut();
+
+  bool busy_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
+  bool waitBoxShown_ = false;
+
+  TDataModuleHost& host_;
+  TDataModuleDialogs& dialogs_;
+};
+
+// The one instance while it lives.
+extern TNauriDataModule* NauriDataModule;

@@ -1,0 +1,53 @@
+// The data module without a window: recorders for the host and the dialogs, a fake clock, and the
+// settings in a temporary configuration folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "TNauriDataModule.h"
+#include "clock/FakeClock.h"
+
+class RecordingHost final : public TDataModuleHost {
+ public:
+  void DisconnectSystem() override { ++disconnects; }
+  int disconnects = 0;
+};
+
+// Keeps what the module showed, in order: "wait:caption|text", "text:...", "close", "busy", "idle".
+class RecordingDialogs final : public TDataModuleDialogs {
+ public:
+  void ShowWaitBox(const QString& caption, const QString& text) override { shown << "wait:" + caption + "|" + text; }
+  void SetWaitText(const QString& text) override { shown << "text:" + text; }
+  void CloseWaitBox() override { shown << "close"; }
+  void SetBusyCursor(bool busy) override { shown << (busy ? "busy" : "idle"); }
+  QStringList shown;
+};
+
+class DataModuleTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { SetUpApplicationAndSettings(); }
+  static void TearDownTestSuite() { delete folder_; }
+
+
+ protected:
+  static void SetUpApplicationAndSettings() {
+    static int argc = 1;
+    static char name[] = "datamodule_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    folder_ = new QTemporaryDir;
+    qputenv("XDG_CONFIG_HOME", folder_->path().toUtf8());
+  }
+
+  static QString SettingsFile() { return folder_->filePath("Pellumar/Quorin.ini"); }
+
+  qyl::FakeClock clock{QDateTime(QDate(2027, 5, 19), QTime(19, 12, 10))};
+  RecordingHost host;
+  RecordingDialogs dialogs;
+
+  static inline QTemporaryDir* folder_ = nullptr;
+};

@@ -1,0 +1,147 @@
+// The data module as the program creates it: its components with their settings, the devices
+// built from the item tables, the initial state, the refresh modes and the language queries.
+#include <QFile>
+#include <QTimer>
+
+#include "DataModuleFixture.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TQylDataList.h"
+#include "TQylRegistryData.h"
+#include "TTranslator.h"
+#include "connection/TQylMsConnection.h"
+
+namespace {
+
+TEST_F(DataModuleTest, CreatesItsComponentsWithTheirDesignedSettings) {
+  TNauriDataModule module(host, dialogs);
+  EXPECT_EQ(NauriDataModule, &module);
+  EXPECT_EQ(module.findChild<TQylMsConnection*>("QylMsConnection"), module.QylMsConnection);
+  EXPECT_EQ(module.findChild<TTranslator*>("Translator"), module.Translator);
+  EXPECT_EQ(module.findChild<TQylRegistryData*>("QylRegistryData"), module.QylRegistryData);
+  EXPECT_EQ(module.findChild<QTimer*>("TimerRefresh"), module.TimerRefresh);
+
+  const TQylMsConnection& connection = *module.QylMsConnection;
+  EXPECT_TRUE(connection.AutoLoadLibrary);
+  EXPECT_EQ(connection.DllName(), "QylMsBus.dll");
+  EXPECT_EQ(connection.BaudRate(), 9600);
+  EXPECT_EQ(connection.BootBaudRate(), 9600);
+  EXPECT_EQ(connection.Port(), 1);
+  EXPECT_EQ(connection.MaxPort(), 20);
+  EXPECT_EQ(connection.AnswerTimeout(), 500);
+  EXPECT_EQ(connection.AnswerEnumerationTimeout(), 35);
+  EXPECT_EQ(connection.ConnectionTimeout(), 40000);
+  EXPECT_EQ(connection.MaxAddress(), 238);
+  EXPECT_TRUE(connection.Echo());
+  EXPECT_EQ(connection.BootTime(), 500);
+  EXPECT_TRUE(connection.AutoInsertEchoOnBoot);
+  EXPECT_EQ(module.QylDataList->Connection(), module.QylMsConnection);
+  EXPECT_EQ(module.Translator->DllName(), "KivLanguages.dll");
+  EXPECT_FALSE(module.TimerRefresh->isActive());
+  EXPECT_EQ(module.TimerRefresh->interval(), 400);
+}
+
+TEST_F(DataModuleTest, BuildsTheNineDeviceTypesFromTheItemTables) {
+  TNauriDataModule module(host, dialogs);
+  const struct {
+    TMsDevice* device;
+    const char* name;
+    int model;
+    int client;
+    int items;
+  } devices[] = {{module.Master, "Master", 256, -1, 58},        {module.Ciabatta, "Ciabatta", 257, 4, 15},
+                 {module.Sensore, "Sensore", 258, 4, 9},         {module.Pompa, "Pompa", 259, 4, 10},
+                 {module.ModuloSMS, "ModuloSMS", 260, 4, 21},    {module.DimmerLuce, "DimmerLuce", 261, 4, 8},
+                 {module.ModuloEthernet, "ModuloEthernet", 262, 4, 16},
+                 {module.DimmerPompe, "DimmerPompe", 263, 4, 6}, {module.BootLoaders, "BootLoaders", 0, -1, 0}};
+  ASSERT_EQ(module.QylDataList->GetDeviceCount(), 9);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(devices[i].name);
+    EXPECT_EQ(module.QylDataList->GetDevice(i), devices[i].device);
+    EXPECT_EQ(devices[i].device->Name(), devices[i].name);
+    EXPECT_EQ(devices[i].device->Model(), devices[i].model);
+    EXPECT_EQ(devices[i].device->Client(), devices[i].client);
+    EXPECT_EQ(devices[i].device->GetDataCount(), devices[i].items);
+  }
+  // Date fields convert through the module's own day-number transformation.
+  const TMsBaseData* agenda = module.Master->GetData(1);
+  ASSERT_EQ(agenda->Name(), "Agenda");
+  EXPECT_EQ(agenda->StructureData()->GetItem(0)->Transformation(), module.Transformations.TransformationData);
+}
+
+TEST_F(DataModuleTest, StartsDisconnectedWithItsInitialState) {
+  TNauriDataModule module(host, dialogs);
+  EXPECT_FALSE(module.IsConnected());
+  EXPECT_EQ(module.RefreshMode, 0);
+  EXPECT_EQ(module.ClockSyncPeriod, 20000);
+  EXPECT_EQ(module.ClockBase, FromQDateTime(clock.Now()));
+  EXPECT_EQ(module.PcClockBase, module.ClockBase);
+  EXPECT_EQ(module.SelectedPowerUnit, 63);
+  EXPECT_EQ(module.SelectedPowerUnitAddress, -1);
+  EXPECT_EQ(module.SelectedOutput, 0);
+  EXPECT_FALSE(module.PowerUnitSelected);
+  EXPECT_EQ(module.SelectedSensor, -1);
+  EXPECT_EQ(module.SelectedSensorType, 255);
+  EXPECT_EQ(module.SelectedSensorTransformation, module.Transformations.TransformationIdentity);
+  EXPECT_EQ(module.SelectedPumpModule, -1);
+  EXPECT_EQ(module.SelectedLightDimmerAddress, -1);
+  EXPECT_EQ(module.SelectedDimmedPump, -1);
+  for (int saved : module.SavedSelections) EXPECT_EQ(saved, -1);
+  EXPECT_FALSE(module.CommunicationAborted);
+  EXPECT_EQ(module.GetControllerLanguageCount(), 0);
+  EXPECT_TRUE(host.disconnects == 0 && dialogs.shown.isEmpty());
+}
+
+TEST_F(DataModuleTest, ReadsItsSettingsWithTheirDefaults) {
+  QFile::remove(SettingsFile());
+  {
+    TNauriDataModule module(host, dialogs);
+    const TQylRegistryData& settings = *module.QylRegistryData;
+    EXPECT_EQ(settings.KeyName, "Software\\Pellumar\\Quorin");
+    EXPECT_EQ(settings.GetStringData("ProxyName"), "proxy.example.com");
+    EXPECT_EQ(settings.GetStringData("BackGround"), "");
+    EXPECT_EQ(settings.GetIntData("Port"), 0);
+    EXPECT_EQ(settings.GetIntData("Language"), 0);
+    EXPECT_EQ(settings.GetIntData("UseProxy"), 0);
+    EXPECT_EQ(settings.GetIntData("Passive"), 0);
+    EXPECT_EQ(settings.GetIntData("ProxyPort"), 80);
+    EXPECT_EQ(settings.GetIntData("AutoDetectPort"), 1);
+    module.QylRegistryData->SetIntData("Port", 3);
+  }
+  TNauriDataModule again(host, dialogs);  // the settings were written back when the module went
+  EXPECT_EQ(again.QylRegistryData->GetIntData("Port"), 3);
+  EXPECT_EQ(again.QylMsConnection->Port(), 1);  // nothing is pushed to the connection
+}
+
+TEST_F(DataModuleTest, RefreshModesSetTheTimer) {
+  TNauriDataModule module(host, dialogs);
+  const struct {
+    int mode;
+    bool active;
+    int interval;
+  } modes[] = {{1, true, 2000}, {2, true, 250}, {0, false, 250}, {2, true, 250}, {7, false, 250}};
+  for (const auto& m : modes) {
+    module.SetRefreshMode(m.mode);
+    EXPECT_EQ(module.RefreshMode, m.mode);
+    EXPECT_EQ(module.TimerRefresh->isActive(), m.active) << m.mode;
+    EXPECT_EQ(module.TimerRefresh->interval(), m.interval) << m.mode;
+  }
+}
+
+TEST_F(DataModuleTest, ProgramVersionAndLanguageQueries) {
+  uint32_t most = 1, least = 1;
+  TNauriDataModule::GetProgramFileVersion(most, least);
+  EXPECT_EQ(most, QYL_TEST_PROGRAM_VERSION_MS);
+  EXPECT_EQ(least, QYL_TEST_PROGRAM_VERSION_LS);
+
+  TNauriDataModule module(host, dialogs);
+  module.ControllerLanguages = {"English", "Italiano"};
+  EXPECT_EQ(module.GetControllerLanguageCount(), 2);
+  EXPECT_EQ(module.GetControllerLanguageName(1), "Italiano");
+  EXPECT_EQ(module.GetControllerLanguageName(2), "");
+  EXPECT_EQ(module.GetControllerLanguageName(-1), "");
+  EXPECT_TRUE(module.HasControllerLanguage("English"));
+  EXPECT_FALSE(module.HasControllerLanguage("english"));
+}
+
+}  // namespace
