@@ -136,15 +136,3 @@ void TNauriDataModule::UpdateUtcOffsetTable() {
     table->SetVectorField(static_cast<int>(i), kStartingTime, rows[i].startingTime);
   }
 }
-
-bool TNauriDataModule::IsValidSlaveAddress(int address) {
-  TMsBaseData* identifiers = FindItem(*Master, "IdentificativiSlave");
-  return address >= 0 && identifiers->GetLoaded() && address < identifiers->GetDetectedDimensionX();
-}
-
-bool TNauriDataModule::HasEthernetModule() {
-  TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloEthernet");
-  if (!ModuloEthernet->DataLoaded || ModuloEthernet->GetDeviceCount() == 0) return false;
-  if (!definition->GetDefined() || !definition->GetLoaded()) return false;
-  return IsValidSlaveAddress(static_cast<int>(definition->GetField(1)));
-}

@@ -34,6 +34,8 @@ constexpr int kSmsPointersPosition = 5;             // read only when a configur
 constexpr int kOldMainUnitVersion = 218;            // below it the main unit's data are not read
 constexpr int kResettableStateLimit = 111;
 constexpr int kUserOwnedState = 65;
+constexpr int kSlowClockSyncMs = 20000;
+constexpr int kFastClockSyncMs = 3000;
 
 // Versions of the SMS module whose data are not read.
 bool IsOldSmsModule(int version) { return version < 258 || version == 262; }
@@ -125,6 +127,8 @@ bool TNauriDataModule::ReadDeviceData(uint8_t mode) {
       ReadControllerLanguages();
       ReadControllerClock();
     }
+    // Systems with outputs, controlled sensors or pumps keep the clock's refresh slower.
+    ClockSyncPeriod = HasPowerUnits() || HasControlledSensor() || HasPumpModules() ? kSlowClockSyncMs : kFastClockSyncMs;
   }
   UpdateUtcOffsetTable();
   dialogs_.SetBusyCursor(false);

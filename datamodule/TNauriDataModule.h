@@ -14,6 +14,7 @@
 #include "DateTime.h"
 
 class QTimer;
+class TMsBaseData;
 class TMsDevice;
 class TQylDataList;
 class TQylMsConnection;
@@ -81,7 +82,19 @@ class TNauriDataModule : public QObject {
   void UpdateUtcOffsetTable();
   int GetBlackOutElapsedSeconds();
 
+  // Which devices and program kinds the system has; all false while disconnected.
+  bool HasSensorType(int type);
+  bool HasPowerUnits();
+  bool HasPumpModules();
+  bool HasLightDimmers();
+  bool HasPumpDimmers();
   bool HasEthernetModule();
+  bool HasSmsModule();
+  bool HasXYPrograms();
+  bool HasSequences();
+  bool HasFunctionKeys();
+  // A DefinizioneCiabatte field of the row: what 0 the address, any other the output count.
+  double GetPowerUnitDefinition(int row, int what);
   // An address below the detected length of the main unit's slave identifier table.
   bool IsValidSlaveAddress(int address);
 
@@ -112,6 +125,10 @@ class TNauriDataModule : public QObject {
   uint64_t LastClockRead = 0;  // monotonic milliseconds
   uint64_t TickNow = 0;        // monotonic milliseconds at the start of the current refresh tick
   uint64_t BlackOutBaseTick = 0;
+
+  // Field positions of DefinizioneCiabatte, which has two layouts.
+  int PowerUnitAddressField = 1;
+  int PowerUnitOutputsField = 0;
 
   // Current choices of the pages.
   int SelectedPowerUnit = 63;
@@ -161,6 +178,10 @@ class TNauriDataModule : public QObject {
   bool RefuseCompatibility(int text, bool warningOnly);
   int FindElementNameRow(int address, int element);
   TDateTime PcNow() const;
+  bool HasUnitsOf(TMsDevice* device, const char* definition);
+  bool IsAnyRowAtValidAddress(TMsBaseData* definition, int addressField);
+  bool HasDataOf(TMsDevice* device);
+  bool HasControlledSensor();
   TMsDevice* SelectTimerDevice();
   void MarkOutputsInBlackOut();
 

@@ -75,6 +75,19 @@ TEST_F(SimSystemTest, ConnectsInteractivelyReadingEveryDeviceInOrder) {
   EXPECT_EQ(engine->RequestLog().back().subCode, qylwire::kSysBusGrant);  // the bus goes back
 }
 
+TEST_F(SimSystemTest, AConnectOrDisconnectWhileTheWaitBoxIsUpDoesNothing) {
+  Start();
+  bool nestedConnect = true;
+  dialogs.whileWaiting = [&] {
+    nestedConnect = module->Connect(2);
+    module->Disconnect();
+  };
+  ASSERT_TRUE(module->Connect(2));
+  EXPECT_FALSE(nestedConnect);
+  EXPECT_TRUE(module->IsConnected());
+  EXPECT_EQ(module->ControllerLanguages.size(), 2);
+}
+
 TEST_F(SimSystemTest, EnumerateOnlyReadsNoData) {
   Start();
   ASSERT_TRUE(module->Connect(0));

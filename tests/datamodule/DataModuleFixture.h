@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "TNauriDataModule.h"
 #include "clock/FakeClock.h"
@@ -21,10 +22,14 @@ class RecordingHost final : public TDataModuleHost {
 class RecordingDialogs final : public TDataModuleDialogs {
  public:
   void ShowWaitBox(const QString& caption, const QString& text) override { shown << "wait:" + caption + "|" + text; }
-  void SetWaitText(const QString& text) override { shown << "text:" + text; }
+  void SetWaitText(const QString& text) override {
+    shown << "text:" + text;
+    if (whileWaiting) whileWaiting();
+  }
   void CloseWaitBox() override { shown << "close"; }
   void SetBusyCursor(bool busy) override { shown << (busy ? "busy" : "idle"); }
   QStringList shown;
+  std::function<void()> whileWaiting;  // what the user does while the box lets messages through
 };
 
 class DataModuleTest : public ::testing::Test {
