@@ -276,6 +276,6 @@ void TNauriDataModule::ReadControllerLanguages() {
       ControllerLanguages.clear();
       return;
     }
-    ControllerLanguages.append(qyltext::DecodeCodePage(QByteArray(name.constData()), QylDataList->CodePage));
+    ControllerLanguages.append(qyltext::DecodeCodePage(QByteArray(name.constData()), QylDataList->CodePage()));
   }
 }
