@@ -7,6 +7,8 @@ namespace {
 PromptService* installed = nullptr;
 }
 
+QString PromptService::AskFileName(const FileDialogRequest&) { return {}; }
+
 PromptService& Prompt() {
   static MessageBoxPrompt messageBoxes;
   return installed ? *installed : messageBoxes;
