@@ -181,6 +181,8 @@ void TFormMain::ConnectActions() {
   }
   connect(ui_->ActionLuci, &QAction::triggered, this, [this] { ActionTemperaturaExecute(ui_->ActionLuci); });
   connect(ui_->ActionEsci, &QAction::triggered, this, &TFormMain::ActionEsciExecute);
+  connect(ui_->ActionConnetti, &QAction::triggered, this, &TFormMain::ActionConnettiExecute);
+  connect(ui_->ActionDisconnetti, &QAction::triggered, this, &TFormMain::ActionDisconnettiExecute);
   connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
 }
 
@@ -226,18 +228,6 @@ bool TFormMain::ConfirmDisconnect() {
                            kProgramCaption, qyl::pbYes | qyl::pbNo) == qyl::pbYes;
 }
 
-void TFormMain::DisconnectSystem() {
-  dataModule_.SetRefreshMode(0);
-  dataModule_.Disconnect();
-  members_.FStatusFlags = 0;
-  members_.FStatusColor = qylforms::clRed;
-  members_.FCurveBuffer = {};
-  members_.FBlinkList.clear();
-  members_.FBlinkListActive = false;
-  ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
-  SelectPageButton(kNoPage);
-}
-
 void TFormMain::closeEvent(QCloseEvent* event) {
   if (!ConfirmDisconnect()) {
     event->ignore();
@@ -250,8 +240,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 void TFormMain::FormClose() {
   if (dataModule_.IsConnected()) DisconnectSystem();
   members_.FChartTraces.clear();
-  members_.FBlinkList.clear();
-  members_.FBlinkListActive = false;
+  ClearBlinkList(0);
   members_.FFileSystemPackages.clear();
 }
 

@@ -55,7 +55,14 @@ class TFormMain : public QMainWindow,
   void LanguageItemClick(QAction* item);
   void ApplyLanguage();
 
+  // Connecting: mode 2 from every caller (the wait box, every device read), 0 adopts the
+  // devices only, 3 connects silently. False when the system is not joined.
+  void ActionConnettiExecute();
+  bool ConnectSystem(int mode);
+  void ActionDisconnettiExecute();
   bool ConfirmDisconnect();
+  // Compares the connected devices with the update packages once the update subsystem exists.
+  void CheckSystemUpdates(bool quiet);
   void MenuEsciClick();
   void ActionEsciExecute();
   void MenuAboutClick();
@@ -84,6 +91,8 @@ class TFormMain : public QMainWindow,
   void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
   // Panel 1 from the connection; panel 3 from the main unit's version once its data are read.
   void UpdateStatusTexts();
+  // Removes the blink entries of a kind (TBlinkEntry::Kinds), all of them for 0.
+  void ClearBlinkList(uint8_t kind);
 
   // Non-visual components.
   QActionGroup* ActionList1;
@@ -111,6 +120,8 @@ class TFormMain : public QMainWindow,
 
   // The start-up steps: splash, scaling, folders, page tabs and tags, language menu.
   void RunConstructorSteps();
+
+  enum StatusPanel { spHints, spConnection, spTime, spVersion, spIcons };
 
   TNauriDataModule& dataModule_;
   std::unique_ptr<Ui::TFormMain> ui_;

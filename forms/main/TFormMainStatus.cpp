@@ -9,8 +9,6 @@
 
 namespace {
 
-enum StatusPanel { spHints, spConnection, spTime, spVersion, spIcons };
-
 const TStatusBar::Panel kDesignedPanels[] = {
     {380, {}, Qt::AlignLeft, false},
     {120, {}, Qt::AlignRight, true},
@@ -47,4 +45,10 @@ void TFormMain::UpdateStatusTexts() {
       bar.SetPanelText(spVersion, QStringLiteral("%1: %2.%3").arg(members_.FTextVersion).arg(main->VersionHi).arg(main->VersionLo));
   }
   bar.update();
+}
+
+void TFormMain::ClearBlinkList(uint8_t kind) {
+  auto& list = members_.FBlinkList;
+  std::erase_if(list, [kind](const TBlinkEntry& entry) { return kind == 0 || entry.Kind == kind; });
+  members_.FBlinkListActive = !list.empty();
 }
