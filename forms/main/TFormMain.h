@@ -91,6 +91,15 @@ class TFormMain : public QMainWindow,
   void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
   // Panel 1 from the connection; panel 3 from the main unit's version once its data are read.
   void UpdateStatusTexts();
+  // Called by the data module's refresh on every cycle with the status mask.
+  void RefreshStatus(int flags, bool lockedNow);
+  void DrawStatusIcon(QPainter& painter, int image, QPoint& position);
+  // Registers an icon of ImageListSmall that blinks at the position; nothing for another index.
+  void AddBlinkingStatusIcon(int image, QPoint& position);
+  // The hint flag of the status icon under x from the left edge of the icon panel, -1 none.
+  int StatusIconUnderX(int x) const;
+  void StatusBarMouseMove(int x, int y);
+  void TimerMainTimer();
   // Removes the blink entries of a kind (TBlinkEntry::Kinds), all of them for 0.
   void ClearBlinkList(uint8_t kind);
 

@@ -1,57 +1,11 @@
 // Connecting and disconnecting from the window against the simulated controller system.
-#include <cstdlib>
-
-#include "MainWindowFixture.h"
-#include "SimEngine.h"
-#include "SimProfile.h"
-#include "SimPty.h"
-#include "TStatusBar.h"
-#include "connection/TQylMsConnection.h"
+#include "SimWindowFixture.h"
 
 namespace {
-
 constexpr int kHandBack = 12;  // the system command that gives the bus back to the main unit
-
-class ConnectTest : public MainWindowTest {
- protected:
-  void SetUp() override {
-    qylsim::ProfileResult profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-    ASSERT_TRUE(profile.ok) << profile.error;
-    profile.installation.master.expectGuestEcho = true;
-    engine = std::make_unique<qylsim::SimEngine>(profile.installation);
-    pty = std::make_unique<qylsim::SimPty>(*engine);
-    setenv("QYLMSBUS_PORTS", pty->SlavePath().c_str(), 1);
-    CreateUsable();
-  }
-
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    pty.reset();
-    engine.reset();
-  }
-
-  // The window past its first idle moment, set to the simulator's port without a search.
-  void CreateUsable() {
-    Create([](TQylRegistryData& settings) {
-      settings.SetIntData("Language", 0);
-      settings.SetIntData("AutoDetectPort", 0);
-      settings.SetIntData("Port", 0);
-    });
-    module->QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
-    clock.Advance(3000);
-    window->FirstIdle();
-  }
-
-  QString Panel(int index) const { return Form().StatusBar->Panels()[index].Text; }
-  bool Enabled(const char* action) const { return Find<QAction>(action)->isEnabled(); }
-
-  std::unique_ptr<qylsim::SimEngine> engine;
-  std::unique_ptr<qylsim::SimPty> pty;
-};
-
 }  // namespace
 
-TEST_F(ConnectTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnectingHandsTheBusBack) {
+TEST_F(SimWindowTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnectingHandsTheBusBack) {
   Find<QAction>("ActionConnetti")->trigger();
   ASSERT_TRUE(module->IsConnected()) << (prompt.Messages().isEmpty() ? "" : prompt.Messages().constLast().text.toStdString());
   EXPECT_FALSE(Enabled("ActionConnetti"));
@@ -100,7 +54,7 @@ TEST_F(ConnectTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnecting
   EXPECT_TRUE(window->Members().FCurveBuffer[0].empty());
 }
 
-TEST_F(ConnectTest, ClosingWhileConnectedAsksAndNoKeepsTheProgramConnected) {
+TEST_F(SimWindowTest, ClosingWhileConnectedAsksAndNoKeepsTheProgramConnected) {
   Find<QAction>("ActionConnetti")->trigger();
   ASSERT_TRUE(module->IsConnected());
   window->show();
@@ -112,7 +66,7 @@ TEST_F(ConnectTest, ClosingWhileConnectedAsksAndNoKeepsTheProgramConnected) {
   EXPECT_FALSE(module->IsConnected());
 }
 
-TEST_F(ConnectTest, WithoutAControllerTheWindowStaysAsItWas) {
+TEST_F(SimWindowTest, WithoutAControllerTheWindowStaysAsItWas) {
   setenv("QYLMSBUS_PORTS", "/nonexistent/tty", 1);
   Find<QAction>("ActionConnetti")->trigger();
   EXPECT_FALSE(module->IsConnected());
