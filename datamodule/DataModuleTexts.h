@@ -13,4 +13,9 @@ enum TDataModuleText : int {
   txCompatibilityUnknown = 231,
   txProgramTooOld = 232,
   txProgramUpdateRecommended = 233,
+  txPowerUnitLabel = 223,
+  txSensorLabel = 224,
+  txPumpModuleLabel = 449,
+  txLightDimmerLabel = 832,
+  txPumpDimmerLabel = 870,
 };

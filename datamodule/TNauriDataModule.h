@@ -93,6 +93,45 @@ class TNauriDataModule : public QObject {
   bool HasXYPrograms();
   bool HasSequences();
   bool HasFunctionKeys();
+  // Selections of the pages: a unit by its row in its definition table (its bus instance made
+  // current when there is one), an element by its number up to the row's count inclusive. An
+  // argument out of range leaves everything as it was.
+  void SelectPowerUnit(int row);
+  void SelectOutput(int output);
+  void SelectPumpModule(int row);
+  void SelectPump(int pump);
+  void SelectLightDimmer(int row);
+  void SelectLight(int channel);
+  void SelectPumpDimmer(int row);
+  void SelectDimmedPump(int pump);  // -1: all pumps
+
+  // The user's name of the current unit; a stored "-" gives the default label.
+  QString GetSelectedPowerUnitName();
+  QString GetSelectedSensorName();
+  QString GetSelectedPumpModuleName();
+  QString GetSelectedLightDimmerName();
+  QString GetSelectedPumpDimmerName();
+  // The kind's prefix, the row counted from 1 in two digits, then " - " and the name unless it
+  // is "-".
+  QString MakePowerUnitLabel(const QString& name, int row) const;
+  QString MakeSensorLabel(const QString& name, int row) const;
+  QString MakePumpModuleLabel(const QString& name, int row) const;
+  QString MakeLightDimmerLabel(const QString& name, int row) const;
+  QString MakePumpDimmerLabel(const QString& name, int row) const;
+  // Makes a DefinizioneSensori row the current sensor and describes it by its type and unit
+  // setting; the alarm and output-program fields then convert through its transformation.
+  void SelectSensor(int row);
+  // Stores a unit setting the current sensor's type allows (else 0) and selects it again.
+  void SetSensorUnit(int unit);
+  bool IsSensorUnitSelectable() const;
+  // 0 default, 1 minimum, 2 maximum, 5 largest delta in user units; 3 resolution, 4 decimals.
+  double GetSensorLimit(int kind);
+  bool IsDigitalSensorSelected() const;
+  QByteArray GetDigitalStateText(int state) const;
+
+  // The main unit's hardware code, also while it waits in its boot loader; -1 without one.
+  int GetMasterHardwareCode();
+
   // A DefinizioneCiabatte field of the row: what 0 the address, any other the output count.
   double GetPowerUnitDefinition(int row, int what);
   // An address below the detected length of the main unit's slave identifier table.
@@ -182,6 +221,13 @@ class TNauriDataModule : public QObject {
   bool IsAnyRowAtValidAddress(TMsBaseData* definition, int addressField);
   bool HasDataOf(TMsDevice* device);
   bool HasControlledSensor();
+  void SelectUnit(int row, int address, TMsDevice* device, int& index, int& addressMember, int& element,
+                  bool& selected);
+  void SelectModuleRow(const char* definition, int row, TMsDevice* device, int& index, int& address, int& element,
+                       bool& selected);
+  bool IsElementInRow(const char* definition, int row, int element, int lowest);
+  QString MakeLabel(int prefix, const QString& name, int row) const;
+  QString SelectedName(int address, int element, int row, int prefix);
   TMsDevice* SelectTimerDevice();
   void MarkOutputsInBlackOut();
 

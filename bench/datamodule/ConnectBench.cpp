@@ -1,0 +1,64 @@
+// Connects the data module to the simulator's default installation (mode 3: every item of every
+// device read, the languages, the clock and the time-zone table), the simulator paced at the real
+// line rate, and compares the wall time with the time the exchanged bytes need on the line
+// (LineBytes.h; broadcasts counted as request frames). The PC takes the silent line, so joining
+// is polling the installation's addresses, which the request log holds too.
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "LineBytes.h"
+#include "SimProfile.h"
+#include "SimPty.h"
+#include "TNauriDataModule.h"
+#include "connection/TQylMsConnection.h"
+#include "prompt/ScriptedPrompt.h"
+
+namespace {
+
+class NoWindows final : public TDataModuleHost, public TDataModuleDialogs {
+ public:
+  void DisconnectSystem() override {}
+  void ShowWaitBox(const QString&, const QString&) override {}
+  void SetWaitText(const QString&) override {}
+  void CloseWaitBox() override {}
+  void SetBusyCursor(bool) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  qylsim::ProfileResult profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
+  profile.installation.master.silent = true;
+  uint8_t highest = 0;
+  for (const qylsim::SimDevice& device : profile.installation.devices) highest = std::max(highest, device.address);
+  qylsim::SimEngine engine(profile.installation);
+  qylsim::SimPty pty(engine, {.paced = true});
+  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+
+  qyl::ScriptedPrompt prompt;
+  NoWindows windows;
+  TNauriDataModule module(windows, windows);
+  module.QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
+  module.QylMsConnection->SetConnectionTimeout(0);
+  module.QylMsConnection->SetMaxAddress(highest);
+
+  const auto start = std::chrono::steady_clock::now();
+  const bool connected = module.Connect(3);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!connected) return std::printf("connect failed\n"), 1;
+
+  const auto log = engine.RequestLog();
+  size_t bytes = LineBytes(profile.installation, log);
+  for (const qylsim::SimRequest& broadcast : engine.BroadcastLog()) bytes += 4 + broadcast.payload.size();
+  const double line = static_cast<double>(bytes) / kLineBytesPerSecond;
+  std::printf("devices %zu, requests %zu, messages %lld\n", profile.installation.devices.size(), log.size(),
+              static_cast<long long>(prompt.Messages().size()));
+  std::printf("line bytes %zu, line time %.2f s, wall time %.2f s\n", bytes, line, wall);
+  std::printf("wall / line = %.3f (goal at most 1.3)\n", wall / line);
+  return prompt.Messages().isEmpty() ? 0 : 1;
+}

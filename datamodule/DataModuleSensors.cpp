@@ -1,0 +1,104 @@
+// The current sensor: its row of the main unit's sensor table, the description of its type, the
+// transformation its alarm and program fields convert through, and its states as texts.
+#include <cmath>
+
+#include "ItemCatalogue.h"
+#include "SensorTypes.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TNauriDataModule.h"
+#include "TTranslator.h"
+
+namespace {
+
+enum SensorField { kTypeField = 0, kAddressField = 1, kProbeField = 2 };
+enum SensorLimit { kDefault = 0, kMinimum = 1, kMaximum = 2, kResolution = 3, kDecimals = 4, kMaxDelta = 5 };
+// Fields in user units: the alarm's minimum and maximum; the program's reference and deltas.
+constexpr int kAlarmFields[] = {1, 2};
+constexpr int kProgramFields[] = {1, 2, 3};
+
+int Truncated(double value) { return static_cast<int>(std::trunc(value)); }
+
+void AttachTransformation(TMsBaseData* item, std::span<const int> fields, TBaseTransformation* transformation) {
+  if (!item->StructureData()) return;
+  for (int field : fields) {
+    if (TStructureItem* structureField = item->StructureData()->GetItem(field)) {
+      structureField->SetTransformation(transformation);
+    }
+  }
+}
+
+}  // namespace
+
+void TNauriDataModule::SelectSensor(int row) {
+  TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
+  if (row < 0 || row >= sensors->GetDetectedDimensionX()) return;
+  SelectedSensor = row;
+  SelectedSensorAddress = Truncated(sensors->GetVectorField(row, kAddressField));
+  SelectedSensorProbe = Truncated(sensors->GetVectorField(row, kProbeField));
+  SelectedSensorType = Truncated(sensors->GetVectorField(row, kTypeField));
+  SelectedSensorUnit = Truncated(FindItem(*Master, "UnitaMisuraSensore")->GetVectorElement(row));
+
+  const TSensorTypeRow description = SensorTypeRow(SelectedSensorType, SelectedSensorUnit);
+  SelectedSensorTypeName = description.typeNameText ? Translator->GetStringCP(description.typeNameText) : QByteArray();
+  SelectedSensorUnitText = description.unitText;
+  SelectedSensorTransformation = Transformations.Find(QString::fromLatin1(description.transformation));
+  SelectedSensorDefault = description.defaultValue;
+  SelectedSensorMinimum = description.minimum;
+  SelectedSensorMaximum = description.maximum;
+  if (description.maxDelta) SelectedSensorMaxDelta = *description.maxDelta;
+  SelectedSensorResolution = description.resolution;
+  SelectedSensorDecimals = description.decimals;
+  SelectedSensorStateCode = description.stateCode;
+
+  const bool enabled = SelectedSensorTransformation->Enabled;
+  SelectedSensorTransformation->Enabled = true;
+  SelectedSensorTransformation->Transform(0, &SelectedSensorZero);
+  SelectedSensorTransformation->Enabled = enabled;
+
+  AttachTransformation(FindItem(*Master, "AllarmeSensore"), kAlarmFields, SelectedSensorTransformation);
+  AttachTransformation(FindItem(*Master, "ProgrammiUscite"), kProgramFields, SelectedSensorTransformation);
+}
+
+void TNauriDataModule::SetSensorUnit(int unit) {
+  if (SelectedSensor < 0) return;
+  switch (SelectedSensorType) {
+    case 0: unit = unit == 0 || unit == 1 ? unit : 0; break;
+    case 4:
+    case 6: unit = unit >= 0 && unit <= 3 ? unit : 0; break;
+    case 5:
+      if (unit < 0 || unit > 6) return;
+      break;
+    default: unit = 0; break;
+  }
+  FindItem(*Master, "UnitaMisuraSensore")->SetVectorElement(SelectedSensor, unit);
+  SelectSensor(SelectedSensor);
+}
+
+bool TNauriDataModule::IsSensorUnitSelectable() const {
+  return SelectedSensorType == 0 || SelectedSensorType == 4 || SelectedSensorType == 6;
+}
+
+bool TNauriDataModule::IsDigitalSensorSelected() const { return SelectedSensorType == 5 || SelectedSensorType == 7; }
+
+double TNauriDataModule::GetSensorLimit(int kind) {
+  const auto user = [this](double raw) {
+    double value = raw;
+    if (SelectedSensorTransformation) SelectedSensorTransformation->Transform(raw, &value);
+    return value;
+  };
+  switch (kind) {
+    case kDefault: return user(SelectedSensorDefault);
+    case kMinimum: return user(SelectedSensorMinimum);
+    case kMaximum: return user(SelectedSensorMaximum);
+    case kMaxDelta: return user(SelectedSensorMaxDelta);
+    case kResolution: return SelectedSensorResolution;
+    case kDecimals: return SelectedSensorDecimals;
+    default: return 0;
+  }
+}
+
+QByteArray TNauriDataModule::GetDigitalStateText(int state) const {
+  const TDigitalStateText text = DigitalStateText(SelectedSensorType, SelectedSensorUnit, state);
+  return (text.text ? Translator->GetStringCP(text.text) : QByteArray()) + text.literal;
+}
