@@ -30,7 +30,9 @@ TEST_F(MainWindowTest, TheStoredLanguageChecksItsItemOrNone) {
       EXPECT_EQ(items[n]->isChecked(), n == c.checked) << c.stored << " item " << n;
     }
     EXPECT_EQ(window->Members().FTextConnected.isEmpty(), c.checked < 0) << c.stored;
-    if (c.checked < 0) EXPECT_EQ(Find<QAction>("ActionConnetti")->text(), "Connetti") << "the designed caption stays";
+    if (c.checked < 0) {
+      EXPECT_EQ(Find<QAction>("ActionConnetti")->text(), "Connetti") << "the designed caption stays";
+    }
   }
 }
 

@@ -216,10 +216,12 @@ TEST_F(MainWindowTest, GetPageButtonMapsPageIdsToTheirButtons) {
     QToolButton* expected = found == buttons.end() ? nullptr : Find<QToolButton>(found->second);
     EXPECT_EQ(window->GetPageButton(id), expected) << id;
     window->SelectPageButton(id);
-    for (QToolButton* button : window->findChildren<QToolButton*>())
+    for (QToolButton* button : window->findChildren<QToolButton*>()) {
       if (button->objectName().startsWith("Button") || button == Find("ToolButtonVisualizza") ||
-          button == Find("ToolButtonGrafico"))
+          button == Find("ToolButtonGrafico")) {
         EXPECT_EQ(button->isDown(), button == expected) << id << " " << button->objectName().toStdString();
+      }
+    }
   }
 }
 
