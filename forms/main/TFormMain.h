@@ -61,6 +61,11 @@ class TFormMain : public QMainWindow,
   bool ConnectSystem(int mode);
   void ActionDisconnettiExecute();
   bool ConfirmDisconnect();
+  // Saving: the file is fixed when the action runs; the main timer writes it once the module
+  // data are read (FSaveState 1 -> 2, or 3 when the write fails or the wait gives up).
+  void ActionSalvaExecute();
+  void ActionSalvaConNomeExecute();
+  void WriteConfigurationFile();
   // Compares the connected devices with the update packages once the update subsystem exists.
   void CheckSystemUpdates(bool quiet);
   void MenuEsciClick();
@@ -147,6 +152,9 @@ class TFormMain : public QMainWindow,
   void ApplicationMinimize();
   void ApplicationRestore();
   void FormClose();
+  void BeginSave(const QString& fileName);
+  void SuperviseSave();
+  void BlinkStep();
 
   TFormMainMembers members_;
   TScreenScale scale_;
@@ -154,6 +162,8 @@ class TFormMain : public QMainWindow,
   bool firstIdleDone_ = false;
   QPointer<TFormConnetti> waitBox_;
   bool busyCursor_ = false;
+  QString saveFile_;        // the file the pending or last save writes
+  QString connectionFile_;  // the file saved during this connection, empty before
 };
 
 // The main window as the rest of the program reaches it; set by the concrete window.

@@ -77,6 +77,7 @@ bool TFormMain::ConnectSystem(int mode) {
   members_.FCurvePoints = columns > 0 ? columns : kDefaultCurvePoints;
   for (std::vector<double>& curve : members_.FCurveBuffer) curve.assign(members_.FCurvePoints, 0.0);
   members_.FTestMailTick = 0;
+  connectionFile_.clear();
   // The Ethernet page's test-mail button and label, and the history chart, come with their pages.
   return true;
 }

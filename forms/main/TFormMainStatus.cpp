@@ -98,6 +98,11 @@ void TFormMain::StatusBarMouseMove(int x, int y) {
 }
 
 void TFormMain::TimerMainTimer() {
+  BlinkStep();
+  SuperviseSave();
+}
+
+void TFormMain::BlinkStep() {
   if (!members_.FBlinkListActive) return;
   members_.FBlinkPhase = !members_.FBlinkPhase;
   bool icons = false;
