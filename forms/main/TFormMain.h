@@ -45,7 +45,7 @@ class TFormMain : public QMainWindow,
   // in (FCreationTick) it closes the splash and makes the window usable; before that it waits for
   // the rest of the time without blocking.
   virtual void FirstIdle();
-  virtual void SelectPageButton(int pageId) override = 0;
+  void SelectPageButton(int pageId) override = 0;
   virtual QToolButton* GetPageButton(int pageId) = 0;
 
   // Page actions: make the action's sheet active, have its page fill it, press its button.
