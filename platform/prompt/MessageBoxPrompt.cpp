@@ -1,5 +1,6 @@
 #include "MessageBoxPrompt.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace qyl {
@@ -44,6 +45,18 @@ PromptButton MessageBoxPrompt::Ask(PromptIcon icon, const QString& text, const Q
   for (const ButtonPair& pair : kButtons)
     if (chosen == pair.qt) return pair.ours;
   return (buttons & pbCancel) ? pbCancel : (buttons & pbNo) ? pbNo : pbOk;
+}
+
+QString MessageBoxPrompt::AskFileName(const FileDialogRequest& request) {
+  const bool save = request.kind == FileDialogRequest::Save;
+  QFileDialog dialog(nullptr, request.title, request.folder, request.filter);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace qyl

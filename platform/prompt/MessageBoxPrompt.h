@@ -1,4 +1,4 @@
-// Prompt service of the program: modal QMessageBox windows.
+// Prompt service of the program: modal QMessageBox and QFileDialog windows.
 #pragma once
 
 #include "PromptService.h"
@@ -10,6 +10,7 @@ class MessageBoxPrompt : public PromptService {
   void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
   PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                    unsigned buttons) override;
+  QString AskFileName(const FileDialogRequest& request) override;
 };
 
 }  // namespace qyl

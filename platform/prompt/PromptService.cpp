@@ -8,6 +8,8 @@ PromptService* installed = nullptr;
 int openPrompts = 0;
 }
 
+QString PromptService::AskFileName(const FileDialogRequest&) { return {}; }
+
 PromptService& Prompt() {
   static MessageBoxPrompt messageBoxes;
   return installed ? *installed : messageBoxes;

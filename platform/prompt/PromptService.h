@@ -1,4 +1,4 @@
-// The one way the program shows message boxes and asks questions. The program uses the
+// The one way the program shows message boxes, asks questions and asks for file names. The program uses the
 // QMessageBox service; tests install a ScriptedPrompt so that nothing waits for a person.
 #pragma once
 
@@ -11,6 +11,19 @@ enum class PromptIcon { None, Information, Warning, Error, Question };
 // Buttons of a question and the answer given; a set of buttons is an OR of the values.
 enum PromptButton : unsigned { pbOk = 1, pbCancel = 2, pbYes = 4, pbNo = 8 };
 
+// A file dialog: open or save, its title, filter ("Texts (*.txt);;Pictures (*.bmp *.jpg)"),
+// start folder, suffix added to a name typed without one, and the name it starts with.
+struct FileDialogRequest {
+  enum Kind { Open, Save };
+  Kind kind = Open;
+  QString title;
+  QString filter;
+  QString folder;
+  QString defaultSuffix;
+  QString fileName;
+  bool overwritePrompt = true;  // Save: ask before replacing a file
+};
+
 class PromptService {
  public:
   virtual ~PromptService() = default;
@@ -18,6 +31,9 @@ class PromptService {
   // Returns the button chosen, one of `buttons`.
   virtual PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                            unsigned buttons) = 0;
+  // The chosen file's path; empty when the user cancelled. A service without file dialogs
+  // cancels every one.
+  virtual QString AskFileName(const FileDialogRequest& request);
 };
 
 // The service in use: the one installed last, else the message-box service.

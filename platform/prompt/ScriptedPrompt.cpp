@@ -23,4 +23,12 @@ PromptButton ScriptedPrompt::Ask(PromptIcon icon, const QString& text, const QSt
   return pbOk;
 }
 
+QString ScriptedPrompt::AskFileName(const FileDialogRequest& request) {
+  fileDialogs_.append(request);
+  if (fileNames_.empty()) return {};
+  const QString path = fileNames_.front();
+  fileNames_.pop_front();
+  return path;
+}
+
 }  // namespace qyl

@@ -1,5 +1,5 @@
-// Prompt service for tests: records every message and question and answers questions from a
-// script given in advance. Installs itself for its lifetime.
+// Prompt service for tests: records every message, question and file dialog and answers them from
+// a script given in advance. Installs itself for its lifetime.
 #pragma once
 
 #include <QList>
@@ -24,15 +24,21 @@ class ScriptedPrompt : public PromptService {
 
   // Answers for the coming questions, in order; without one a question gets its first button.
   void QueueAnswer(PromptButton answer) { answers_.push_back(answer); }
+  // Names the coming file dialogs return, in order; without one a dialog is cancelled.
+  void QueueFileName(const QString& path) { fileNames_.push_back(path); }
+  const QList<FileDialogRequest>& FileDialogs() const { return fileDialogs_; }
   const QList<Shown>& Messages() const { return messages_; }
   const QList<Shown>& Questions() const { return questions_; }
 
   void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
   PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                    unsigned buttons) override;
+  QString AskFileName(const FileDialogRequest& request) override;
 
  private:
   std::deque<PromptButton> answers_;
+  std::deque<QString> fileNames_;
+  QList<FileDialogRequest> fileDialogs_;
   QList<Shown> messages_;
   QList<Shown> questions_;
 };

@@ -1,0 +1,37 @@
+// A named file dialog of a form, kept between uses as a form keeps its dialog component: the
+// title, the filter in the "description|pattern|description|pattern" form the language texts
+// give, the start folder, the suffix added to a name typed without one, and the last chosen name.
+// It is shown through the prompt service, so tests answer it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class TFileDialog : public QObject {
+  Q_OBJECT
+
+ public:
+  enum Kind { Open, Save };
+  TFileDialog(const QString& name, Kind kind, QObject* owner);
+
+  Kind DialogKind() const { return kind_; }
+  QString Title;
+  QString Filter;
+  QString InitialDir;
+  QString DefaultExt;
+  QString FileName;
+
+  // Shows the dialog; true with FileName set to the choice, false when the user cancelled.
+  bool Execute();
+
+ private:
+  Kind kind_;
+};
+
+namespace qylforms {
+
+// "Texts|*.txt|Pictures|*.bmp;*.jpg" as a Qt filter: "Texts (*.txt);;Pictures (*.bmp *.jpg)".
+// A last description without a pattern is dropped.
+QString QtFileFilter(const QString& filter);
+
+}  // namespace qylforms

@@ -1,0 +1,24 @@
+// The data module exists before the main window: this link stands for the window until it
+// exists, then forwards to it (FormMain). Before that the module's calls do nothing.
+#pragma once
+
+#include "TFormMain.h"
+
+class TDataModuleLink final : public TDataModuleHost, public TDataModuleDialogs {
+ public:
+  void DisconnectSystem() override {
+    if (FormMain) FormMain->DisconnectSystem();
+  }
+  void ShowWaitBox(const QString& caption, const QString& text) override {
+    if (FormMain) FormMain->ShowWaitBox(caption, text);
+  }
+  void SetWaitText(const QString& text) override {
+    if (FormMain) FormMain->SetWaitText(text);
+  }
+  void CloseWaitBox() override {
+    if (FormMain) FormMain->CloseWaitBox();
+  }
+  void SetBusyCursor(bool busy) override {
+    if (FormMain) FormMain->SetBusyCursor(busy);
+  }
+};

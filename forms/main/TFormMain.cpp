@@ -1,0 +1,321 @@
+#include "TFormMain.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "MainWindowTexts.h"
+#include "PageTable.h"
+#include "Pictures.h"
+#include "StartupLog.h"
+#include "TFileDialog.h"
+#include "TFormConnetti.h"
+#include "TFormSplash.h"
+#include "TImageList.h"
+#include "TNauriDataModule.h"
+#include "TQylRegistryData.h"
+#include "TTranslator.h"
+#include "Tag.h"
+#include "clock/Clock.h"
+#include "prompt/PromptService.h"
+#include "ui_TFormMain.h"
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+constexpr uint64_t kSplashMs = 3000;
+constexpr uint32_t kStartPauseMs = 1000;
+constexpr int kMainTimerMs = 500;
+constexpr int kLanguageMenuGroup = 2;
+const QString kProgramCaption = QStringLiteral("Pellumar Quorin");
+
+QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+
+}  // namespace
+
+TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
+    : QMainWindow(owner), dataModule_(dataModule), ui_(std::make_unique<Ui::TFormMain>()) {
+  // 1. The members start with their initial values (TFormMainMembers); the window's components.
+  ui_->setupUi(this);
+  ActionList1 = new QActionGroup(this);
+  ActionList1->setObjectName(QStringLiteral("ActionList1"));
+  ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+    if (action->objectName().startsWith(QLatin1String("Action"))) ActionList1->addAction(action);
+  LanguageGroup = new QActionGroup(this);
+  ImageListBig = new TImageList(QStringLiteral("ImageListBig"), QSize(32, 32), this);
+  ImageListSmall = new TImageList(QStringLiteral("ImageListSmall"), QSize(16, 16), this);
+  FillImageListBig(*ImageListBig);
+  FillImageListSmall(*ImageListSmall);
+  TimerMain = new QTimer(this);
+  TimerMain->setObjectName(QStringLiteral("TimerMain"));
+  TimerMain->setInterval(kMainTimerMs);
+  SaveDialogConf = new TFileDialog(QStringLiteral("SaveDialogConf"), TFileDialog::Save, this);
+  SaveDialogConf->Title = QStringLiteral("Salva la configurazione del sistema in un file");
+  OpenDialogConf = new TFileDialog(QStringLiteral("OpenDialogConf"), TFileDialog::Open, this);
+  OpenDialogConf->Title = QStringLiteral("Carica la configurazione del sistema da un file");
+  for (TFileDialog* dialog : {SaveDialogConf, OpenDialogConf}) dialog->DefaultExt = QStringLiteral("vzd");
+  OpenDialogFirmware = new TFileDialog(QStringLiteral("OpenDialogFirmware"), TFileDialog::Open, this);
+  OpenDialogLingue = new TFileDialog(QStringLiteral("OpenDialogLingue"), TFileDialog::Open, this);
+  SaveDialogDati = new TFileDialog(QStringLiteral("SaveDialogDati"), TFileDialog::Save, this);
+  OpenPictureDialog = new TFileDialog(QStringLiteral("OpenPictureDialog"), TFileDialog::Open, this);
+  QMenu** popups[] = {&PopupMenuUscite, &PopupMenuTimer,  &PopupMenuAgenda,
+                      &PopupMenuSensorA, &PopupMenuPompe, &PopupMenuSequenze};
+  const char* popupNames[] = {"PopupMenuUscite", "PopupMenuTimer", "PopupMenuAgenda",
+                              "PopupMenuSensorA", "PopupMenuPompe", "PopupMenuSequenze"};
+  for (size_t i = 0; i < std::size(popups); ++i) {
+    *popups[i] = new QMenu(this);
+    (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
+  }
+  ConnectActions();
+}
+
+// The constructor's steps, run once the concrete window's own components exist, as a form's
+// components all exist before its constructor's body runs.
+void TFormMain::RunConstructorSteps() {
+  // 2. - 3. The program's icon; the splash fades in.
+  QApplication::setWindowIcon(ProgramIcon());
+  ShowSplash();
+  // 5. - 6. The splash time starts now; the first idle moment ends it. Until then the window takes
+  // no input.
+  members_.FCreationTick = qyl::CurrentClock().TickMs();
+  setEnabled(false);
+  firstIdleTimer_.setSingleShot(true);
+  connect(&firstIdleTimer_, &QTimer::timeout, this, &TFormMain::FirstIdle);
+  firstIdleTimer_.start(0);
+  // 7.
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  qyl::CurrentClock().Wait(kStartPauseMs);
+  // 8. - 9.
+  ScaleToScreen();
+  SetUpStatusBar();
+  // 10.
+  CreateDialogFolders();
+  // 11. - 13.
+  HidePageTabs();
+  members_.FStatusColor = qylforms::clRed;
+  SetPageTags();
+  // 16.
+  BuildLanguageMenu();
+  // 17.
+  ui_->MenuAggiornaController->setVisible(false);
+  ui_->ActionProgrammaLingue->setVisible(false);
+  ui_->ActionWebServer->setVisible(false);
+  // 18. - 22.: the background picture, the keypad pictures, the light page's buttons and the time
+  // formats are set by the pages that own them; FFileSystemPackages is one of the members.
+  TimerMain->start();
+}
+
+TFormMain::~TFormMain() {
+  if (FormMain == this) FormMain = nullptr;
+}
+
+void TFormMain::ShowSplash() {
+  FormSplash = new TFormSplash();
+  FormSplash->FadeIn();
+  qCInfo(lcStartup) << "splash shown";
+}
+
+void TFormMain::ScaleToScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  scale_ = ScreenScale(screen ? screen->size() : QSize(800, 600));
+  ui_->ScrollBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TFormMain::CreateDialogFolders() {
+  const QString folder = ProgramFolder();
+  OpenDialogConf->InitialDir = SaveDialogConf->InitialDir = folder + QStringLiteral("Configurations");
+  OpenDialogFirmware->InitialDir = folder + QStringLiteral("Firmware");
+  OpenDialogLingue->InitialDir = folder + QStringLiteral("Languages");
+  OpenPictureDialog->InitialDir = folder + QStringLiteral("Photo gallery");
+  for (const QString& path : {SaveDialogConf->InitialDir, OpenDialogFirmware->InitialDir, OpenPictureDialog->InitialDir})
+    QDir().mkpath(path);
+}
+
+void TFormMain::HidePageTabs() {
+  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlUP, ui_->PageControlSensori, ui_->PageControlPompe,
+                              ui_->PageControlDimmerLuce, ui_->PageControlDimmerPompa, ui_->PageGridDispositivi})
+    pages->SetTabsVisible(false);
+  ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
+  ui_->PageGridDispositivi->setCurrentWidget(ui_->TabUDPDosimetriche);
+}
+
+void TFormMain::SetPageTags() {
+  for (const TPageRow& row : PageTable())
+    if (row.idInTag) qylforms::SetTag(findChild<QAction*>(QString::fromLatin1(row.action)), row.pageId);
+}
+
+void TFormMain::BuildLanguageMenu() {
+  TTranslator& translator = *dataModule_.Translator;
+  const int count = translator.IsLoaded() ? translator.MaxLanguages() : 0;
+  LanguageGroup->setExclusive(true);
+  for (int n = 0; n < count; ++n) {
+    auto* item = new QAction(translator.GetFirstString(n), ui_->MenuLingua);
+    item->setObjectName(QStringLiteral("MenuLingua%1").arg(n));
+    item->setCheckable(true);
+    item->setProperty("GroupIndex", kLanguageMenuGroup);
+    qylforms::SetTag(item, n);
+    LanguageGroup->addAction(item);
+    ui_->MenuLingua->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
+  }
+  // A stored language the library does not hold (negative ones too) selects nothing.
+  const int stored = dataModule_.QylRegistryData->GetIntData(QStringLiteral("Language"));
+  if (stored >= 0 && stored < count) ui_->MenuLingua->actions().at(stored)->trigger();
+}
+
+void TFormMain::ConnectActions() {
+  for (const TPageRow& row : PageTable()) {
+    QAction* action = findChild<QAction*>(QString::fromLatin1(row.action));
+    const bool sensor = QLatin1String(row.sheet) == QLatin1String("TabSensori");
+    connect(action, &QAction::triggered, this,
+            [this, action, sensor] { sensor ? ActionTemperaturaExecute(action) : ShowPage(action); });
+  }
+  connect(ui_->ActionLuci, &QAction::triggered, this, [this] { ActionTemperaturaExecute(ui_->ActionLuci); });
+  connect(ui_->ActionEsci, &QAction::triggered, this, &TFormMain::ActionEsciExecute);
+  connect(ui_->ActionConnetti, &QAction::triggered, this, &TFormMain::ActionConnettiExecute);
+  connect(ui_->ActionDisconnetti, &QAction::triggered, this, &TFormMain::ActionDisconnettiExecute);
+  connect(ui_->ActionSalva, &QAction::triggered, this, &TFormMain::ActionSalvaExecute);
+  connect(ui_->ActionSalvaConNome, &QAction::triggered, this, &TFormMain::ActionSalvaConNomeExecute);
+  connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
+}
+
+void TFormMain::FirstIdle() {
+  if (firstIdleDone_) return;
+  const uint64_t due = members_.FCreationTick + kSplashMs;
+  const uint64_t now = qyl::CurrentClock().TickMs();
+  if (now < due) {
+    firstIdleTimer_.start(static_cast<int>(due - now));
+    return;
+  }
+  firstIdleDone_ = true;
+  firstIdleTimer_.stop();
+  if (FormSplash) {
+    FormSplash->close();
+    delete FormSplash;
+    FormSplash = nullptr;
+  }
+  setEnabled(true);
+  for (QAction* action : {ui_->ActionConnetti, ui_->ActionProgramma, ui_->ActionEsci, ui_->MenuAbout})
+    action->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+  qCInfo(lcStartup) << "usable";
+}
+
+void TFormMain::ShowPage(QAction* sender) {
+  for (const TPageRow& row : PageTable()) {
+    if (QLatin1String(row.action) != sender->objectName()) continue;
+    ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
+    SelectPageButton(row.idInTag ? qylforms::Tag(sender) : row.pageId);
+    return;
+  }
+}
+
+void TFormMain::ActionTemperaturaExecute(QAction* sender) {
+  ui_->PageControl->setCurrentWidget(ui_->TabSensori);
+  SelectPageButton(qylforms::Tag(sender));
+}
+
+bool TFormMain::ConfirmDisconnect() {
+  if (!dataModule_.IsConnected()) return true;
+  return qyl::Prompt().Ask(qyl::PromptIcon::Question, dataModule_.Translator->GetString(txConfirmDisconnect),
+                           kProgramCaption, qyl::pbYes | qyl::pbNo) == qyl::pbYes;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (!ConfirmDisconnect()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+void TFormMain::FormClose() {
+  if (dataModule_.IsConnected()) DisconnectSystem();
+  members_.FChartTraces.clear();
+  ClearBlinkList(0);
+  members_.FFileSystemPackages.clear();
+}
+
+void TFormMain::MenuEsciClick() { close(); }
+
+void TFormMain::ActionEsciExecute() { close(); }
+
+// The about box comes with the small dialogs.
+void TFormMain::MenuAboutClick() {}
+
+bool TFormMain::FormMouseWheel(int wheelDelta) {
+  QScrollBar* bar = ui_->ScrollBox2->verticalScrollBar();
+  if (!bar->isVisible()) return false;
+  const int step = (bar->maximum() - bar->minimum()) / 25;
+  bar->setValue(bar->value() + (wheelDelta > 0 ? -step : step));
+  return true;
+}
+
+void TFormMain::wheelEvent(QWheelEvent* event) {
+  if (FormMouseWheel(event->angleDelta().y()))
+    event->accept();
+  else
+    QMainWindow::wheelEvent(event);
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    const auto before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (isMinimized())
+      ApplicationMinimize();
+    else if (before & Qt::WindowMinimized)
+      ApplicationRestore();
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void TFormMain::ApplicationMinimize() { QToolTip::hideText(); }
+
+// The next refresh repaints the status icons even when the mask is unchanged.
+void TFormMain::ApplicationRestore() { members_.FStatusFlags = 0; }
+
+void TFormMain::SetControlBlinking(QWidget* control, bool on) {
+  auto& list = members_.FBlinkList;
+  const auto found = std::find_if(list.begin(), list.end(), [control](const TBlinkEntry& entry) {
+    return entry.Kind == TBlinkEntry::Control && entry.Target == control;
+  });
+  if (found != list.end() && !on) {
+    control->setVisible(true);
+    list.erase(found);
+  } else if (found == list.end() && on) {
+    list.push_back({TBlinkEntry::Control, 0, control, 0, 0});
+  }
+  members_.FBlinkListActive = !list.empty();
+}
+
+void TFormMain::ShowWaitBox(const QString& caption, const QString& text) {
+  if (!waitBox_) waitBox_ = new TFormConnetti(this);
+  waitBox_->setWindowTitle(caption);
+  waitBox_->LabelAttesa()->setText(text);
+  waitBox_->show();
+}
+
+void TFormMain::SetWaitText(const QString& text) {
+  if (waitBox_) waitBox_->LabelAttesa()->setText(text);
+}
+
+void TFormMain::CloseWaitBox() { delete waitBox_; }
+
+void TFormMain::SetBusyCursor(bool busy) {
+  if (busy == busyCursor_) return;
+  busyCursor_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}

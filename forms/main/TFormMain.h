@@ -1,0 +1,170 @@
+// The main window: every page of the program as a sheet of one page control whose tabs are
+// hidden, the menus and actions that switch between them, the file dialogs, the members the pages
+// share, start-up and closing. The pages fill their sheets; the window forwards to them. The
+// concrete window adds the tool bar and the page buttons.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "DataModuleInterfaces.h"
+#include "ScreenScale.h"
+#include "TFormMainMembers.h"
+#include "TPageHost.h"
+
+namespace Ui {
+class TFormMain;
+}
+class QActionGroup;
+class QMenu;
+class QToolButton;
+class TFileDialog;
+class TFormConnetti;
+class TImageList;
+class TNauriDataModule;
+class TPageControl;
+struct TPageRow;
+
+class TFormMain : public QMainWindow,
+                  public TPageHost,
+                  public TDataModuleHost,
+                  public TDataModuleDialogs {
+  Q_OBJECT
+
+ public:
+  // The data module exists before the window and outlives it. Makes the components; the
+  // concrete window runs the start-up steps once its own components exist.
+  explicit TFormMain(TNauriDataModule& dataModule, QWidget* owner = nullptr);
+  ~TFormMain() override;
+
+  Ui::TFormMain& Form() { return *ui_; }
+
+  // Runs once the first time the program is idle: when 3000 ms have passed since the splash faded
+  // in (FCreationTick) it closes the splash and makes the window usable; before that it waits for
+  // the rest of the time without blocking.
+  virtual void FirstIdle();
+  void SelectPageButton(int pageId) override = 0;
+  virtual QToolButton* GetPageButton(int pageId) = 0;
+
+  // Page actions: make the action's sheet active, have its page fill it, press its button.
+  void ActionTemperaturaExecute(QAction* sender);
+  void ShowPage(QAction* sender);
+
+  void LanguageItemClick(QAction* item);
+  void ApplyLanguage();
+
+  // Connecting: mode 2 from every caller (the wait box, every device read), 0 adopts the
+  // devices only, 3 connects silently. False when the system is not joined.
+  void ActionConnettiExecute();
+  bool ConnectSystem(int mode);
+  void ActionDisconnettiExecute();
+  bool ConfirmDisconnect();
+  // Saving: the file is fixed when the action runs; the main timer writes it once the module
+  // data are read (FSaveState 1 -> 2, or 3 when the write fails or the wait gives up).
+  void ActionSalvaExecute();
+  void ActionSalvaConNomeExecute();
+  void WriteConfigurationFile();
+  // Compares the connected devices with the update packages once the update subsystem exists.
+  void CheckSystemUpdates(bool quiet);
+  void MenuEsciClick();
+  void ActionEsciExecute();
+  void MenuAboutClick();
+  // Moves ScrollBox2 by a 25th of its range; false when it has no visible vertical scroll bar.
+  bool FormMouseWheel(int wheelDelta);
+
+  // TPageHost
+  TFormMainMembers& Members() override { return members_; }
+  void SetControlBlinking(QWidget* control, bool on) override;
+  TImageList& BigImages() override { return *ImageListBig; }
+  TImageList& SmallImages() override { return *ImageListSmall; }
+
+  // TDataModuleHost
+  void DisconnectSystem() override;
+
+  // TDataModuleDialogs
+  void ShowWaitBox(const QString& caption, const QString& text) override;
+  void SetWaitText(const QString& text) override;
+  void CloseWaitBox() override;
+  void SetBusyCursor(bool busy) override;
+
+  TScreenScale Scale() const { return scale_; }
+
+  // Status bar: panel 1 the connection on FStatusColor, 2 the controller's time, 3 the main
+  // unit's firmware version, 4 the status icons.
+  void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
+  // Panel 1 from the connection; panel 3 from the main unit's version once its data are read.
+  void UpdateStatusTexts();
+  // Called by the data module's refresh on every cycle with the status mask.
+  void RefreshStatus(int flags, bool lockedNow);
+  void DrawStatusIcon(QPainter& painter, int image, QPoint& position);
+  // Registers an icon of ImageListSmall that blinks at the position; nothing for another index.
+  void AddBlinkingStatusIcon(int image, QPoint& position);
+  // The hint flag of the status icon under x from the left edge of the icon panel, -1 none.
+  int StatusIconUnderX(int x) const;
+  void StatusBarMouseMove(int x, int y);
+  void TimerMainTimer();
+  // Removes the blink entries of a kind (TBlinkEntry::Kinds), all of them for 0.
+  void ClearBlinkList(uint8_t kind);
+
+  // Non-visual components.
+  QActionGroup* ActionList1;
+  QActionGroup* LanguageGroup;  // the language items, radio group 2
+  TImageList* ImageListBig;
+  TImageList* ImageListSmall;
+  QTimer* TimerMain;
+  TFileDialog* SaveDialogConf;
+  TFileDialog* OpenDialogConf;
+  TFileDialog* OpenDialogFirmware;
+  TFileDialog* OpenDialogLingue;
+  TFileDialog* SaveDialogDati;
+  TFileDialog* OpenPictureDialog;
+  QMenu* PopupMenuUscite;
+  QMenu* PopupMenuTimer;
+  QMenu* PopupMenuAgenda;
+  QMenu* PopupMenuSensorA;
+  QMenu* PopupMenuPompe;
+  QMenu* PopupMenuSequenze;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+  // The start-up steps: splash, scaling, folders, page tabs and tags, language menu.
+  void RunConstructorSteps();
+
+  enum StatusPanel { spHints, spConnection, spTime, spVersion, spIcons };
+
+  TNauriDataModule& dataModule_;
+  std::unique_ptr<Ui::TFormMain> ui_;
+
+ private:
+  void ShowSplash();
+  void ScaleToScreen();
+  void SetUpStatusBar();
+  void CreateDialogFolders();
+  void HidePageTabs();
+  void SetPageTags();
+  void BuildLanguageMenu();
+  void ConnectActions();
+  void ApplicationMinimize();
+  void ApplicationRestore();
+  void FormClose();
+  void BeginSave(const QString& fileName);
+  void SuperviseSave();
+  void BlinkStep();
+
+  TFormMainMembers members_;
+  TScreenScale scale_;
+  QTimer firstIdleTimer_;
+  bool firstIdleDone_ = false;
+  QPointer<TFormConnetti> waitBox_;
+  bool busyCursor_ = false;
+  QString saveFile_;        // the file the pending or last save writes
+  QString connectionFile_;  // the file saved during this connection, empty before
+};
+
+// The main window as the rest of the program reaches it; set by the concrete window.
+extern TFormMain* FormMain;

@@ -1,0 +1,125 @@
+// Connecting and disconnecting the system from the main window.
+#include <QApplication>
+
+#include "ItemCatalogue.h"
+#include "PageTable.h"
+#include "StartupLog.h"
+#include "TFormMain.h"
+#include "TMsBaseData.h"
+#include "TMsDevice.h"
+#include "TNauriDataModule.h"
+#include "TQylRegistryData.h"
+#include "TStatusBar.h"
+#include "connection/TQylMsConnection.h"
+#include "ui_TFormMain.h"
+
+namespace {
+
+constexpr int kBaudRate = 9600;
+constexpr int kDefaultCurvePoints = 12;
+
+enum ConnectMode { cmAdopt = 0, cmConnect = 2, cmSilent = 3 };
+
+}  // namespace
+
+void TFormMain::ActionConnettiExecute() {
+  ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
+  ConnectSystem(cmConnect);
+  if (dataModule_.IsConnected()) {
+    qCInfo(lcStartup) << "connected";
+    CheckSystemUpdates(false);
+  }
+}
+
+bool TFormMain::ConnectSystem(int mode) {
+  TQylMsConnection& connection = *dataModule_.QylMsConnection;
+  TQylRegistryData& settings = *dataModule_.QylRegistryData;
+  connection.BusAccessEnabled = true;
+  const int port = settings.GetIntData(QStringLiteral("Port"));
+  if (port >= 0) connection.SetPort(port + 1);
+  if (settings.GetIntData(QStringLiteral("AutoDetectPort")) != 0 && mode != cmSilent && connection.FindPort())
+    settings.SetIntData(QStringLiteral("Port"), connection.Port() - 1);
+  if (mode != cmSilent) connection.SetBaudRate(kBaudRate);
+  if (!dataModule_.Connect(static_cast<uint8_t>(mode))) return false;
+
+  TMsDevice& master = *dataModule_.Master;
+  if (mode == cmAdopt) return master.GetDeviceCount() > 0;
+  if (mode == cmSilent && !master.DataLoaded) return true;
+  members_.FStatusColor = qylforms::clLime;
+  ui_->StatusBar->SetPanelText(spConnection, members_.FTextConnected);
+  ui_->ActionConnetti->setEnabled(false);
+  ui_->ActionDisconnetti->setEnabled(true);
+  if (!master.DataLoaded) return false;
+
+  UpdateStatusTexts();
+  for (QAction* action : {ui_->ActionCarica, ui_->ActionSalva, ui_->ActionSalvaConNome, ui_->ActionProgrammaLingue,
+                          ui_->ActionImpostazioni, ui_->ActionAgenda})
+    action->setEnabled(true);
+  TNauriDataModule& dm = dataModule_;
+  ui_->ActionPotenza->setEnabled(dm.HasPowerUnits());
+  ui_->ActionTastiFunzione->setEnabled(dm.HasFunctionKeys());
+  ui_->ActionProgrammiXY->setEnabled(dm.HasXYPrograms());
+  ui_->ActionSequenze->setEnabled(dm.HasSequences());
+  ui_->ActionPompe->setEnabled(dm.HasPumpModules());
+  ui_->ActionEthernet->setEnabled(dm.HasEthernetModule());
+  for (const TPageRow& row : PageTable())
+    if (QLatin1String(row.sheet) == QLatin1String("TabSensori"))
+      findChild<QAction*>(QString::fromLatin1(row.action))->setEnabled(dm.HasSensorType(row.pageId));
+  ui_->ActionSMS->setEnabled(dm.HasSmsModule() && !dm.SmsStatusFailed && !dm.OldSmsModule);
+  ui_->ActionDimmerLuce->setEnabled(dm.HasLightDimmers());
+  ui_->ActionDimmerPompe->setEnabled(dm.HasPumpDimmers());
+  for (QAction* action : {ui_->ActionGrafico, ui_->ActionVisualizzazione, ui_->ActionInfoSistema, ui_->ActionAzioni})
+    action->setEnabled(true);
+  ui_->ActionAggiornaOnLine->setEnabled(false);
+  dm.SetRefreshMode(2);
+
+  const int columns = FindItem(master, "CurveRiferimenti")->GetDetectedDimensionX();
+  members_.FCurvePoints = columns > 0 ? columns : kDefaultCurvePoints;
+  for (std::vector<double>& curve : members_.FCurveBuffer) curve.assign(members_.FCurvePoints, 0.0);
+  members_.FTestMailTick = 0;
+  connectionFile_.clear();
+  // The Ethernet page's test-mail button and label, and the history chart, come with their pages.
+  return true;
+}
+
+void TFormMain::ActionDisconnettiExecute() {
+  if (ConfirmDisconnect()) DisconnectSystem();
+}
+
+void TFormMain::DisconnectSystem() {
+  dataModule_.SetRefreshMode(0);
+  dataModule_.Disconnect();
+  // A save that waits for the module data is cancelled: nothing of a disconnected system is
+  // written.
+  if (members_.FSaveState == 1) members_.FSaveState = 3;
+
+  members_.FStatusFlags = 0;
+  members_.FStatusColor = qylforms::clRed;
+  TStatusBar& bar = *ui_->StatusBar;
+  bar.SetPanelText(spConnection, members_.FTextDisconnected);
+  bar.SetPanelText(spVersion, QString());
+  bar.SetPanelText(spTime, QString());
+
+  ui_->ActionConnetti->setEnabled(true);
+  for (QAction* action :
+       {ui_->ActionDisconnetti, ui_->ActionImpostazioni, ui_->ActionPotenza, ui_->ActionTastiFunzione,
+        ui_->ActionAgenda, ui_->ActionProgrammiXY, ui_->ActionProgrammaLingue, ui_->ActionPompe, ui_->ActionEthernet,
+        ui_->ActionTemperatura, ui_->ActionLivello, ui_->ActionPh, ui_->ActionRedox, ui_->ActionConducibilita,
+        ui_->ActionAllagamento, ui_->ActionSMS, ui_->ActionSequenze, ui_->ActionDimmerLuce, ui_->ActionDimmerPompe,
+        ui_->ActionDensita, ui_->ActionGrafico, ui_->ActionVisualizzazione, ui_->ActionCarica, ui_->ActionSalva,
+        ui_->ActionSalvaConNome, ui_->ActionInfoSistema})
+    action->setEnabled(false);
+  ui_->ActionAggiornaOnLine->setEnabled(true);
+  ui_->MenuLeggimemoriaEthernet->setEnabled(true);
+
+  members_.FCurveBuffer = {};
+  ClearBlinkList(0);
+  ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
+  SelectPageButton(kNoPage);
+  bar.update();
+  dataModule_.QylMsConnection->SetBaudRate(kBaudRate);
+  SetBusyCursor(false);
+}
+
+// The update packages come with the firmware update.
+void TFormMain::CheckSystemUpdates(bool) {}

@@ -1,0 +1,150 @@
+#include "TFormMainKiv.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "Pictures.h"
+#include "TImageList.h"
+#include "ui_TFormMain.h"
+
+TFormMainKiv* FormMainKiv = nullptr;
+
+namespace {
+
+constexpr QSize kButtonSize(40, 38);
+constexpr int kLogoHeightPercent = 90;
+
+struct TToolRow {
+  const char* button;  // null: a separator
+  const char* action;
+};
+
+// The tool bar from left to right.
+constexpr TToolRow kToolBar[] = {
+    {"ToolButtonApri", "ActionCarica"},
+    {"ToolButtonSalva", "ActionSalva"},
+    {nullptr, nullptr},
+    {"ToolButtonConnetti", "ActionConnetti"},
+    {"ToolButtonDisconnetti", "ActionDisconnetti"},
+    {nullptr, nullptr},
+    {"ToolButtonVisualizza", "ActionVisualizzazione"},
+    {"ToolButtonGrafico", "ActionGrafico"},
+    {nullptr, nullptr},
+    {"ToolButton3", "ActionEsci"},
+    {"ButtonImpostazioni", "ActionImpostazioni"},
+    {"ButtonUP", "ActionPotenza"},
+    {"ButtonTastiFunzione", "ActionTastiFunzione"},
+    {"ButtonAgenda", "ActionAgenda"},
+    {"ButtonTemperatura", "ActionTemperatura"},
+    {"ButtonLivello", "ActionLivello"},
+    {"ButtonPh", "ActionPh"},
+    {"ButtonRedox", "ActionRedox"},
+    {"ButtonConducibilita", "ActionConducibilita"},
+    {"ButtonDensita", "ActionDensita"},
+    {"ButtonAllagamento", "ActionAllagamento"},
+    {"ButtonEthernet", "ActionEthernet"},
+    {"ButtonSMS", "ActionSMS"},
+    {"ButtonPompe", "ActionPompe"},
+};
+
+struct TPageButton {
+  int pageId;
+  const char* button;
+};
+
+// The page buttons in the order they are released, with the page each one shows.
+constexpr TPageButton kPageButtons[] = {
+    {1001, "ButtonImpostazioni"},   {1002, "ButtonUP"},        {1006, "ButtonTastiFunzione"},
+    {1003, "ButtonAgenda"},         {0, "ButtonTemperatura"},  {5, "ButtonLivello"},
+    {1, "ButtonPh"},                {3, "ButtonRedox"},        {4, "ButtonConducibilita"},
+    {6, "ButtonDensita"},           {1007, "ButtonPompe"},     {7, "ButtonAllagamento"},
+    {1004, "ToolButtonVisualizza"}, {1005, "ToolButtonGrafico"}, {1008, "ButtonEthernet"},
+    {1010, "ButtonSMS"},
+};
+
+}  // namespace
+
+TFormMainKiv::TFormMainKiv(TNauriDataModule& dataModule, QWidget* owner)
+    : TFormMain(dataModule, owner),
+      ImageListKiv(new TImageList(QStringLiteral("ImageListKiv"), QSize(32, 32), this)),
+      ToolBar1(new QToolBar(this)),
+      ScrollBox1(new QScrollArea(this)),
+      ImageLogo(new QLabel()) {
+  FillImageListKiv(*ImageListKiv);
+  BuildToolBar();
+  RunConstructorSteps();
+  // The dosing-pump page has no entry in this window.
+  ui_->ActionPompe->setVisible(false);
+  for (QAction* place : ToolBar1->actions())
+    if (ToolBar1->widgetForAction(place) == findChild<QToolButton*>(QStringLiteral("ButtonPompe")))
+      place->setVisible(false);
+  PlaceLogo();
+  FormMain = this;
+  FormMainKiv = this;
+}
+
+TFormMainKiv::~TFormMainKiv() {
+  if (FormMainKiv == this) FormMainKiv = nullptr;
+}
+
+void TFormMainKiv::BuildToolBar() {
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setMovable(false);
+  ToolBar1->setIconSize(ImageListKiv->Size());
+  addToolBar(Qt::TopToolBarArea, ToolBar1);
+  for (const TToolRow& row : kToolBar) {
+    if (!row.button) {
+      ToolBar1->addSeparator();
+      continue;
+    }
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(QString::fromLatin1(row.button));
+    button->setDefaultAction(findChild<QAction*>(QString::fromLatin1(row.action)));
+    button->setIcon(QIcon(ImageListKiv->Picture(ToolButtonImageIndex(row.button))));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFixedSize(kButtonSize);
+    ToolBar1->addWidget(button);
+  }
+  // The logo sits at the right end of the bar.
+  auto* spacer = new QWidget(ToolBar1);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  ToolBar1->addWidget(spacer);
+  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+  ScrollBox1->setFrameShape(QFrame::NoFrame);
+  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox1->setFixedSize(kButtonSize.width() * 4, kButtonSize.height());
+  ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+  ImageLogo->setAttribute(Qt::WA_TranslucentBackground);
+  ScrollBox1->setAlignment(Qt::AlignCenter);
+  ScrollBox1->setWidget(ImageLogo);
+  ToolBar1->addWidget(ScrollBox1);
+}
+
+// The logo at 90 % of the box's height, centred in it by the box.
+void TFormMainKiv::PlaceLogo() {
+  const QSize box = ScrollBox1->viewport()->size();
+  const int height = box.height() * kLogoHeightPercent / 100;
+  const QPixmap logo = LogoPicture().scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
+  ImageLogo->setPixmap(logo);
+  ImageLogo->resize(logo.size());
+}
+
+void TFormMainKiv::resizeEvent(QResizeEvent* event) {
+  TFormMain::resizeEvent(event);
+  PlaceLogo();
+}
+
+QToolButton* TFormMainKiv::GetPageButton(int pageId) {
+  for (const TPageButton& row : kPageButtons)
+    if (row.pageId == pageId) return findChild<QToolButton*>(QString::fromLatin1(row.button));
+  return nullptr;
+}
+
+void TFormMainKiv::SelectPageButton(int pageId) {
+  for (const TPageButton& row : kPageButtons)
+    findChild<QToolButton*>(QString::fromLatin1(row.button))->setDown(false);
+  if (QToolButton* button = GetPageButton(pageId)) button->setDown(true);
+}

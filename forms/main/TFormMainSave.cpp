@@ -1,0 +1,88 @@
+// Saving the configuration: the save actions fix the file, then the main timer waits for the
+// SMS module's data that the data module's refresh reads, and writes the file once they are there.
+#include "ConfigFileWriter.h"
+#include "PageTable.h"
+#include "TBaseTransformation.h"
+#include "TFileDialog.h"
+#include "TFormMain.h"
+#include "TNauriDataModule.h"
+#include "TQylDataList.h"
+#include "TTranslator.h"
+#include "prompt/PromptService.h"
+#include "ui_TFormMain.h"
+
+namespace {
+
+enum SaveState : uint8_t { ssIdle = 0, ssWaiting = 1, ssWritten = 2, ssFailed = 3 };
+enum SaveText { txLoadError = 64, txSaved = 65, txSaveCaption = 66, txSaveFailed = 67, txSmsModule = 585,
+                txModuleDataMissing = 894 };
+constexpr int kTicksBetweenChecks = 10;
+constexpr int kChecksBeforeGivingUp = 15;
+
+}  // namespace
+
+// Without a dialog only to the file opened or saved during this connection; else the dialog asks.
+void TFormMain::ActionSalvaExecute() {
+  if (connectionFile_.isEmpty()) {
+    ActionSalvaConNomeExecute();
+    return;
+  }
+  BeginSave(connectionFile_);
+}
+
+void TFormMain::ActionSalvaConNomeExecute() {
+  if (SaveDialogConf->Execute()) BeginSave(SaveDialogConf->FileName);
+}
+
+void TFormMain::BeginSave(const QString& fileName) {
+  saveFile_ = fileName;
+  ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
+  SelectPageButton(kNoPage);
+  SetBusyCursor(true);
+  members_.FSaveState = ssWaiting;
+}
+
+void TFormMain::SuperviseSave() {
+  if (members_.FSaveState != ssWaiting) return;
+  if (members_.FSaveTickDivider > 0) {
+    --members_.FSaveTickDivider;
+    return;
+  }
+  members_.FSaveTickDivider = kTicksBetweenChecks;
+  if (dataModule_.SmsDataLoaded) {
+    members_.FSaveState = ssWritten;
+    WriteConfigurationFile();
+    SetBusyCursor(false);
+    members_.FSaveCheckCount = 0;
+  } else if (members_.FSaveCheckCount < kChecksBeforeGivingUp) {
+    ++members_.FSaveCheckCount;
+  } else {
+    // Given up: a warning only, nothing was written.
+    dataModule_.SetRefreshMode(1);
+    members_.FSaveState = ssFailed;
+    members_.FSaveCheckCount = 0;
+    const TTranslator& texts = *dataModule_.Translator;
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Warning,
+                              texts.GetString(txModuleDataMissing) + QStringLiteral("\n - ") + texts.GetString(txSmsModule),
+                              texts.GetString(txLoadError));
+    SetBusyCursor(false);
+    dataModule_.SetRefreshMode(2);
+  }
+}
+
+void TFormMain::WriteConfigurationFile() {
+  TBaseTransformation* sensorTransformation = dataModule_.SelectedSensorTransformation;
+  sensorTransformation->Enabled = false;
+  dataModule_.SetRefreshMode(1);
+  const TTranslator& texts = *dataModule_.Translator;
+  if (ConfigFile::SaveToFile(*dataModule_.QylDataList, saveFile_)) {
+    connectionFile_ = saveFile_;
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::None, texts.GetString(txSaved), texts.GetString(txSaveCaption));
+    members_.FSaveState = ssWritten;
+  } else {
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, texts.GetString(txSaveFailed), texts.GetString(txSaveCaption));
+    members_.FSaveState = ssFailed;
+  }
+  sensorTransformation->Enabled = true;
+  dataModule_.SetRefreshMode(2);
+}

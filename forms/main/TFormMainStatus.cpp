@@ -1,0 +1,147 @@
+// The main window's status bar.
+#include <QPainter>
+#include <QToolTip>
+#include <cmath>
+
+#include "DateTimeFormat.h"
+#include "StatusIcons.h"
+#include "TImageList.h"
+
+#include "TFormMain.h"
+#include "TMsDevice.h"
+#include "TNauriDataModule.h"
+#include "TStatusBar.h"
+#include "ui_TFormMain.h"
+
+namespace {
+
+const TStatusBar::Panel kDesignedPanels[] = {
+    {380, {}, Qt::AlignLeft, false},
+    {120, {}, Qt::AlignRight, true},
+    {55, {}, Qt::AlignHCenter, false},
+    {90, {}, Qt::AlignLeft, false},
+    {70, {}, Qt::AlignLeft, true},
+};
+
+QDateTime ToQDateTime(TDateTime value) {
+  const auto ms = static_cast<int>(std::lround(TimeOfDay(value) * 86400000.0));
+  return QDateTime(ToQDate(value), QTime::fromMSecsSinceStartOfDay(ms));
+}
+
+}  // namespace
+
+void TFormMain::SetUpStatusBar() {
+  TStatusBar& bar = *ui_->StatusBar;
+  bar.Panels().assign(std::begin(kDesignedPanels), std::end(kDesignedPanels));
+  for (TStatusBar::Panel& panel : bar.Panels()) panel.Width = scale_.Scale(panel.Width);
+  bar.OnDrawPanel = [this](QPainter& painter, int panel, const QRect& rect) { StatusBarDrawPanel(painter, panel, rect); };
+  bar.OnMouseMove = [this](int x, int y) { StatusBarMouseMove(x, y); };
+  connect(TimerMain, &QTimer::timeout, this, &TFormMain::TimerMainTimer);
+}
+
+void TFormMain::StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect) {
+  if (panel == spConnection) {
+    painter.fillRect(rect, qylforms::ToQColor(members_.FStatusColor));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect, Qt::AlignCenter, ui_->StatusBar->Panels()[spConnection].Text);
+  } else if (panel == spIcons) {
+    painter.fillRect(rect, ui_->StatusBar->palette().color(QPalette::Window));
+    if (!dataModule_.IsConnected()) return;
+    ClearBlinkList(TBlinkEntry::StatusIcon);
+    QPoint position(rect.left() + 6, rect.top() + (rect.height() - ImageListSmall->Height()) / 2);
+    for (const TStatusIcon& icon : StatusIcons(members_.FStatusFlags)) {
+      if (!icon.blinks) {
+        DrawStatusIcon(painter, icon.image, position);
+        continue;
+      }
+      // A blinking icon shows in the on phase of the main timer only.
+      if (members_.FBlinkPhase) ImageListSmall->Draw(painter, position.x(), position.y(), icon.image);
+      AddBlinkingStatusIcon(icon.image, position);
+    }
+  }
+}
+
+void TFormMain::DrawStatusIcon(QPainter& painter, int image, QPoint& position) {
+  ImageListSmall->Draw(painter, position.x(), position.y(), image);
+  position.rx() += StatusIconStep(ImageListSmall->Width());
+}
+
+void TFormMain::AddBlinkingStatusIcon(int image, QPoint& position) {
+  if (image < 0 || image >= ImageListSmall->Count()) return;
+  TBlinkEntry entry;
+  entry.Kind = TBlinkEntry::StatusIcon;
+  entry.ImageIndex = image;
+  entry.X = position.x();
+  entry.Y = position.y();
+  members_.FBlinkList.push_back(entry);
+  members_.FBlinkListActive = true;
+  position.rx() += StatusIconStep(ImageListSmall->Width());
+}
+
+int TFormMain::StatusIconUnderX(int x) const {
+  return ::StatusIconUnderX(members_.FStatusFlags, x, ImageListSmall->Width());
+}
+
+// The controller's date over the time panel. The icons' hints are the data module's texts of
+// their flags.
+void TFormMain::StatusBarMouseMove(int x, int y) {
+  TStatusBar& bar = *ui_->StatusBar;
+  QString hint;
+  if (bar.PanelRect(spTime).contains(x, y) && dataModule_.IsConnected())
+    hint = qylforms::FormatDateTime(QStringLiteral("dddddd"), ToQDateTime(dataModule_.GetControllerDate()));
+  if (hint == bar.toolTip()) return;
+  bar.setToolTip(hint);
+  if (hint.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(bar.mapToGlobal(QPoint(x, y)), hint, &bar);
+}
+
+void TFormMain::TimerMainTimer() {
+  BlinkStep();
+  SuperviseSave();
+}
+
+void TFormMain::BlinkStep() {
+  if (!members_.FBlinkListActive) return;
+  members_.FBlinkPhase = !members_.FBlinkPhase;
+  bool icons = false;
+  for (const TBlinkEntry& entry : members_.FBlinkList) {
+    if (entry.Kind == TBlinkEntry::StatusIcon)
+      icons = true;
+    else if (entry.Target)
+      entry.Target->setVisible(members_.FBlinkPhase);
+  }
+  if (icons) ui_->StatusBar->update(ui_->StatusBar->PanelRect(spIcons));
+}
+
+void TFormMain::RefreshStatus(int flags, bool lockedNow) {
+  if (!dataModule_.IsConnected()) return;
+  ui_->StatusBar->SetPanelText(spTime, qylforms::FormatDateTime(QStringLiteral("tt"), ToQDateTime(dataModule_.GetControllerTime())));
+  if (flags != members_.FStatusFlags || lockedNow) {
+    members_.FStatusBalloonPending = lockedNow;
+    members_.FStatusFlags = flags;
+    ui_->StatusBar->update();
+  }
+  // Leave the page of a module whose status cannot be read.
+  QWidget* page = ui_->PageControl->currentWidget();
+  if ((dataModule_.EthernetStatusFailed && page == ui_->TabEthernet) || (dataModule_.SmsStatusFailed && page == ui_->TabSMS))
+    ApplyLanguage();
+}
+
+void TFormMain::UpdateStatusTexts() {
+  TStatusBar& bar = *ui_->StatusBar;
+  bar.SetPanelText(spConnection, dataModule_.IsConnected() ? members_.FTextConnected : members_.FTextDisconnected);
+  if (dataModule_.Master->DataLoaded) {
+    const TDeviceProperties* main = dataModule_.Master->GetDeviceInstance(0);
+    if (main)
+      bar.SetPanelText(spVersion, QStringLiteral("%1: %2.%3").arg(members_.FTextVersion).arg(main->VersionHi).arg(main->VersionLo));
+  }
+  bar.update();
+}
+
+void TFormMain::ClearBlinkList(uint8_t kind) {
+  auto& list = members_.FBlinkList;
+  std::erase_if(list, [kind](const TBlinkEntry& entry) { return kind == 0 || entry.Kind == kind; });
+  members_.FBlinkListActive = !list.empty();
+}

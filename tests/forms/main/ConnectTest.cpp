@@ -1,0 +1,80 @@
+// Connecting and disconnecting from the window against the simulated controller system.
+#include "SimWindowFixture.h"
+
+namespace {
+constexpr int kHandBack = 12;  // the system command that gives the bus back to the main unit
+}  // namespace
+
+TEST_F(SimWindowTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnectingHandsTheBusBack) {
+  Find<QAction>("ActionConnetti")->trigger();
+  ASSERT_TRUE(module->IsConnected()) << (prompt.Messages().isEmpty() ? "" : prompt.Messages().constLast().text.toStdString());
+  EXPECT_FALSE(Enabled("ActionConnetti"));
+  EXPECT_TRUE(Enabled("ActionDisconnetti"));
+  for (const char* action : {"ActionCarica", "ActionSalva", "ActionSalvaConNome", "ActionImpostazioni", "ActionAgenda",
+                             "ActionPotenza", "ActionEthernet", "ActionDimmerLuce", "ActionDimmerPompe",
+                             "ActionTemperatura", "ActionGrafico", "ActionVisualizzazione", "ActionInfoSistema"})
+    EXPECT_TRUE(Enabled(action)) << action;
+  EXPECT_FALSE(Enabled("ActionAggiornaOnLine"));
+  EXPECT_EQ(window->Members().FStatusColor, qylforms::clLime);
+  EXPECT_EQ(Panel(1), Text(42));
+  EXPECT_EQ(Panel(3), Text(44) + ": 3.12");
+  EXPECT_EQ(window->Members().FCurvePoints, 24) << "the columns of CurveRiferimenti";
+  EXPECT_EQ(window->Members().FCurveBuffer[0].size(), 24u);
+  EXPECT_EQ(window->Members().FCurveBuffer[1].size(), 24u);
+  EXPECT_EQ(module->RefreshMode, 2);
+
+  prompt.QueueAnswer(qyl::pbNo);
+  Find<QAction>("ActionDisconnetti")->trigger();
+  EXPECT_TRUE(module->IsConnected());
+  ASSERT_EQ(prompt.Questions().size(), 1);
+  EXPECT_EQ(prompt.Questions()[0].text, Text(495));
+  EXPECT_EQ(prompt.Questions()[0].caption, "Pellumar Quorin");
+
+  engine->ClearRequestLog();
+  window->Members().FSaveState = 1;
+  prompt.QueueAnswer(qyl::pbYes);
+  Find<QAction>("ActionDisconnetti")->trigger();
+  EXPECT_FALSE(module->IsConnected());
+  EXPECT_EQ(window->Members().FSaveState, 3) << "a waiting save is cancelled";
+  bool handedBack = false;
+  for (const qylsim::SimRequest& request : engine->RequestLog()) handedBack |= request.subCode == kHandBack;
+  EXPECT_TRUE(handedBack);
+  EXPECT_TRUE(Enabled("ActionConnetti"));
+  for (const char* action : {"ActionDisconnetti", "ActionPotenza", "ActionTemperatura", "ActionCarica", "ActionGrafico"})
+    EXPECT_FALSE(Enabled(action)) << action;
+  EXPECT_TRUE(Enabled("ActionAggiornaOnLine"));
+  EXPECT_FALSE(Find<QAction>("MenuLeggimemoriaEthernet")->isVisible());
+  EXPECT_EQ(Panel(1), Text(43));
+  EXPECT_TRUE(Panel(3).isEmpty());
+  EXPECT_TRUE(window->Members().FCurveBuffer[0].empty());
+  EXPECT_EQ(window->Members().FStatusColor, qylforms::clRed);
+  EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabDisconnesso);
+
+  window->DisconnectSystem();  // twice in a row frees nothing twice
+  EXPECT_TRUE(window->Members().FCurveBuffer[0].empty());
+}
+
+TEST_F(SimWindowTest, ClosingWhileConnectedAsksAndNoKeepsTheProgramConnected) {
+  Find<QAction>("ActionConnetti")->trigger();
+  ASSERT_TRUE(module->IsConnected());
+  window->show();
+  prompt.QueueAnswer(qyl::pbNo);
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(module->IsConnected());
+  prompt.QueueAnswer(qyl::pbYes);
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(module->IsConnected());
+}
+
+TEST_F(SimWindowTest, WithoutAControllerTheWindowStaysAsItWas) {
+  setenv("QYLMSBUS_PORTS", "/nonexistent/tty", 1);
+  Find<QAction>("ActionConnetti")->trigger();
+  EXPECT_FALSE(module->IsConnected());
+  ASSERT_FALSE(prompt.Messages().isEmpty());
+  EXPECT_EQ(prompt.Messages().constLast().text, Text(45));
+  EXPECT_TRUE(Enabled("ActionConnetti"));
+  EXPECT_FALSE(Enabled("ActionDisconnetti"));
+  EXPECT_FALSE(Enabled("ActionPotenza"));
+  EXPECT_EQ(Panel(1), Text(43));
+  EXPECT_TRUE(window->isEnabled());
+}

@@ -1,0 +1,49 @@
+// The main window, past its first idle moment, set to reach the simulated controller system (the
+// default installation) on a pty without a port search.
+#pragma once
+
+#include <cstdlib>
+
+#include "MainWindowFixture.h"
+#include "SimEngine.h"
+#include "SimProfile.h"
+#include "SimPty.h"
+#include "TStatusBar.h"
+#include "connection/TQylMsConnection.h"
+
+class SimWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    qylsim::ProfileResult profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+    ASSERT_TRUE(profile.ok) << profile.error;
+    profile.installation.master.expectGuestEcho = true;
+    engine = std::make_unique<qylsim::SimEngine>(profile.installation);
+    pty = std::make_unique<qylsim::SimPty>(*engine);
+    setenv("QYLMSBUS_PORTS", pty->SlavePath().c_str(), 1);
+    CreateUsable();
+  }
+
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    pty.reset();
+    engine.reset();
+  }
+
+  // The window past its first idle moment, set to the simulator's port without a search.
+  void CreateUsable() {
+    Create([](TQylRegistryData& settings) {
+      settings.SetIntData("Language", 0);
+      settings.SetIntData("AutoDetectPort", 0);
+      settings.SetIntData("Port", 0);
+    });
+    module->QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
+    clock.Advance(3000);
+    window->FirstIdle();
+  }
+
+  QString Panel(int index) const { return Form().StatusBar->Panels()[index].Text; }
+  bool Enabled(const char* action) const { return Find<QAction>(action)->isEnabled(); }
+
+  std::unique_ptr<qylsim::SimEngine> engine;
+  std::unique_ptr<qylsim::SimPty> pty;
+};
