@@ -293,6 +293,14 @@ void TNauriDataModule::AbortCommunication() {
   CommunicationAborted = true;
 }
 
+void TNauriDataModule::QylDataListError(TDataComponent*, TMsComponentErrorCode code, uint32_t busCode, uint8_t&) {
+  AbortCommunication();
+  const QString text = Translator->GetString(txCommunicationError) + '\n' + Translator->GetString(txErrorCode) + ' ' +
+                       QString::number(static_cast<int>(code)) + '.' + QString::number(static_cast<int32_t>(busCode)) +
+                       '\n' + Translator->GetString(txSystemDisconnected);
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, QString::fromLatin1(kApplicationTitle));
+}
+
 void TNauriDataModule::FinishAbort() {
   host_.DisconnectSystem();
   CommunicationAborted = false;

@@ -1,8 +1,10 @@
 // The current sensor: its row of the main unit's sensor table, the description of its type, the
 // transformation its alarm and program fields convert through, and its states as texts.
 #include <cmath>
+#include <functional>
 
 #include "ItemCatalogue.h"
+#include "SensorConversions.h"
 #include "SensorTypes.h"
 #include "TMsBaseData.h"
 #include "TMsDevice.h"
@@ -101,4 +103,44 @@ double TNauriDataModule::GetSensorLimit(int kind) {
 QByteArray TNauriDataModule::GetDigitalStateText(int state) const {
   const TDigitalStateText text = DigitalStateText(SelectedSensorType, SelectedSensorUnit, state);
   return (text.text ? Translator->GetStringCP(text.text) : QByteArray()) + text.literal;
+}
+
+void TNauriDataModule::BindCustomTransformations() {
+  using namespace std::placeholders;
+  const auto bind = [this](TCustomTransformation* transformation, auto toUser, auto toEcu) {
+    transformation->OnConvertToUser = std::bind(toUser, this, _1, _2, _3);
+    transformation->OnConvertToEcu = std::bind(toEcu, this, _1, _2, _3);
+  };
+  bind(Transformations.TransformationDensitySemiOld, &TNauriDataModule::TransformationDensitySemiOldConvertToUser,
+       &TNauriDataModule::TransformationDensitySemiOldConvertToEcu);
+  bind(Transformations.TransformationPsu, &TNauriDataModule::TransformationPsuConvertToUser,
+       &TNauriDataModule::TransformationPsuConvertToEcu);
+  bind(Transformations.TransformationRedox, &TNauriDataModule::TransformationRedoxConvertToUser,
+       &TNauriDataModule::TransformationRedoxConvertToEcu);
+}
+
+void TNauriDataModule::TransformationDensitySemiOldConvertToUser(TCustomTransformation*, int ecuValue,
+                                                                 double& convertedValue) {
+  convertedValue = DensitySemiOldToUser(ecuValue);
+}
+
+void TNauriDataModule::TransformationDensitySemiOldConvertToEcu(TCustomTransformation*, double userValue,
+                                                                int& convertedValue) {
+  convertedValue = DensitySemiOldToDevice(userValue);
+}
+
+void TNauriDataModule::TransformationPsuConvertToUser(TCustomTransformation*, int ecuValue, double& convertedValue) {
+  convertedValue = PsuToUser(ecuValue);
+}
+
+void TNauriDataModule::TransformationPsuConvertToEcu(TCustomTransformation*, double userValue, int& convertedValue) {
+  convertedValue = PsuToDevice(userValue);
+}
+
+void TNauriDataModule::TransformationRedoxConvertToUser(TCustomTransformation*, int ecuValue, double& convertedValue) {
+  convertedValue = RedoxToUser(ecuValue);
+}
+
+void TNauriDataModule::TransformationRedoxConvertToEcu(TCustomTransformation*, double userValue, int& convertedValue) {
+  convertedValue = RedoxToDevice(userValue);
 }

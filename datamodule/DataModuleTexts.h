@@ -9,6 +9,9 @@ enum TDataModuleText : int {
   txWaitBoxCaption = 220,
   txConnectingWait = 221,
   txLoadingData = 222,
+  txCommunicationError = 225,
+  txErrorCode = 226,
+  txSystemDisconnected = 227,
   txCompatibilityCaption = 230,
   txCompatibilityUnknown = 231,
   txProgramTooOld = 232,
@@ -19,3 +22,6 @@ enum TDataModuleText : int {
   txLightDimmerLabel = 832,
   txPumpDimmerLabel = 870,
 };
+
+// The caption of the program's own messages; not translated.
+inline constexpr char kApplicationTitle[] = "Pellumar Quorin";

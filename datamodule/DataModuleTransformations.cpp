@@ -1,7 +1,5 @@
 #include "DataModuleTransformations.h"
 
-#include "SensorConversions.h"
-
 // user = (A x + B) / (C x + D). Day numbers count from 1 January 2000; temperatures are tenths
 // of a degree Celsius (0 °C is 32.0 °F exactly).
 TDataModuleTransformations::TDataModuleTransformations(QObject* owner)
@@ -16,10 +14,9 @@ TDataModuleTransformations::TDataModuleTransformations(QObject* owner)
       TransformationDensity(Linear(owner, "TransformationDensity", 900, 161319923, 0, 162300)),
       TransformationGravity(Linear(owner, "TransformationGravity", 900, 161319923, 0, 161894250)),
       TransformationIdentity(Linear(owner, "TransformationIdentity", 1, 0, 0, 1)),
-      TransformationDensitySemiOld(
-          Custom(owner, "TransformationDensitySemiOld", DensitySemiOldToUser, DensitySemiOldToDevice)),
-      TransformationPsu(Custom(owner, "TransformationPsu", PsuToUser, PsuToDevice)),
-      TransformationRedox(Custom(owner, "TransformationRedox", RedoxToUser, RedoxToDevice)) {}
+      TransformationDensitySemiOld(Custom(owner, "TransformationDensitySemiOld")),
+      TransformationPsu(Custom(owner, "TransformationPsu")),
+      TransformationRedox(Custom(owner, "TransformationRedox")) {}
 
 TBaseTransformation* TDataModuleTransformations::Find(const QString& name) const {
   for (TBaseTransformation* transformation : all_) {
@@ -37,12 +34,9 @@ TLinearTransformation* TDataModuleTransformations::Linear(QObject* owner, const 
   return transformation;
 }
 
-TCustomTransformation* TDataModuleTransformations::Custom(QObject* owner, const char* name, double (*toUser)(int),
-                                                          int (*toDevice)(double)) {
+TCustomTransformation* TDataModuleTransformations::Custom(QObject* owner, const char* name) {
   auto* transformation = new TCustomTransformation(owner);
   transformation->setObjectName(name);
-  transformation->OnConvertToUser = [toUser](TCustomTransformation*, int raw, double& user) { user = toUser(raw); };
-  transformation->OnConvertToEcu = [toDevice](TCustomTransformation*, double user, int& raw) { raw = toDevice(user); };
   all_.push_back(transformation);
   return transformation;
 }

@@ -1,5 +1,6 @@
 // The value transformations of the data module: eleven linear ones and three done in code, each
-// named as the items and the sensor types ask for it.
+// named as the items and the sensor types ask for it. The owner binds the handlers of the three
+// done in code.
 #pragma once
 
 #include <QObject>
@@ -37,6 +38,5 @@ class TDataModuleTransformations {
 
  private:
   TLinearTransformation* Linear(QObject* owner, const char* name, double a, double b, double c, double d);
-  TCustomTransformation* Custom(QObject* owner, const char* name, double (*toUser)(int),
-                                int (*toDevice)(double));
+  TCustomTransformation* Custom(QObject* owner, const char* name);
 };

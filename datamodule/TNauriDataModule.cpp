@@ -56,6 +56,7 @@ TNauriDataModule::TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& di
   Translator->setObjectName(QStringLiteral("Translator"));
   QylRegistryData->setObjectName(QStringLiteral("QylRegistryData"));
   QylDataList->SetConnection(QylMsConnection);
+  BindCustomTransformations();
   CreateDevices();
   TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
   TimerRefresh->setInterval(kDesignedRefreshInterval);
@@ -66,12 +67,22 @@ TNauriDataModule::TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& di
   SavedSelections.fill(-1);
   QylRegistryData->LoadData();
   Translator->LoadLanguageLibrary();
+  connect(Translator, &TTranslator::LanguageChanged, this, &TNauriDataModule::ApplyLanguageCodePage);
+  ApplyLanguageCodePage();
   NauriDataModule = this;
 }
 
 TNauriDataModule::~TNauriDataModule() {
+  DataModuleDestroy();
   if (NauriDataModule == this) NauriDataModule = nullptr;
 }
+
+void TNauriDataModule::DataModuleDestroy() {
+  Disconnect();
+  ControllerLanguages.clear();
+}
+
+void TNauriDataModule::ApplyLanguageCodePage() { QylDataList->SetCodePage(Translator->CodePage()); }
 
 // The nine device types with their items; the slave types take only this product's devices.
 void TNauriDataModule::CreateDevices() {

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "DataModelTypes.h"
 #include "DataModuleInterfaces.h"
 #include "DataModuleTransformations.h"
 #include "DateTime.h"
 
 class QTimer;
+class TDataComponent;
 class TMsBaseData;
 class TMsDevice;
 class TQylDataList;
@@ -27,6 +29,7 @@ class TNauriDataModule : public QObject {
  public:
   // Reads the settings and loads the language library; pushes nothing to the connection.
   TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& dialogs, QObject* owner = nullptr);
+  // Runs DataModuleDestroy.
   ~TNauriDataModule() override;
   TNauriDataModule(const TNauriDataModule&) = delete;
   TNauriDataModule& operator=(const TNauriDataModule&) = delete;
@@ -48,6 +51,9 @@ class TNauriDataModule : public QObject {
   TDataModuleTransformations Transformations;
   QTimer* TimerRefresh;
 
+  // At the end of the program: leaves the bus and forgets the main unit's languages.
+  void DataModuleDestroy();
+
   // Joins the bus and builds the system model. Mode 2: with the wait box, every device's data
   // read; 3: silent, a 5000 ms answer timeout while joining, every device's data read; 0: the
   // devices adopted, nothing read. Does nothing while a connect or a disconnect runs.
@@ -61,6 +67,9 @@ class TNauriDataModule : public QObject {
   // with no prompt open, FinishAbort has the main window disconnect.
   void AbortCommunication();
   void FinishAbort();
+  // The data list's error outside a refresh tick: the abort, then the error message with both
+  // codes. The abort mode stays as the list set it.
+  void QylDataListError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode, uint8_t& abortMode);
   // Outputs whose live state a program or the user does not own start from state 0.
   void ResetProgramOutputStates();
   void ReadControllerLanguages();
@@ -132,6 +141,14 @@ class TNauriDataModule : public QObject {
   double GetSensorLimit(int kind);
   bool IsDigitalSensorSelected() const;
   QByteArray GetDigitalStateText(int state) const;
+
+  // The handlers of the three transformations done in code.
+  void TransformationDensitySemiOldConvertToUser(TCustomTransformation* sender, int ecuValue, double& convertedValue);
+  void TransformationDensitySemiOldConvertToEcu(TCustomTransformation* sender, double userValue, int& convertedValue);
+  void TransformationPsuConvertToUser(TCustomTransformation* sender, int ecuValue, double& convertedValue);
+  void TransformationPsuConvertToEcu(TCustomTransformation* sender, double userValue, int& convertedValue);
+  void TransformationRedoxConvertToUser(TCustomTransformation* sender, int ecuValue, double& convertedValue);
+  void TransformationRedoxConvertToEcu(TCustomTransformation* sender, double userValue, int& convertedValue);
 
   // The main unit's hardware code, also while it waits in its boot loader; -1 without one.
   int GetMasterHardwareCode();
@@ -212,6 +229,9 @@ class TNauriDataModule : public QObject {
 
  private:
   void CreateDevices();
+  void BindCustomTransformations();
+  // Controller texts follow the code page of the translator's current language.
+  void ApplyLanguageCodePage();
   void DescribeSettings();
   bool ReadDeviceData(uint8_t mode);
   void ReadSmsModules();

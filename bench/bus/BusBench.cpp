@@ -118,6 +118,7 @@ void DefaultInstallation() {
   qylsim::SimPty pty(engine, {.paced = true});
   TQylMSBusProtocol bus;
   bus.SetPortName(pty.SlavePath().c_str());
+  bus.SetEcho(true);  // the default main unit expects the guest's echo
   const auto connectStart = Clock::now();
   if (!bus.ConnectToBus()) return std::printf("3. default installation: connect failed (%u)\n", bus.GetLastError()), void();
   const double connectSeconds = Seconds(connectStart);

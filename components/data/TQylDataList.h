@@ -22,8 +22,8 @@ class TQylDataList : public TDataComponent {
   bool ErrorsEnabled = true;
   QString LastFileName;
   uint8_t LoadState = amAbort;
-  // Code page of the controller's 8-bit texts. Its one owner is the application, which sets the
-  // translator's code page whenever the language changes; one the system cannot convert is
+  // Code page of the controller's 8-bit texts. Its one owner is the system data module, which sets
+  // the translator's code page whenever the language changes; one the system cannot convert is
   // refused and the previous one stays.
   int CodePage() const { return codePage_; }
   bool SetCodePage(int codePage);

@@ -151,6 +151,7 @@ void TTranslator::SetLinguaCorrente(int language) {
   SetCharset(ok ? charset : charset_);
   const int codePage = GetString(2).toInt(&ok);
   SetCodePage(ok ? codePage : codePage_);
+  emit LanguageChanged();
 }
 
 void TTranslator::SetCharset(int charset) {

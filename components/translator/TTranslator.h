@@ -41,6 +41,7 @@ class TTranslator : public QObject {
   int MaxLanguages() const { return maxLanguages_; }
   int MaxStrings() const { return maxStrings_; }
   int LinguaCorrente() const { return linguaCorrente_; }
+  // Takes the language's charset and code page, then emits LanguageChanged.
   void SetLinguaCorrente(int language);
   int Charset() const { return charset_; }
   void SetCharset(int charset);
@@ -73,6 +74,9 @@ class TTranslator : public QObject {
   MissingStringEvent OnMissingString;
   bool ExportToStrFile = false;
   QString StrFile;
+
+ signals:
+  void LanguageChanged();
 
  private:
   QString LibraryPath() const;

@@ -2,6 +2,9 @@
 # Format: sim/README.md. Item codes, element layouts and read-only flags follow the devices'
 # item tables; vector lengths are what these particular devices report.
 
+# The program echoes every frame it sends as a guest on the bus.
+master expect-guest-echo
+
 device MainUnit
   main-unit
   address 0

@@ -75,6 +75,31 @@ TEST_F(SimSystemTest, ConnectsInteractivelyReadingEveryDeviceInOrder) {
   EXPECT_EQ(engine->RequestLog().back().subCode, qylwire::kSysBusGrant);  // the bus goes back
 }
 
+TEST_F(SimSystemTest, TheEndOfTheModuleLeavesTheBus) {
+  Start();
+  ASSERT_TRUE(module->Connect(0));
+  const size_t requests = engine->RequestLog().size();
+  module.reset();
+  ASSERT_GT(engine->RequestLog().size(), requests);
+  EXPECT_EQ(engine->RequestLog().back().subCode, qylwire::kSysBusGrant);
+}
+
+// An error of the data list outside a tick aborts first, then names both codes as signed numbers.
+TEST_F(SimSystemTest, ADataListErrorAbortsAndShowsItsCodes) {
+  Start();
+  ASSERT_TRUE(module->Connect(0));
+  uint8_t abortMode = 3;
+  module->QylDataListError(nullptr, ceDeviceUnreachable, static_cast<uint32_t>(-5), abortMode);
+  EXPECT_TRUE(module->CommunicationAborted);
+  EXPECT_FALSE(module->IsConnected());
+  EXPECT_EQ(abortMode, 3);
+  ASSERT_EQ(prompt.Messages().size(), 1);
+  EXPECT_EQ(prompt.Messages()[0].icon, qyl::PromptIcon::Error);
+  EXPECT_EQ(prompt.Messages()[0].text, Text(txCommunicationError) + "\n" + Text(txErrorCode) + " 1.-5\n" +
+                                           Text(txSystemDisconnected));
+  EXPECT_EQ(prompt.Messages()[0].caption, "Pellumar Quorin");
+}
+
 TEST_F(SimSystemTest, AConnectOrDisconnectWhileTheWaitBoxIsUpDoesNothing) {
   Start();
   bool nestedConnect = true;

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "DataModuleFixture.h"
+#include "SensorConversions.h"
 #include "TMsBaseData.h"
 #include "TMsDevice.h"
 #include "TQylDataList.h"
@@ -144,6 +145,45 @@ TEST_F(DataModuleTest, ProgramVersionAndLanguageQueries) {
   EXPECT_EQ(module.GetControllerLanguageName(-1), "");
   EXPECT_TRUE(module.HasControllerLanguage("English"));
   EXPECT_FALSE(module.HasControllerLanguage("english"));
+}
+
+// The three transformations done in code convert through the module's handlers, both ways.
+TEST_F(DataModuleTest, TheTransformationsDoneInCodeUseItsHandlers) {
+  TNauriDataModule module(host, dialogs);
+  const TDataModuleTransformations& t = module.Transformations;
+  const struct {
+    TBaseTransformation* transformation;
+    double raw;
+    double user;
+  } cases[] = {
+      {t.TransformationRedox, 0xFDA8, -600},
+      {t.TransformationRedox, 600, 600},
+      {t.TransformationPsu, 5200, PsuToUser(5200)},
+      {t.TransformationDensitySemiOld, 300, DensitySemiOldToUser(300)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.transformation->objectName().toStdString());
+    double user = 0, raw = 0;
+    ASSERT_EQ(c.transformation->Transform(c.raw, &user), 0);
+    EXPECT_NEAR(user, c.user, 1e-9);
+    ASSERT_EQ(c.transformation->AntiTransform(c.user, &raw), 0);
+    EXPECT_EQ(raw, c.raw);
+  }
+  double raw = 0;
+  ASSERT_EQ(t.TransformationRedox->AntiTransform(-0.6, &raw), 0);
+  EXPECT_EQ(raw, 65535);  // the nearest device value, -1 as a 16-bit number
+}
+
+// Controller texts take the code page of the language the translator changes to.
+TEST_F(DataModuleTest, ControllerTextsFollowTheLanguagesCodePage) {
+  TNauriDataModule module(host, dialogs);
+  EXPECT_EQ(module.QylDataList->CodePage(), 1252);
+  module.Translator->SetDllName(QStringLiteral(QYL_TEST_LANGUAGES_DIR "/Three.dll"));
+  ASSERT_TRUE(module.Translator->LoadLanguageLibrary());
+  module.Translator->SetLinguaCorrente(2);
+  EXPECT_EQ(module.QylDataList->CodePage(), 1251);
+  module.Translator->SetLinguaCorrente(1);  // a code page the system lacks: the last one stays
+  EXPECT_EQ(module.QylDataList->CodePage(), 1251);
 }
 
 // The abort stops every bus access at once; the main window's disconnect waits for an idle moment

@@ -24,7 +24,6 @@ class SimSystemTest : public DataModuleTest {
   void Start(const Change& change = {}) {
     qylsim::ProfileResult profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
     ASSERT_TRUE(profile.ok) << profile.error;
-    profile.installation.master.expectGuestEcho = true;  // the program echoes as designed
     if (change) change(profile.installation);
     module.reset();  // an earlier installation goes in the order it was built backwards
     pty.reset();

@@ -25,6 +25,8 @@ TEST(DataModuleTransformations, NamedAndWorkingAsTheSensorsNeed) {
   EXPECT_EQ(t.All().size(), 14u);
   EXPECT_EQ(t.Find("TransformationGravity"), t.TransformationGravity);
   EXPECT_EQ(t.Find("TransformationNone"), nullptr);
+  double user = 0;
+  EXPECT_EQ(t.TransformationRedox->Transform(600, &user), 2);  // its owner binds the handlers
   const struct {
     TBaseTransformation* transformation;
     double raw;
@@ -38,8 +40,6 @@ TEST(DataModuleTransformations, NamedAndWorkingAsTheSensorsNeed) {
       {t.TransformationConducibility, 90, 900},
       {t.TransformationConducibilityMs, 5200, 52.0},
       {t.TransformationIdentity, 123, 123},
-      {t.TransformationRedox, 0xFDA8, -600},
-      {t.TransformationRedox, 600, 600},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.transformation->objectName().toStdString());

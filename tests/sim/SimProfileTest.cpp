@@ -31,6 +31,7 @@ TEST(SimProfile, ShippedProfilesLoad) {
   EXPECT_EQ(names->elementSize, 24);
   EXPECT_EQ(names->fieldWidths, (std::vector<uint8_t>{22, 1, 1}));
   EXPECT_EQ(names->byteCount(), 32u * 24u);
+  EXPECT_TRUE(result.installation.master.expectGuestEcho);  // as the program joins
 }
 
 // The language names as the program finds them: at each PuntatoriLingue element (0xFFFF ends the
