@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "DataModuleTexts.h"
 #include "TImageList.h"
 
 namespace {
@@ -117,7 +118,7 @@ QPixmap SplashPicture() {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 180, 480, 60), Qt::AlignCenter, QStringLiteral("Pellumar Quorin"));
+    painter.drawText(QRect(0, 180, 480, 60), Qt::AlignCenter, QString::fromLatin1(kApplicationTitle));
   });
 }
 

@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "DataModuleTexts.h"
 #include "MainWindowTexts.h"
 #include "PageTable.h"
 #include "Pictures.h"
@@ -35,7 +36,6 @@ constexpr uint64_t kSplashMs = 3000;
 constexpr uint32_t kStartPauseMs = 1000;
 constexpr int kMainTimerMs = 500;
 constexpr int kLanguageMenuGroup = 2;
-const QString kProgramCaption = QStringLiteral("Pellumar Quorin");
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
 
@@ -227,7 +227,7 @@ void TFormMain::ActionTemperaturaExecute(QAction* sender) {
 bool TFormMain::ConfirmDisconnect() {
   if (!dataModule_.IsConnected()) return true;
   return qyl::Prompt().Ask(qyl::PromptIcon::Question, dataModule_.Translator->GetString(txConfirmDisconnect),
-                           kProgramCaption, qyl::pbYes | qyl::pbNo) == qyl::pbYes;
+                           QString::fromLatin1(kApplicationTitle), qyl::pbYes | qyl::pbNo) == qyl::pbYes;
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 // global and page actions, the text members and the file dialogs, and the closing steps.
 #include <QApplication>
 
+#include "DataModuleTexts.h"
 #include "LanguageRows.h"
 #include "MainWindowTexts.h"
 #include "PageTable.h"
@@ -70,8 +71,9 @@ void TFormMain::ApplyLanguage() {
   const TTranslator& translator = *dataModule_.Translator;
   const auto text = [&translator](int id) { return translator.GetString(id); };
 
-  QApplication::setApplicationDisplayName(QStringLiteral("Pellumar Quorin"));
-  setWindowTitle(QStringLiteral("Pellumar Quorin"));
+  const QString title = QString::fromLatin1(kApplicationTitle);
+  QApplication::setApplicationDisplayName(title);
+  setWindowTitle(title);
 
   qylforms::ApplyLanguageRows(*this, kMenuRows, text);
 
