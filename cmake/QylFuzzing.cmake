@@ -2,7 +2,7 @@
 #   One libFuzzer program over a byte parser, built only when QYL_FUZZ is on (clang, with the
 #   fuzzer, address and undefined-behaviour sanitizers; the target fuzz_targets builds them all).
 #   ctest runs it under the label "fuzz": every file of the corpus folder (relative to the calling
-#   folder), then QYL_FUZZ_RUNS further runs from a fixed seed. New inputs and the input of any
+#   folder), then QYL_FUZZ_RUNS further runs with a fixed random start. New inputs and the input of any
 #   failure go to a work folder in the build, never into the corpus. With QYL_FUZZ_SECONDS in the
 #   environment the program runs for that many seconds instead and keeps what it found
 #   (scripts/fuzz.sh).

@@ -1,4 +1,4 @@
-# Runs one fuzz target for ctest (see QylFuzzing.cmake). FUZZER: the program; CORPUS: its seed
+# Runs one fuzz target for ctest (see QylFuzzing.cmake). FUZZER: the program; CORPUS: its starting
 # folder, read only; WORK: its folder in the build; RUNS: the runs after the corpus.
 # Limits: any input that runs longer than 30 s, asks for more than 256 MB at once or makes the
 # process hold more than 1 GB is a failure.
