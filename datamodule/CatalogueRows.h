@@ -1,9 +1,9 @@
 // Short forms for writing the item tables: the design flags and the kinds of field.
 #pragma once
 
-#include "TItemCatalogue.h"
+#include "data/TItemCatalogue.h"
 
-namespace catalogue {
+namespace qyl::catalogue {
 
 inline constexpr unsigned A = ifAutoDetect;
 inline constexpr unsigned E = ifSingleElement;
@@ -23,4 +23,4 @@ inline TFieldRow Text(const char* name, int bytes) { return {name, dtString, byt
 // A day number shown as a date.
 inline TFieldRow Date(const char* name) { return {name, dtTwoBytes, 1, false, "TransformationData"}; }
 
-}  // namespace catalogue
+}  // namespace qyl::catalogue

@@ -1,8 +1,8 @@
-#include "ClockCommand.h"
+#include "datamodule/ClockCommand.h"
 
 #include <cmath>
 
-#include "TimeEncodings.h"
+#include "datamodule/TimeEncodings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "DateTime.h"
+#include "datamodule/DateTime.h"
 
 inline constexpr uint8_t kClockCommand = 128;
 inline constexpr uint8_t kClockBlackOut = 0x08;

@@ -1,4 +1,4 @@
-#include "ControllerCompatibility.h"
+#include "datamodule/ControllerCompatibility.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <QTimer>
 #include <array>
 
-#include "ControllerCompatibility.h"
-#include "DataModuleTexts.h"
-#include "ItemCatalogue.h"
-#include "QylBusWire.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TNauriDataModule.h"
-#include "TQylDataList.h"
-#include "TTranslator.h"
+#include "datamodule/ControllerCompatibility.h"
+#include "datamodule/DataModuleTexts.h"
+#include "datamodule/ItemCatalogue.h"
+#include "bus/QylBusWire.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "datamodule/TNauriDataModule.h"
+#include "data/TQylDataList.h"
+#include "translator/TTranslator.h"
 #include "clock/Clock.h"
 #include "codepage/CodePage.h"
 #include "connection/TQylMsConnection.h"
@@ -212,7 +212,7 @@ bool TNauriDataModule::CheckControllerCompatibility() {
   if (Master->GetDeviceInstance(0)->Client != kProductClient) return RefuseCompatibility(txNoDevice, false);
 
   // Room for the longest answer a frame carries: a shorter one would cut the table.
-  std::array<uint8_t, qylwire::kAnswerFrameCapacity> answer{};
+  std::array<uint8_t, qyl::wire::kAnswerFrameCapacity> answer{};
   std::copy(kCompatibilityRequest.begin(), kCompatibilityRequest.end(), answer.begin());
   int length = static_cast<int>(kCompatibilityRequest.size());
   if (!Master->SendCommand(kCompatibilityCommand, answer.data(), length, static_cast<int>(answer.size()))) {
@@ -279,7 +279,7 @@ void TNauriDataModule::ReadControllerLanguages() {
       ControllerLanguages.clear();
       return;
     }
-    ControllerLanguages.append(qyltext::DecodeCodePage(QByteArray(name.constData()), QylDataList->CodePage()));
+    ControllerLanguages.append(qyl::DecodeCodePage(QByteArray(name.constData()), QylDataList->CodePage()));
   }
 }
 

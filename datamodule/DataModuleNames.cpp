@@ -1,8 +1,8 @@
 // The user's names of devices and their elements, kept by the main unit in NomiDispositivi.
-#include "ItemCatalogue.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TNauriDataModule.h"
+#include "datamodule/ItemCatalogue.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "datamodule/TNauriDataModule.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // identifier table.
 #include <cmath>
 
-#include "ItemCatalogue.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TNauriDataModule.h"
+#include "datamodule/ItemCatalogue.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "datamodule/TNauriDataModule.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The current power unit, pump module, light dimmer and pump dimmer with their elements, their
 // display names and the default labels of every device kind.
-#include "DataModuleTexts.h"
-#include "ItemCatalogue.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TNauriDataModule.h"
-#include "TTranslator.h"
+#include "datamodule/DataModuleTexts.h"
+#include "datamodule/ItemCatalogue.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "datamodule/TNauriDataModule.h"
+#include "translator/TTranslator.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <functional>
 
-#include "ItemCatalogue.h"
-#include "SensorConversions.h"
-#include "SensorTypes.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TNauriDataModule.h"
-#include "TTranslator.h"
+#include "datamodule/ItemCatalogue.h"
+#include "datamodule/SensorConversions.h"
+#include "datamodule/SensorTypes.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "datamodule/TNauriDataModule.h"
+#include "translator/TTranslator.h"
 
 namespace {
 

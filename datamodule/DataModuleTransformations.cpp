@@ -1,4 +1,4 @@
-#include "DataModuleTransformations.h"
+#include "datamodule/DataModuleTransformations.h"
 
 // user = (A x + B) / (C x + D). Day numbers count from 1 January 2000; temperatures are tenths
 // of a degree Celsius (0 °C is 32.0 °F exactly).

@@ -7,8 +7,8 @@
 #include <QString>
 #include <vector>
 
-#include "TCustomTransformation.h"
-#include "TLinearTransformation.h"
+#include "data/TCustomTransformation.h"
+#include "data/TLinearTransformation.h"
 
 class TDataModuleTransformations {
   std::vector<TBaseTransformation*> all_;  // in the order they are made; filled by the members below

@@ -1,4 +1,4 @@
-#include "DateTime.h"
+#include "datamodule/DateTime.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "ItemCatalogue.h"
+#include "datamodule/ItemCatalogue.h"
 
 #include <array>
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
 
 std::span<const TDeviceCatalogue> DeviceCatalogue() {
   static const std::array<TDeviceCatalogue, 9> devices{{

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "TItemCatalogue.h"
+#include "data/TItemCatalogue.h"
 
 struct TDeviceCatalogue {
   const char* name;  // the device type's component name

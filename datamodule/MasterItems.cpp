@@ -1,10 +1,10 @@
 // The main unit's items. A structure's size is the sum of its fields.
 #include <vector>
 
-#include "CatalogueRows.h"
-#include "ItemCatalogue.h"
+#include "datamodule/CatalogueRows.h"
+#include "datamodule/ItemCatalogue.h"
 
-using namespace catalogue;
+using namespace qyl::catalogue;
 
 std::span<const TItemRow> MasterItems() {
   static const std::vector<TItemRow> rows{

@@ -3,10 +3,10 @@
 // a file must not start a dose.
 #include <vector>
 
-#include "CatalogueRows.h"
-#include "ItemCatalogue.h"
+#include "datamodule/CatalogueRows.h"
+#include "datamodule/ItemCatalogue.h"
 
-using namespace catalogue;
+using namespace qyl::catalogue;
 
 std::span<const TItemRow> PowerUnitItems() {
   static const std::vector<TItemRow> rows{

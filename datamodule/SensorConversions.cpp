@@ -1,4 +1,4 @@
-#include "SensorConversions.h"
+#include "datamodule/SensorConversions.h"
 
 #include <algorithm>
 #include <climits>

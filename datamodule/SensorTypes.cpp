@@ -1,4 +1,4 @@
-#include "SensorTypes.h"
+#include "datamodule/SensorTypes.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "TNauriDataModule.h"
+#include "datamodule/TNauriDataModule.h"
 
 #include <QTimer>
 
-#include "ItemCatalogue.h"
-#include "TItemCatalogue.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
-#include "TQylRegistryData.h"
-#include "TTranslator.h"
+#include "datamodule/ItemCatalogue.h"
+#include "data/TItemCatalogue.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
+#include "settings/TQylRegistryData.h"
+#include "translator/TTranslator.h"
 #include "clock/Clock.h"
 #include "connection/TQylMsConnection.h"
 
@@ -52,7 +52,6 @@ TNauriDataModule::TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& di
   setObjectName(QStringLiteral("NauriDataModule"));
   QylMsConnection->setObjectName(QStringLiteral("QylMsConnection"));
   ApplyDesignedSettings(*QylMsConnection);
-  QylMsConnection->SetTextSource([this](int id) { return Translator->GetString(id); });
   Translator->setObjectName(QStringLiteral("Translator"));
   QylRegistryData->setObjectName(QStringLiteral("QylRegistryData"));
   QylDataList->SetConnection(QylMsConnection);

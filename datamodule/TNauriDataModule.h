@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "DataModelTypes.h"
-#include "DataModuleInterfaces.h"
-#include "DataModuleTransformations.h"
-#include "DateTime.h"
+#include "data/DataModelTypes.h"
+#include "datamodule/DataModuleInterfaces.h"
+#include "datamodule/DataModuleTransformations.h"
+#include "datamodule/DateTime.h"
 
 class QTimer;
 class TDataComponent;

@@ -1,4 +1,4 @@
-#include "TimeEncodings.h"
+#include "datamodule/TimeEncodings.h"
 
 #include <algorithm>
 

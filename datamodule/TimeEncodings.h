@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "DateTime.h"
+#include "datamodule/DateTime.h"
 
 inline constexpr TDateTime kDayNumberZero = 36526;  // 1 January 2000
 inline constexpr int kSecondsPerDay = 86400;

@@ -1,4 +1,4 @@
-#include "UtcOffsetTable.h"
+#include "datamodule/UtcOffsetTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "DateTime.h"
+#include "datamodule/DateTime.h"
 #include "timezone/TimeZone.h"
 
 struct UtcOffsetRow {

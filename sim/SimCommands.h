@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace qylsim {
+namespace qyl::sim {
 
 inline constexpr uint8_t kSysCompatibility = 3;
 inline constexpr uint8_t kSysBufferLength = 9;
@@ -11,4 +11,4 @@ inline constexpr uint8_t kSysExternalMemory = 16;
 inline constexpr uint8_t kSysBootIdentity = 30;
 inline constexpr uint8_t kSysClock = 128;
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,8 +1,8 @@
-#include "SimDeviceClock.h"
+#include "sim/SimDeviceClock.h"
 
 #include <ctime>
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 constexpr uint64_t kSecondsPerDay = 86400;
@@ -57,4 +57,4 @@ SimReply SimDeviceClock::ReadAnswer(uint64_t nowMs) {
   return Accepted(answer);
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

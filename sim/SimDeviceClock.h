@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "SimReply.h"
+#include "sim/SimReply.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 // What a test changes in the clock's read answers.
 struct SimClockKnobs {
@@ -36,4 +36,4 @@ class SimDeviceClock {
   uint64_t baseAtMs_ = 0;
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

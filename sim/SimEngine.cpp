@@ -1,20 +1,20 @@
-#include "SimEngine.h"
+#include "sim/SimEngine.h"
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <utility>
 
-#include "QylBusWire.h"
-#include "SimMaster.h"
-#include "SimSlave.h"
+#include "bus/QylBusWire.h"
+#include "sim/SimMaster.h"
+#include "sim/SimSlave.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 std::bitset<256> BroadcastAddresses() {
   std::bitset<256> addresses;
-  addresses.set(qylwire::kBroadcastAddress);
+  addresses.set(qyl::wire::kBroadcastAddress);
   return addresses;
 }
 
@@ -345,4 +345,4 @@ bool SimEngine::WaitUntil(const std::function<bool()>& condition, std::chrono::m
   }
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

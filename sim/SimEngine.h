@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "SimDeviceClock.h"
-#include "SimFaults.h"
-#include "SimInstallation.h"
-#include "SimRecords.h"
+#include "sim/SimDeviceClock.h"
+#include "sim/SimFaults.h"
+#include "sim/SimInstallation.h"
+#include "sim/SimRecords.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 class SimSlave;
 class SimMaster;
@@ -101,4 +101,4 @@ class SimEngine {
   uint64_t changeCount_ = 0;
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "SimWire.h"
+#include "sim/SimWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 struct SimBootFaults {
   uint32_t restartMs = 100;  // silence while the device restarts into or out of its boot loader
@@ -39,4 +39,4 @@ struct SimFaults {
   SimBootFaults boot;
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

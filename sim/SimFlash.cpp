@@ -1,8 +1,8 @@
-#include "SimFlash.h"
+#include "sim/SimFlash.h"
 
 #include <algorithm>
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 enum Operation : uint8_t { kLoadPage = 0, kProgramPage = 1, kReadBuffer = 2, kWriteBuffer = 3 };
@@ -33,7 +33,7 @@ bool SimFlash::SetPage(uint8_t chip, uint16_t page, const Bytes& contents) {
 
 SimReply SimFlash::Command(const Bytes& data) {
   if (data.size() < 4) return Refused();
-  const auto word = qylwire::Word(data[1], data[2]);
+  const auto word = qyl::wire::Word(data[1], data[2]);
   const uint8_t chip = data[3];
   if (chip >= layout_.chips) return Failed();
   Bytes& buffer = buffers_[chip];
@@ -57,7 +57,7 @@ SimReply SimFlash::Command(const Bytes& data) {
       const size_t count = data[4];
       const bool write = data[0] == kWriteBuffer;
       if (data.size() != (write ? 5 + count : 5)) return Refused();
-      if (word + count > buffer.size() || count > qylwire::kMaxDataBlock) return Failed();
+      if (word + count > buffer.size() || count > qyl::wire::kMaxDataBlock) return Failed();
       const auto at = buffer.begin() + word;
       if (!write) return Accepted(Bytes(at, at + static_cast<std::ptrdiff_t>(count)));
       std::copy(data.begin() + 5, data.end(), at);
@@ -68,4 +68,4 @@ SimReply SimFlash::Command(const Bytes& data) {
   }
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "SimInstallation.h"
-#include "SimReply.h"
+#include "sim/SimInstallation.h"
+#include "sim/SimReply.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 class SimFlash {
  public:
@@ -30,4 +30,4 @@ class SimFlash {
   std::vector<Bytes> buffers_;  // one page buffer per chip
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,6 +1,6 @@
-#include "SimInstallation.h"
+#include "sim/SimInstallation.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 SimItem MakeItem(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t rows, uint8_t elementSize,
                  Bytes contents) {
@@ -15,4 +15,4 @@ SimItem MakeItem(uint16_t serialCode, ItemKind kind, uint16_t columns, uint8_t r
   return item;
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

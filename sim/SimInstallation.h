@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "SimWire.h"
+#include "sim/SimWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 enum class ItemKind : uint8_t { kScalar = 0, kVector = 1, kMatrix = 2 };
 
@@ -97,4 +97,4 @@ struct SimInstallation {
   uint32_t baud = 9600;  // line speed at power-on
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

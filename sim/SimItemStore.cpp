@@ -1,15 +1,15 @@
-#include "SimItemStore.h"
+#include "sim/SimItemStore.h"
 
 #include <algorithm>
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
-using qylwire::kCmdReadBlock;
-using qylwire::kCmdReadData;
-using qylwire::kCmdWriteBlock;
-using qylwire::kCmdWriteData;
-using qylwire::Word;
+using qyl::wire::kCmdReadBlock;
+using qyl::wire::kCmdReadData;
+using qyl::wire::kCmdWriteBlock;
+using qyl::wire::kCmdWriteData;
+using qyl::wire::Word;
 
 // Where a request lands in an item: the bytes read or written, and where a write's data starts
 // among the bytes after the index.
@@ -142,7 +142,7 @@ SimReply SimItemStore::Read(uint8_t command, const Bytes& args) const {
   Target target;
   const Resolution resolution = Resolve(command, args, target);
   if (resolution == Resolution::kNoItem) return Refused();
-  if (resolution == Resolution::kBadForm || target.length > qylwire::kMaxDataBlock) return Failed();
+  if (resolution == Resolution::kBadForm || target.length > qyl::wire::kMaxDataBlock) return Failed();
   const Bytes& contents = items_.at(target.serialCode).contents;
   const auto begin = contents.begin() + static_cast<std::ptrdiff_t>(target.offset);
   return Accepted(Bytes(begin, begin + static_cast<std::ptrdiff_t>(target.length)));
@@ -197,7 +197,7 @@ std::optional<SimItemStore::MemoryRange> SimItemStore::ResolveMemory(const Bytes
   if (found == memory_.end()) return std::nullopt;
   const uint64_t address = uint64_t{args[2]} | uint64_t{args[3]} << 8 | uint64_t{args[4]} << 16 |
                            uint64_t{args[5]} << 24;
-  const bool inRange = args[1] <= qylwire::kMaxDataBlock && address + args[1] <= found->second.size();
+  const bool inRange = args[1] <= qyl::wire::kMaxDataBlock && address + args[1] <= found->second.size();
   return MemoryRange{args[0], static_cast<size_t>(address), inRange};
 }
 
@@ -220,4 +220,4 @@ SimReply SimItemStore::WriteMemory(const Bytes& args) {
   return Accepted();
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -7,10 +7,10 @@
 #include <map>
 #include <optional>
 
-#include "SimInstallation.h"
-#include "SimReply.h"
+#include "sim/SimInstallation.h"
+#include "sim/SimReply.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 class SimItemStore {
  public:
@@ -50,4 +50,4 @@ class SimItemStore {
   std::map<uint8_t, Bytes> identifiers_;
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,8 +1,8 @@
-#include "SimMaster.h"
+#include "sim/SimMaster.h"
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 bool Awaiting(MasterPhase phase) { return phase != MasterPhase::kSlave && phase != MasterPhase::kWaiting; }
@@ -51,8 +51,8 @@ void SimMaster::Tick(uint64_t now) {
   if (state_.phase == MasterPhase::kWaiting && now >= nextBroadcastAt_) {
     ++state_.broadcasts;
     const uint16_t serial = settings_.guestSerialCode;
-    Send({qylwire::kIdentifyAddress, settings_.guestAddress, LowByte(serial), HighByte(serial)},
-         qylwire::kIdentifyAddress, false, MasterPhase::kAwaitEnumeration, now);
+    Send({qyl::wire::kIdentifyAddress, settings_.guestAddress, LowByte(serial), HighByte(serial)},
+         qyl::wire::kIdentifyAddress, false, MasterPhase::kAwaitEnumeration, now);
   } else if (Awaiting(state_.phase) && now >= deadline_) {
     GiveUp(now);
   }
@@ -78,8 +78,8 @@ void SimMaster::Hear(uint8_t lineByte, uint64_t now) {
 }
 
 void SimMaster::OnAnswer(const AnswerDecoder& answer, uint64_t now) {
-  if (scrambledAnswer_) guestKey_ = qylwire::AdvanceSessionKey(guestKey_, answer.checksum());
-  if (answer.code() != qylwire::kAnswerAccepted) {
+  if (scrambledAnswer_) guestKey_ = qyl::wire::AdvanceSessionKey(guestKey_, answer.checksum());
+  if (answer.code() != qyl::wire::kAnswerAccepted) {
     GiveUp(now);
     return;
   }
@@ -87,18 +87,18 @@ void SimMaster::OnAnswer(const AnswerDecoder& answer, uint64_t now) {
   const uint16_t serial = settings_.guestSerialCode;
   switch (state_.phase) {
     case MasterPhase::kAwaitEnumeration:
-      Send({guest, LowByte(serial), HighByte(serial)}, qylwire::kIdentifyAddress, false,
+      Send({guest, LowByte(serial), HighByte(serial)}, qyl::wire::kIdentifyAddress, false,
            MasterPhase::kAwaitPresence, now);
       return;
     case MasterPhase::kAwaitPresence: {
       const auto nonce = static_cast<uint8_t>(now * 31 + state_.broadcasts);
-      pendingKey_ = qylwire::DeriveSessionKey(nonce, serial);
-      Send({guest, nonce}, qylwire::kSessionAddress, false, MasterPhase::kAwaitSession, now);
+      pendingKey_ = qyl::wire::DeriveSessionKey(nonce, serial);
+      Send({guest, nonce}, qyl::wire::kSessionAddress, false, MasterPhase::kAwaitSession, now);
       return;
     }
     case MasterPhase::kAwaitSession:
       guestKey_ = pendingKey_;
-      Send({qylwire::kCmdSystem, qylwire::kSysDeviceInfo}, guest, true, MasterPhase::kAwaitIdentity, now);
+      Send({qyl::wire::kCmdSystem, qyl::wire::kSysDeviceInfo}, guest, true, MasterPhase::kAwaitIdentity, now);
       return;
     case MasterPhase::kAwaitIdentity:
       state_.guestIdentity = answer.data();
@@ -106,7 +106,7 @@ void SimMaster::OnAnswer(const AnswerDecoder& answer, uint64_t now) {
         GiveUp(now);
         return;
       }
-      Send({qylwire::kCmdSystem, qylwire::kSysBusGrant, ownAddress_, LowByte(ownSerialCode_), HighByte(ownSerialCode_)},
+      Send({qyl::wire::kCmdSystem, qyl::wire::kSysBusGrant, ownAddress_, LowByte(ownSerialCode_), HighByte(ownSerialCode_)},
            guest, true, MasterPhase::kAwaitGrant, now);
       return;
     case MasterPhase::kAwaitGrant:
@@ -125,4 +125,4 @@ void SimMaster::GiveUp(uint64_t now) {
   nextBroadcastAt_ = now + settings_.broadcastPeriodMs;
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "SimInstallation.h"
-#include "SimRecords.h"
+#include "sim/SimInstallation.h"
+#include "sim/SimRecords.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 class SimMasterHost {
  public:
@@ -52,4 +52,4 @@ class SimMaster {
   AnswerDecoder decoder_;
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,4 +1,4 @@
-#include "SimProfile.h"
+#include "sim/SimProfile.h"
 
 #include <cctype>
 #include <fstream>
@@ -6,9 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 // A malformed line; the parser turns it into "line N: message".
@@ -194,7 +194,7 @@ void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
     d.items.push_back(std::move(item));
   } else if (key == "address") {
     need(1);
-    d.address = static_cast<uint8_t>(Number(w[1], 0, qylwire::kMaxDeviceAddress));
+    d.address = static_cast<uint8_t>(Number(w[1], 0, qyl::wire::kMaxDeviceAddress));
   } else if (key == "client") {
     need(1);
     d.client = Byte(w[1]);
@@ -252,7 +252,7 @@ void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
   } else if (key == "compatibility") {
     Bytes table;
     for (size_t i = 1; i < w.size(); ++i) table.push_back(Byte(w[i]));
-    if (table.size() > qylwire::kMaxDataBlock) throw ProfileError("a compatibility table fits one answer");
+    if (table.size() > qyl::wire::kMaxDataBlock) throw ProfileError("a compatibility table fits one answer");
     d.compatibility = std::move(table);
   } else if (key == "identifier") {
     if (w.size() < 3 || w[2].text != "=") throw ProfileError("identifier ID = BYTE ... expected");
@@ -279,7 +279,7 @@ void ParseMasterLine(const std::vector<Word>& w, SimMasterSettings& m) {
   } else if (flag && key == "rejoin-after-store") {
     m.rejoinAfterStore = true;
   } else if (w.size() == 3 && key == "guest-address") {
-    m.guestAddress = static_cast<uint8_t>(Number(w[2], 0, qylwire::kMaxDeviceAddress));
+    m.guestAddress = static_cast<uint8_t>(Number(w[2], 0, qyl::wire::kMaxDeviceAddress));
   } else if (w.size() == 3 && key == "guest-serial") {
     m.guestSerialCode = static_cast<uint16_t>(Number(w[2], 0, 0xFFFF));
   } else if (w.size() == 3 && key == "broadcast-period") {
@@ -359,4 +359,4 @@ ProfileResult LoadProfileFile(const std::string& path) {
   return ParseProfile(text.str());
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

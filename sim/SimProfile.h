@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "SimInstallation.h"
+#include "sim/SimInstallation.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 struct ProfileResult {
   bool ok = false;
@@ -16,4 +16,4 @@ struct ProfileResult {
 ProfileResult ParseProfile(const std::string& text);
 ProfileResult LoadProfileFile(const std::string& path);
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,4 +1,4 @@
-#include "SimPty.h"
+#include "sim/SimPty.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,9 +12,9 @@
 #include <deque>
 #include <stdexcept>
 
-#include "SimPtySpeed.h"
+#include "sim/SimPtySpeed.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -164,4 +164,4 @@ AnswerDecoder ReadAnswer(int fd, std::optional<uint8_t> key, std::chrono::millis
   return decoder;
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "SimEngine.h"
+#include "sim/SimEngine.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 class SimPty {
  public:
@@ -47,4 +47,4 @@ class SimPty {
 // complete, fails its checks or the timeout passes; the decoder tells which.
 AnswerDecoder ReadAnswer(int fd, std::optional<uint8_t> key, std::chrono::milliseconds timeout);
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,9 +1,9 @@
-#include "SimPtySpeed.h"
+#include "sim/SimPtySpeed.h"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
-namespace qylsim {
+namespace qyl::sim {
 
 // Both ends of a pty share one set of line settings; termios2 carries the speed as a number.
 uint32_t PeerLineSpeed(int ptyMasterFd) {
@@ -11,4 +11,4 @@ uint32_t PeerLineSpeed(int ptyMasterFd) {
   return ::ioctl(ptyMasterFd, TCGETS2, &settings) == 0 ? settings.c_ospeed : 0;
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace qylsim {
+namespace qyl::sim {
 
 // The speed in baud, 0 when the descriptor does not tell.
 uint32_t PeerLineSpeed(int ptyMasterFd);
 
-}  // namespace qylsim
+}  // namespace qyl::sim

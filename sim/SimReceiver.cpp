@@ -1,8 +1,8 @@
-#include "SimReceiver.h"
+#include "sim/SimReceiver.h"
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 RequestReceiver::Result RequestReceiver::Drop() {
   Result result;
@@ -14,7 +14,7 @@ RequestReceiver::Result RequestReceiver::Drop() {
 
 RequestReceiver::Result RequestReceiver::Push(uint8_t lineByte) {
   Result result;
-  if (lineByte == qylwire::kStartByte) {
+  if (lineByte == qyl::wire::kStartByte) {
     const bool wasListening = state_ == State::kBody;
     state_ = State::kAddress;
     result.dropped = wasListening;
@@ -45,7 +45,7 @@ RequestReceiver::Result RequestReceiver::Push(uint8_t lineByte) {
     case Unescaper::Outcome::kBadEscape: return Drop();
     case Unescaper::Outcome::kByte: break;
   }
-  if (scrambled_) byte = qylwire::UnscrambleByte(byte, key_);
+  if (scrambled_) byte = qyl::wire::UnscrambleByte(byte, key_);
   body_.push_back(byte);
   sum_ = static_cast<uint8_t>(sum_ + byte);
 
@@ -64,4 +64,4 @@ RequestReceiver::Result RequestReceiver::Push(uint8_t lineByte) {
   return result;
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "SimWire.h"
+#include "sim/SimWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 struct RequestFrame {
   uint8_t address = 0;
@@ -49,4 +49,4 @@ class RequestReceiver {
   Bytes body_;  // plain length byte, payload and checksum
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "SimWire.h"
+#include "sim/SimWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 inline constexpr int kNoAnswer = -1;
 
@@ -72,4 +72,4 @@ struct SimMasterState {
   Bytes guestIdentity;      // the guest's device-information answer data
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -3,19 +3,19 @@
 
 #include <cstdint>
 
-#include "QylBusWire.h"
-#include "SimWire.h"
+#include "bus/QylBusWire.h"
+#include "sim/SimWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 struct SimReply {
-  uint8_t code = qylwire::kAnswerAccepted;
+  uint8_t code = qyl::wire::kAnswerAccepted;
   Bytes data;
 };
 
-inline SimReply Accepted(Bytes data = {}) { return {qylwire::kAnswerAccepted, std::move(data)}; }
-inline SimReply Refused() { return {qylwire::kAnswerRefused, {}}; }
+inline SimReply Accepted(Bytes data = {}) { return {qyl::wire::kAnswerAccepted, std::move(data)}; }
+inline SimReply Refused() { return {qyl::wire::kAnswerRefused, {}}; }
 // A request the device understood but cannot carry out (out of range, read-only, too large).
-inline SimReply Failed() { return {qylwire::kAnswerCode215, {}}; }
+inline SimReply Failed() { return {qyl::wire::kAnswerCode215, {}}; }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,19 +1,19 @@
 // One device on the line: what it hears, echoes and sends, its session key, faults and restarts.
-#include "SimSlave.h"
+#include "sim/SimSlave.h"
 
 #include <utility>
 
-#include "QylBusWire.h"
-#include "SimCommands.h"
+#include "bus/QylBusWire.h"
+#include "sim/SimCommands.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 std::bitset<256> PlainAddresses() {
   std::bitset<256> addresses;
-  addresses.set(qylwire::kSessionAddress);
-  addresses.set(qylwire::kIdentifyAddress);
-  addresses.set(qylwire::kBroadcastAddress);
+  addresses.set(qyl::wire::kSessionAddress);
+  addresses.set(qyl::wire::kIdentifyAddress);
+  addresses.set(qyl::wire::kBroadcastAddress);
   return addresses;
 }
 
@@ -85,13 +85,13 @@ void SimSlave::Echo(uint8_t lineByte, bool frameStart, uint64_t now) {
 // Broadcasts are answered by nobody; the clock setting is the one every device takes from them.
 void SimSlave::OnBroadcast(const RequestFrame& frame, uint64_t now) {
   const Bytes& p = frame.payload;
-  if (!inBootLoader_ && p.size() > 2 && p[0] == qylwire::kCmdSystem && p[1] == kSysClock && p[2] != 0) {
+  if (!inBootLoader_ && p.size() > 2 && p[0] == qyl::wire::kCmdSystem && p[1] == kSysClock && p[2] != 0) {
     clock_.Command(Bytes(p.begin() + 2, p.end()), now);
   }
 }
 
 void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
-  if (frame.address == qylwire::kBroadcastAddress) {
+  if (frame.address == qyl::wire::kBroadcastAddress) {
     OnBroadcast(frame, now);
     return;
   }
@@ -105,7 +105,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   request.device = device_.address;
   request.address = frame.address;
   request.command = p.empty() ? 0 : p[0];
-  if (frame.address == device_.address && p.size() >= 2 && p[0] == qylwire::kCmdSystem) request.subCode = p[1];
+  if (frame.address == device_.address && p.size() >= 2 && p[0] == qyl::wire::kCmdSystem) request.subCode = p[1];
   request.payload = p;
   ++requests_;
 
@@ -124,7 +124,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
 
   std::optional<SimReply> reply;
   if (Consume(faults_.busyAnswers)) {
-    reply = SimReply{qylwire::kAnswerBusy, {}};
+    reply = SimReply{qyl::wire::kAnswerBusy, {}};
   } else if (Consume(faults_.codeAnswers)) {
     reply = SimReply{faults_.answerCode, {}};
   } else {
@@ -157,13 +157,13 @@ void SimSlave::Send(const SimReply& reply, bool scrambled, uint64_t now) {
   const std::optional<uint8_t> key = scrambled ? std::optional<uint8_t>(key_) : std::nullopt;
   EncodedAnswer answer = EncodeAnswer(reply.code, reply.data, key);
   if (scrambled) {
-    key_ = qylwire::AdvanceSessionKey(key_, answer.checksum);
+    key_ = qyl::wire::AdvanceSessionKey(key_, answer.checksum);
     receiver_.SetKey(key_);
     if (Consume(faults_.lostAfterAdvance)) return;
   }
   if (Consume(faults_.badChecksumAnswers)) answer = EncodeAnswer(reply.code, reply.data, key, 1);
   if (Consume(faults_.badEscapeAnswers)) {
-    answer.line.insert(answer.line.begin() + 1, {qylwire::kEscapeByte, 0x02});
+    answer.line.insert(answer.line.begin() + 1, {qyl::wire::kEscapeByte, 0x02});
   }
   const uint64_t due = Consume(faults_.lateAnswers) ? now + faults_.lateMs : now;
   host_.SendLine(answer.line, due);
@@ -193,4 +193,4 @@ void SimSlave::FinishDueRestart(uint64_t now) {
 
 std::optional<uint64_t> SimSlave::NextDueMs() const { return restartAt_; }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

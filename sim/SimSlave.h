@@ -5,14 +5,14 @@
 
 #include <optional>
 
-#include "SimDeviceClock.h"
-#include "SimFaults.h"
-#include "SimFlash.h"
-#include "SimItemStore.h"
-#include "SimReceiver.h"
-#include "SimRecords.h"
+#include "sim/SimDeviceClock.h"
+#include "sim/SimFaults.h"
+#include "sim/SimFlash.h"
+#include "sim/SimItemStore.h"
+#include "sim/SimReceiver.h"
+#include "sim/SimRecords.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 // What a device needs of the installation around it.
 class SimSlaveHost {
@@ -95,4 +95,4 @@ class SimSlave {
   std::vector<SimFirmwareRecord> records_;
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -2,11 +2,11 @@
 // commands, in its application and in its boot loader.
 #include <optional>
 
-#include "QylBusWire.h"
-#include "SimCommands.h"
-#include "SimSlave.h"
+#include "bus/QylBusWire.h"
+#include "sim/SimCommands.h"
+#include "sim/SimSlave.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 // Module commands that a device takes and answers without data; the request log keeps what they
@@ -35,16 +35,16 @@ std::optional<SimReply> ModuleCommandReply(uint16_t model, uint8_t subCode, cons
 
 std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame, uint64_t now) {
   const Bytes& p = frame.payload;
-  if (frame.address == qylwire::kIdentifyAddress) {
+  if (frame.address == qyl::wire::kIdentifyAddress) {
     if (p.size() == 1) return Presence(true);  // poll
     if (p.size() == 3 && p[1] == LowByte(device_.serialCode) && p[2] == HighByte(device_.serialCode)) {
       return Presence(false);  // identify
     }
     return std::nullopt;
   }
-  if (frame.address == qylwire::kSessionAddress) {
+  if (frame.address == qyl::wire::kSessionAddress) {
     if (p.size() != 2) return std::nullopt;
-    key_ = qylwire::DeriveSessionKey(p[1], device_.serialCode);
+    key_ = qyl::wire::DeriveSessionKey(p[1], device_.serialCode);
     receiver_.SetKey(key_);
     sessionOpen_ = true;
     return Accepted();
@@ -54,10 +54,10 @@ std::optional<SimReply> SimSlave::Answer(const RequestFrame& frame, uint64_t now
 
 // Poll and identify answers: status, [echo byte], [serial code].
 SimReply SimSlave::Presence(bool withSerial) const {
-  Bytes data{static_cast<uint8_t>((device_.bigEndian ? qylwire::kStatusBigEndian : 0) |
-                                  (device_.wideIndex ? qylwire::kStatusWideIndex : 0) |
-                                  (device_.reportsEcho ? qylwire::kStatusEchoByteFollows : 0))};
-  if (device_.reportsEcho) data.push_back(echo_ ? 0 : qylwire::kEchoByteNoEcho);
+  Bytes data{static_cast<uint8_t>((device_.bigEndian ? qyl::wire::kStatusBigEndian : 0) |
+                                  (device_.wideIndex ? qyl::wire::kStatusWideIndex : 0) |
+                                  (device_.reportsEcho ? qyl::wire::kStatusEchoByteFollows : 0))};
+  if (device_.reportsEcho) data.push_back(echo_ ? 0 : qyl::wire::kEchoByteNoEcho);
   if (withSerial) {
     data.push_back(LowByte(device_.serialCode));
     data.push_back(HighByte(device_.serialCode));
@@ -79,20 +79,20 @@ SimReply SimSlave::Compatibility(const Bytes& data) const {
 SimReply SimSlave::DeviceRequest(const Bytes& payload, uint64_t now) {
   const uint8_t command = payload[0];
   const Bytes args(payload.begin() + 1, payload.end());
-  if (command == qylwire::kCmdSystem) {
+  if (command == qyl::wire::kCmdSystem) {
     if (args.empty()) return Refused();
     const Bytes data(args.begin() + 1, args.end());
     return inBootLoader_ ? BootLoaderCommand(args[0], data) : SystemCommand(args[0], data, now);
   }
   if (inBootLoader_) return Refused();
   switch (command) {
-    case qylwire::kCmdReadById: return store_.ReadById(args);
-    case qylwire::kCmdReadData:
-    case qylwire::kCmdReadBlock: return store_.Read(command, args);
-    case qylwire::kCmdWriteData:
-    case qylwire::kCmdWriteBlock: return store_.Write(command, args);
-    case qylwire::kCmdReadMemory: return store_.ReadMemory(args);
-    case qylwire::kCmdWriteMemory: return store_.WriteMemory(args);
+    case qyl::wire::kCmdReadById: return store_.ReadById(args);
+    case qyl::wire::kCmdReadData:
+    case qyl::wire::kCmdReadBlock: return store_.Read(command, args);
+    case qyl::wire::kCmdWriteData:
+    case qyl::wire::kCmdWriteBlock: return store_.Write(command, args);
+    case qyl::wire::kCmdReadMemory: return store_.ReadMemory(args);
+    case qyl::wire::kCmdWriteMemory: return store_.WriteMemory(args);
     default: return Refused();
   }
 }
@@ -106,28 +106,28 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
     case kSysExternalMemory:
       return flash_ ? flash_->Command(data) : Refused();
 
-    case qylwire::kSysDeviceInfo:
+    case qyl::wire::kSysDeviceInfo:
       return Identity(device_.model, device_.versionLo, device_.versionHi);
-    case qylwire::kSysEnterBoot:
-      if (data.size() != 1 || data[0] != qylwire::kEnterBootGuard) return Refused();
+    case qyl::wire::kSysEnterBoot:
+      if (data.size() != 1 || data[0] != qyl::wire::kEnterBootGuard) return Refused();
       afterwards_ = Afterwards::kEnterBootLoader;
       return Accepted();
-    case qylwire::kSysDetectItem:
+    case qyl::wire::kSysDetectItem:
       return store_.Detect(data);
-    case qylwire::kSysReset:
+    case qyl::wire::kSysReset:
       afterwards_ = Afterwards::kReset;
       return Accepted();
-    case qylwire::kSysStoreChanges: {
-      if (data.size() != 1 || data[0] != qylwire::kStoreChangesGuard) return Refused();
+    case qyl::wire::kSysStoreChanges: {
+      if (data.size() != 1 || data[0] != qyl::wire::kStoreChangesGuard) return Refused();
       const bool rejoin = device_.mainUnit && host_.RejoinAfterStore();
       if (rejoin) afterwards_ = Afterwards::kMasterAgain;
-      return Accepted({static_cast<uint8_t>(rejoin ? qylwire::kStoreRejoinBit : 0)});
+      return Accepted({static_cast<uint8_t>(rejoin ? qyl::wire::kStoreRejoinBit : 0)});
     }
-    case qylwire::kSysBusGrant:  // the PC hands the bus back to the main unit
+    case qyl::wire::kSysBusGrant:  // the PC hands the bus back to the main unit
       if (!device_.mainUnit || data.size() != 3) return Refused();
       afterwards_ = Afterwards::kMasterAgain;
       return Accepted();
-    case qylwire::kSysDeviceList:
+    case qyl::wire::kSysDeviceList:
       return device_.mainUnit ? host_.DeviceList(data) : Refused();
     default:
       if (auto reply = ModuleCommandReply(device_.model, subCode, data)) return *reply;
@@ -139,19 +139,19 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
 // firmware transfer.
 SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
   switch (subCode) {
-    case qylwire::kSysDeviceInfo:
+    case qyl::wire::kSysDeviceInfo:
       return Identity(0, device_.bootVersionLo, device_.bootVersionHi);
     case kSysBufferLength:
       if (device_.bufferLength == 0) return Refused();
       return Accepted({LowByte(device_.bufferLength), HighByte(device_.bufferLength)});
-    case qylwire::kSysChangeBaud: {
+    case qyl::wire::kSysChangeBaud: {
       if (data.size() != 2) return Refused();
-      const uint32_t baud = 2u * qylwire::Word(data[0], data[1]);
+      const uint32_t baud = 2u * qyl::wire::Word(data[0], data[1]);
       if (baud < 110) return Refused();
       newBaud_ = baud;
       return Accepted();
     }
-    case qylwire::kSysEchoMode:
+    case qyl::wire::kSysEchoMode:
       if (data.size() != 1 || data[0] > 1) return Refused();
       echo_ = data[0] == 0;
       return Accepted();
@@ -162,14 +162,14 @@ SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
   }
   if (!inBootLoader_) return Refused();
   switch (subCode) {
-    case qylwire::kSysBootBegin:
+    case qyl::wire::kSysBootBegin:
       ++transferAttempt_;
       recordInAttempt_ = 0;
       transferOpen_ = true;
       return Accepted();
-    case qylwire::kSysBootRecordGt:
-    case qylwire::kSysBootRecordAt:
-    case qylwire::kSysBootRecordColon: {
+    case qyl::wire::kSysBootRecordGt:
+    case qyl::wire::kSysBootRecordAt:
+    case qyl::wire::kSysBootRecordColon: {
       if (!transferOpen_) return Refused();
       ++recordInAttempt_;
       const bool refused = recordInAttempt_ == faults_.boot.refuseRecord &&
@@ -177,7 +177,7 @@ SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
       AppendBounded(records_, SimFirmwareRecord{transferAttempt_, subCode, data, !refused});
       return refused ? Refused() : Accepted();
     }
-    case qylwire::kSysBootEnd:
+    case qyl::wire::kSysBootEnd:
       if (!transferOpen_) return Refused();
       transferOpen_ = false;
       afterwards_ = Afterwards::kLeaveBootLoader;
@@ -187,4 +187,4 @@ SimReply SimSlave::BootLoaderCommand(uint8_t subCode, const Bytes& data) {
   }
 }
 
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -7,14 +7,14 @@
 #include <optional>
 #include <vector>
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
 
-namespace qylsim {
+namespace qyl::sim {
 
 using Bytes = std::vector<uint8_t>;
 
-using qylwire::HighByte;
-using qylwire::LowByte;
+using qyl::wire::HighByte;
+using qyl::wire::LowByte;
 
 // Line form of a request frame: start byte, address, then length, payload and checksum. The
 // frame is scrambled with key when one is given (only frames to device addresses are meant to
@@ -71,4 +71,4 @@ class AnswerDecoder {
   size_t lineBytes_ = 0;
 };
 
-}  // namespace qylsim
+}  // namespace qyl::sim

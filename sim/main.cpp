@@ -7,12 +7,12 @@
 #include <exception>
 #include <string>
 
-#include "SimPty.h"
-#include "SimProfile.h"
+#include "sim/SimPty.h"
+#include "sim/SimProfile.h"
 
 int main(int argc, char** argv) {
   std::string profile;
-  qylsim::SimPty::Options options;
+  qyl::sim::SimPty::Options options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc) {
       profile = argv[++i];
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qylbus-sim --profile FILE [--paced]\n");
     return 2;
   }
-  qylsim::ProfileResult loaded = qylsim::LoadProfileFile(profile);
+  qyl::sim::ProfileResult loaded = qyl::sim::LoadProfileFile(profile);
   if (!loaded.ok) {
     std::fprintf(stderr, "qylbus-sim: %s: %s\n", profile.c_str(), loaded.error.c_str());
     return 2;
@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    qylsim::SimEngine engine(std::move(loaded.installation));
-    qylsim::SimPty pty(engine, options);
+    qyl::sim::SimEngine engine(std::move(loaded.installation));
+    qyl::sim::SimPty pty(engine, options);
     std::printf("%s\n", pty.SlavePath().c_str());
     std::fflush(stdout);
     int signal = 0;

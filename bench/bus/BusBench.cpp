@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <string>
 
-#include "QylMSBusProtocol.h"
-#include "SimEngine.h"
-#include "SimProfile.h"
-#include "SimPty.h"
+#include "bus/src/QylMSBusProtocol.h"
+#include "sim/SimEngine.h"
+#include "sim/SimProfile.h"
+#include "sim/SimPty.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-qylsim::SimInstallation OneSlave() {
-  qylsim::SimInstallation installation;
+qyl::sim::SimInstallation OneSlave() {
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
-  qylsim::SimDevice device;
+  qyl::sim::SimDevice device;
   device.address = 5;
   device.serialCode = 0x0505;
-  qylsim::SimItem item;
+  qyl::sim::SimItem item;
   item.serialCode = 0x21;
   item.elementSize = 2;
   item.contents = {1, 2};
@@ -44,7 +44,7 @@ qylsim::SimInstallation OneSlave() {
   return installation;
 }
 
-void Configure(TQylMSBusProtocol& bus, const qylsim::SimPty& pty) {
+void Configure(TQylMSBusProtocol& bus, const qyl::sim::SimPty& pty) {
   bus.SetPortName(pty.SlavePath().c_str());
   bus.SetConnectionTimeout(0);
   bus.SetMinSlaveAddress(5);
@@ -52,8 +52,8 @@ void Configure(TQylMSBusProtocol& bus, const qylsim::SimPty& pty) {
 }
 
 void CpuPerExchange() {
-  qylsim::SimEngine engine(OneSlave());
-  qylsim::SimPty pty(engine);
+  qyl::sim::SimEngine engine(OneSlave());
+  qyl::sim::SimPty pty(engine);
   TQylMSBusProtocol bus;
   Configure(bus, pty);
   if (!bus.ConnectToBus()) return std::puts("exchange CPU: connect failed"), void();
@@ -68,8 +68,8 @@ void CpuPerExchange() {
 }
 
 void PacedExchange() {
-  qylsim::SimEngine engine(OneSlave());
-  qylsim::SimPty pty(engine, {.paced = true});
+  qyl::sim::SimEngine engine(OneSlave());
+  qyl::sim::SimPty pty(engine, {.paced = true});
   TQylMSBusProtocol bus;
   Configure(bus, pty);
   if (!bus.ConnectToBus()) return std::puts("paced exchange: connect failed"), void();
@@ -85,15 +85,15 @@ void PacedExchange() {
 }
 
 // Reads an item whole when it fits one answer, else by blocks of elements or by rows.
-size_t ReadItem(TQylMSBus& bus, const qylsim::SimItem& item, bool& ok) {
+size_t ReadItem(TQylMSBus& bus, const qyl::sim::SimItem& item, bool& ok) {
   uint8_t buffer[256];
   const size_t size = item.byteCount();
-  if (size <= qylwire::kMaxDataBlock) {
+  if (size <= qyl::wire::kMaxDataBlock) {
     ok = ok && bus.GetData(item.serialCode, buffer, sizeof buffer, -1) == static_cast<int32_t>(size);
     return size + 3;
   }
   size_t answered = 0;
-  if (item.kind == qylsim::ItemKind::kMatrix) {
+  if (item.kind == qyl::sim::ItemKind::kMatrix) {
     for (uint8_t row = 0; row < item.rows; ++row) {
       const int32_t got = bus.GetMatrixRow(item.serialCode, buffer, sizeof buffer, row);
       ok = ok && got > 0;
@@ -101,7 +101,7 @@ size_t ReadItem(TQylMSBus& bus, const qylsim::SimItem& item, bool& ok) {
     }
     return answered;
   }
-  const size_t perBlock = std::min<size_t>(qylwire::kMaxDataBlock / item.elementSize, 255);
+  const size_t perBlock = std::min<size_t>(qyl::wire::kMaxDataBlock / item.elementSize, 255);
   for (size_t start = 0; start < item.elementCount(); start += perBlock) {
     const auto count = static_cast<int32_t>(std::min(perBlock, item.elementCount() - start));
     const int32_t got = bus.GetVector(item.serialCode, buffer, sizeof buffer, static_cast<uint16_t>(start), count);
@@ -112,10 +112,10 @@ size_t ReadItem(TQylMSBus& bus, const qylsim::SimItem& item, bool& ok) {
 }
 
 void DefaultInstallation() {
-  const auto profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+  const auto profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
   if (!profile.ok) return std::printf("3. default installation: %s\n", profile.error.c_str()), void();
-  qylsim::SimEngine engine(profile.installation);
-  qylsim::SimPty pty(engine, {.paced = true});
+  qyl::sim::SimEngine engine(profile.installation);
+  qyl::sim::SimPty pty(engine, {.paced = true});
   TQylMSBusProtocol bus;
   bus.SetPortName(pty.SlavePath().c_str());
   bus.SetEcho(true);  // the default main unit expects the guest's echo
@@ -126,10 +126,10 @@ void DefaultInstallation() {
   size_t answered = 0, items = 0, written = 0;
   bool ok = true;
   const auto readStart = Clock::now();
-  for (const qylsim::SimDevice& device : profile.installation.devices) {
+  for (const qyl::sim::SimDevice& device : profile.installation.devices) {
     if (!bus.SetCurrentDeviceAddress(device.address)) continue;
     const bool echoes = bus.GetCurrentDevice()->EchoMode == emEchoes;
-    for (const qylsim::SimItem& item : device.items) answered += ReadItem(bus, item, ok), ++items;
+    for (const qyl::sim::SimItem& item : device.items) answered += ReadItem(bus, item, ok), ++items;
     const size_t sent = engine.TakeRawInput().size();
     written += sent;
     if (echoes) answered += sent;  // every byte but the start bytes comes back; close enough
@@ -143,7 +143,7 @@ void DefaultInstallation() {
 }
 
 std::string FirmwareText(size_t bytes) {
-  std::string text = std::string(qylbus::kFirmwareTextMarker) + "\r\n";
+  std::string text = std::string(qyl::bus::kFirmwareTextMarker) + "\r\n";
   static const char* digits = "0123456789ABCDEF";
   for (size_t done = 0; done < bytes;) {
     const size_t record = std::min<size_t>(120, bytes - done);
@@ -158,8 +158,8 @@ std::string FirmwareText(size_t bytes) {
 }
 
 void FirmwareUpgrade() {
-  qylsim::SimEngine engine(OneSlave());
-  qylsim::SimPty pty(engine, {.paced = true});
+  qyl::sim::SimEngine engine(OneSlave());
+  qyl::sim::SimPty pty(engine, {.paced = true});
   TQylMSBusProtocol bus;
   Configure(bus, pty);
   if (!bus.ConnectToBus()) return std::puts("4. upgrade: connect failed"), void();
@@ -169,9 +169,9 @@ void FirmwareUpgrade() {
   const int32_t result = bus.UpgradeFirmware(text.c_str(), true, nullptr, nullptr);
   const double seconds = Seconds(start);
   size_t bytes = 0;  // each request: start byte, address, L, payload, checksum; then its answer
-  for (const qylsim::SimRequest& request : engine.RequestLog()) {
-    const bool poll = request.address == qylwire::kIdentifyAddress;
-    const bool identity = request.subCode == qylwire::kSysDeviceInfo;
+  for (const qyl::sim::SimRequest& request : engine.RequestLog()) {
+    const bool poll = request.address == qyl::wire::kIdentifyAddress;
+    const bool identity = request.subCode == qyl::wire::kSysDeviceInfo;
     bytes += 4 + request.payload.size() + (poll ? 7 : identity ? 9 : 3);
   }
   const double waits = 2 * bus.GetBootTime() / 1000.0;

@@ -1,18 +1,18 @@
-#include "BenchInstallation.h"
+#include "bench/common/BenchInstallation.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
-#include "SimProfile.h"
-#include "TMsDevice.h"
+#include "sim/SimProfile.h"
+#include "data/TMsDevice.h"
 
 namespace {
 
-qylsim::SimInstallation DefaultInstallation() {
-  qylsim::ProfileResult profile =
-      qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+qyl::sim::SimInstallation DefaultInstallation() {
+  qyl::sim::ProfileResult profile =
+      qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
   if (!profile.ok) {
     std::fprintf(stderr, "default profile: %s\n", profile.error.c_str());
     std::exit(1);
@@ -21,17 +21,17 @@ qylsim::SimInstallation DefaultInstallation() {
   return profile.installation;
 }
 
-void DeclareTypes(const qylsim::SimInstallation& installation, TQylDataList& list,
+void DeclareTypes(const qyl::sim::SimInstallation& installation, TQylDataList& list,
                   const TBenchInstallation::ItemSetup& setupItem) {
   std::map<uint16_t, TMsDevice*> types;
-  for (const qylsim::SimDevice& device : installation.devices) {
+  for (const qyl::sim::SimDevice& device : installation.devices) {
     TMsDevice*& type = types[device.model];
     if (!type) {
       type = list.AddDevice(
           std::make_unique<TMsDevice>(QStringLiteral("Model%1").arg(device.model)));
       type->SetModel(device.model);
     }
-    for (const qylsim::SimItem& simItem : device.items) {
+    for (const qyl::sim::SimItem& simItem : device.items) {
       bool declared = false;
       for (int k = 0; k < type->GetDataCount(); ++k)
         declared |= type->GetData(k)->SerialCode() == simItem.serialCode;
@@ -49,14 +49,14 @@ void DeclareTypes(const qylsim::SimInstallation& installation, TQylDataList& lis
 TBenchInstallation::TBenchInstallation(bool paced, const ItemSetup& setupItem)
     : Installation(DefaultInstallation()),
       Engine(Installation),
-      Pty(Engine, qylsim::SimPty::Options{paced}) {
+      Pty(Engine, qyl::sim::SimPty::Options{paced}) {
   setenv("QYLMSBUS_PORTS", Pty.SlavePath().c_str(), 1);
   Connection.SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
   Connection.SetConnectionTimeout(0);
   Connection.SetAnswerTimeout(500);
   Connection.SetAnswerEnumerationTimeout(100);
   int maxAddress = 0;
-  for (const qylsim::SimDevice& device : Installation.devices)
+  for (const qyl::sim::SimDevice& device : Installation.devices)
     maxAddress = std::max<int>(maxAddress, device.address);
   Connection.SetMaxAddress(maxAddress);
   List.SetConnection(&Connection);

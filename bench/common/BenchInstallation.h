@@ -5,14 +5,14 @@
 
 #include <functional>
 
-#include "SimEngine.h"
-#include "SimPty.h"
-#include "TMsBaseData.h"
-#include "TQylDataList.h"
+#include "sim/SimEngine.h"
+#include "sim/SimPty.h"
+#include "data/TMsBaseData.h"
+#include "data/TQylDataList.h"
 
 class TBenchInstallation {
  public:
-  using ItemSetup = std::function<void(TMsBaseData&, const qylsim::SimItem&)>;
+  using ItemSetup = std::function<void(TMsBaseData&, const qyl::sim::SimItem&)>;
 
   // paced: bytes move at the line rate. setupItem runs once for every item declared.
   explicit TBenchInstallation(bool paced, const ItemSetup& setupItem = {});
@@ -20,9 +20,9 @@ class TBenchInstallation {
   // Joins the bus and adopts the devices; false (with a message on stderr) when it fails.
   bool Connect();
 
-  qylsim::SimInstallation Installation;
-  qylsim::SimEngine Engine;
-  qylsim::SimPty Pty;
+  qyl::sim::SimInstallation Installation;
+  qyl::sim::SimEngine Engine;
+  qyl::sim::SimPty Pty;
   TQylMsConnection Connection;
   TQylDataList List;
   int Errors = 0;  // errors the data list reported

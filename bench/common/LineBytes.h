@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "SimEngine.h"
+#include "sim/SimEngine.h"
 
 inline constexpr double kLineBytesPerSecond = 960.0;  // 9600 baud, 8N1
 
-size_t LineBytes(const qylsim::SimInstallation& installation, const std::vector<qylsim::SimRequest>& log);
+size_t LineBytes(const qyl::sim::SimInstallation& installation, const std::vector<qyl::sim::SimRequest>& log);

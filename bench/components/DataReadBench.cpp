@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "BenchInstallation.h"
-#include "LineBytes.h"
-#include "TMsDevice.h"
+#include "bench/common/BenchInstallation.h"
+#include "bench/common/LineBytes.h"
+#include "data/TMsDevice.h"
 
 int main() {
   TBenchInstallation bench(/*paced=*/true);
   if (!bench.Connect()) return 1;
-  const qylsim::SimInstallation& installation = bench.Installation;
-  qylsim::SimEngine& engine = bench.Engine;
+  const qyl::sim::SimInstallation& installation = bench.Installation;
+  qyl::sim::SimEngine& engine = bench.Engine;
 
   engine.ClearRequestLog();
   const auto start = std::chrono::steady_clock::now();

@@ -10,10 +10,10 @@
 #include <ctime>
 #include <vector>
 
-#include "BenchInstallation.h"
-#include "ConfigFileReader.h"
-#include "ConfigFileWriter.h"
-#include "TMsDevice.h"
+#include "bench/common/BenchInstallation.h"
+#include "configfile/ConfigFileReader.h"
+#include "configfile/ConfigFileWriter.h"
+#include "data/TMsDevice.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ double Median(std::vector<double> values) {
 }
 
 // The fields of a structured item: numbers of 1 to 4 bytes, wider fields are texts.
-void SetLayout(TMsBaseData& item, const qylsim::SimItem& simItem) {
+void SetLayout(TMsBaseData& item, const qyl::sim::SimItem& simItem) {
   TMsStructure layout(nullptr);
   for (uint8_t width : simItem.fieldWidths) {
     TStructureItem* field = layout.Add();
@@ -50,7 +50,7 @@ void SetLayout(TMsBaseData& item, const qylsim::SimItem& simItem) {
 
 int main() {
   // Downloads of the load are skipped: the figures leave the bus out.
-  TBenchInstallation bench(/*paced=*/false, [](TMsBaseData& item, const qylsim::SimItem& simItem) {
+  TBenchInstallation bench(/*paced=*/false, [](TMsBaseData& item, const qyl::sim::SimItem& simItem) {
     if (simItem.structured()) SetLayout(item, simItem);
     item.OnCustomDownloadData = [](TMsBaseData*, TLoadOperation& operation) { operation = loSkip; };
   });
@@ -68,9 +68,9 @@ int main() {
   bool ok = bench.Errors == 0;
   for (int round = 0; round < kRounds && ok; ++round) {
     const double start = ThreadCpuMs();
-    ok = ConfigFile::SaveToFile(list, path);
+    ok = qyl::configfile::SaveToFile(list, path);
     const double saved = ThreadCpuMs();
-    ok = ok && ConfigFile::LoadFromFile(list, path);
+    ok = ok && qyl::configfile::LoadFromFile(list, path);
     const double loaded = ThreadCpuMs();
     saves.push_back(saved - start);
     loads.push_back(loaded - saved);

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "LineBytes.h"
-#include "SimProfile.h"
-#include "SimPty.h"
-#include "TNauriDataModule.h"
+#include "bench/common/LineBytes.h"
+#include "sim/SimProfile.h"
+#include "sim/SimPty.h"
+#include "datamodule/TNauriDataModule.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/ScriptedPrompt.h"
 
@@ -31,13 +31,13 @@ class NoWindows final : public TDataModuleHost, public TDataModuleDialogs {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  qylsim::ProfileResult profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
   if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
   profile.installation.master.silent = true;
   uint8_t highest = 0;
-  for (const qylsim::SimDevice& device : profile.installation.devices) highest = std::max(highest, device.address);
-  qylsim::SimEngine engine(profile.installation);
-  qylsim::SimPty pty(engine, {.paced = true});
+  for (const qyl::sim::SimDevice& device : profile.installation.devices) highest = std::max(highest, device.address);
+  qyl::sim::SimEngine engine(profile.installation);
+  qyl::sim::SimPty pty(engine, {.paced = true});
   setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
 
   qyl::ScriptedPrompt prompt;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   const auto log = engine.RequestLog();
   size_t bytes = LineBytes(profile.installation, log);
-  for (const qylsim::SimRequest& broadcast : engine.BroadcastLog()) bytes += 4 + broadcast.payload.size();
+  for (const qyl::sim::SimRequest& broadcast : engine.BroadcastLog()) bytes += 4 + broadcast.payload.size();
   const double line = static_cast<double>(bytes) / kLineBytesPerSecond;
   std::printf("devices %zu, requests %zu, messages %lld\n", profile.installation.devices.size(), log.size(),
               static_cast<long long>(prompt.Messages().size()));

@@ -14,13 +14,13 @@
 #include <chrono>
 #include <cstdio>
 
-#include "DataMessages.h"
-#include "RecordingSerLibrary.h"
-#include "SerialStandIn.h"
-#include "SimEngine.h"
-#include "SimPty.h"
-#include "TDataRefresher.h"
-#include "TQylVector.h"
+#include "dormant/items/DataMessages.h"
+#include "tests/components/dormant/serlib/RecordingSerLibrary.h"
+#include "tests/components/dormant/serlib/SerialStandIn.h"
+#include "sim/SimEngine.h"
+#include "sim/SimPty.h"
+#include "dormant/items/TDataRefresher.h"
+#include "dormant/items/TQylVector.h"
 #include "prompt/ScriptedPrompt.h"
 
 namespace {
@@ -79,18 +79,18 @@ bool RefresherLoad() {
 }
 
 bool VectorAtLineRate() {
-  qylsim::SimDevice device;
+  qyl::sim::SimDevice device;
   device.name = "module";
   device.address = 3;
   device.model = 258;
-  qylsim::Bytes values;
+  qyl::sim::Bytes values;
   for (int i = 0; i < kKeys; ++i) values.push_back(static_cast<uint8_t>(i));
-  device.items.push_back(qylsim::MakeItem(0x18, qylsim::ItemKind::kVector, kKeys, 1, 1, values));
-  qylsim::SimInstallation installation;
+  device.items.push_back(qyl::sim::MakeItem(0x18, qyl::sim::ItemKind::kVector, kKeys, 1, 1, values));
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
   installation.devices.push_back(device);
-  qylsim::SimEngine engine(installation);
-  qylsim::SimPty pty(engine, {.paced = true});
+  qyl::sim::SimEngine engine(installation);
+  qyl::sim::SimPty pty(engine, {.paced = true});
 
   TQylConnection connection;
   connection.SetLibraryFolder(QStringLiteral(QYL_SERLIB_DIR));
@@ -107,7 +107,7 @@ bool VectorAtLineRate() {
     if (!vector.Refresh()) return false;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   size_t bytes = 0;
-  for (const qylsim::SimRequest& request : engine.RequestLog())
+  for (const qyl::sim::SimRequest& request : engine.RequestLog())
     bytes += 4 + request.payload.size() + 3 + kKeys;  // request frame, answer frame with the data
   const double line = static_cast<double>(bytes) / kLineBytesPerSecond;
   std::printf("64-value vector read through the stand-in at 9600 baud: wall %.3f s, line %.3f s, "

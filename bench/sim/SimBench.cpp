@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "QylBusWire.h"
-#include "SimPty.h"
+#include "bus/QylBusWire.h"
+#include "sim/SimPty.h"
 
 namespace {
 
-using namespace qylsim;
+using namespace qyl::sim;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -33,17 +33,17 @@ SimInstallation Installation() {
 double EngineReadsPerSecond() {
   ManualClock clock;
   SimEngine engine(Installation(), clock.AsClock());
-  engine.Receive(EncodeRequest(qylwire::kSessionAddress, {kAddress, 0x3C}));
+  engine.Receive(EncodeRequest(qyl::wire::kSessionAddress, {kAddress, 0x3C}));
   engine.TakeOutput();
-  uint8_t key = qylwire::DeriveSessionKey(0x3C, kSerial);
+  uint8_t key = qyl::wire::DeriveSessionKey(0x3C, kSerial);
   constexpr int kReads = 20000;
   const auto start = Clock::now();
   for (int i = 0; i < kReads; ++i) {
-    engine.Receive(EncodeRequest(kAddress, {qylwire::kCmdReadBlock, kBlock, 0, 0, 0}, key));
+    engine.Receive(EncodeRequest(kAddress, {qyl::wire::kCmdReadBlock, kBlock, 0, 0, 0}, key));
     AnswerDecoder answer(key);
     answer.PushAll(engine.TakeOutput());
     if (answer.status() != AnswerDecoder::Status::kComplete) return 0;
-    key = qylwire::AdvanceSessionKey(key, answer.checksum());
+    key = qyl::wire::AdvanceSessionKey(key, answer.checksum());
   }
   return kReads / std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -54,21 +54,21 @@ double PacedBytesPerSecond() {
   SimPty pty(engine, SimPty::Options{true});
   const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
   if (fd < 0) return 0;
-  const Bytes session = EncodeRequest(qylwire::kSessionAddress, {kAddress, 0x3C});
+  const Bytes session = EncodeRequest(qyl::wire::kSessionAddress, {kAddress, 0x3C});
   if (write(fd, session.data(), session.size()) < 0 ||
       ReadAnswer(fd, std::nullopt, 2s).status() != AnswerDecoder::Status::kComplete) {
     return 0;
   }
-  uint8_t key = qylwire::DeriveSessionKey(0x3C, kSerial);
+  uint8_t key = qyl::wire::DeriveSessionKey(0x3C, kSerial);
 
   size_t bytes = 0;
   const auto start = Clock::now();
   for (int i = 0; i < 8; ++i) {
-    const Bytes request = EncodeRequest(kAddress, {qylwire::kCmdReadBlock, kBlock, 0, 0, 0}, key);
+    const Bytes request = EncodeRequest(kAddress, {qyl::wire::kCmdReadBlock, kBlock, 0, 0, 0}, key);
     if (write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) return 0;
     const AnswerDecoder answer = ReadAnswer(fd, key, 2s);
     if (answer.status() != AnswerDecoder::Status::kComplete) return 0;
-    key = qylwire::AdvanceSessionKey(key, answer.checksum());
+    key = qyl::wire::AdvanceSessionKey(key, answer.checksum());
     bytes += request.size() + answer.lineBytes();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

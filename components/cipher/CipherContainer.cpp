@@ -1,10 +1,10 @@
-#include "CipherContainer.h"
+#include "cipher/CipherContainer.h"
 
 #include <nettle/md5.h>
 
 #include <algorithm>
 
-namespace CipherContainer {
+namespace qyl::cipher {
 
 namespace {
 
@@ -54,4 +54,4 @@ void TBodyCipher::Apply(std::span<uint8_t> bytes) {
   arcfour_crypt(&FRc4, bytes.size(), bytes.data(), bytes.data());
 }
 
-}  // namespace CipherContainer
+}  // namespace qyl::cipher

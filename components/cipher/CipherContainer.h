@@ -17,7 +17,7 @@
 
 #include <nettle/arcfour.h>
 
-namespace CipherContainer {
+namespace qyl::cipher {
 
 inline constexpr char kSignature[] = "ENCRYPTED_FILE_V_01.01";
 inline constexpr std::size_t kSignatureSize = sizeof(kSignature) - 1;
@@ -52,4 +52,4 @@ class TBodyCipher {
   arcfour_ctx FRc4;
 };
 
-}  // namespace CipherContainer
+}  // namespace qyl::cipher

@@ -1,11 +1,11 @@
-#include "FileCipher.h"
+#include "cipher/FileCipher.h"
 
 #include <QFileDevice>
 #include <QSaveFile>
 
 #include <vector>
 
-using namespace CipherContainer;
+using namespace qyl::cipher;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // firmware images share. The operations keep no state between calls.
 #pragma once
 
-#include "KeyBlockSource.h"
+#include "cipher/KeyBlockSource.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "KeyBlockSource.h"
+#include "cipher/KeyBlockSource.h"
 
 #include <sys/random.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 class TSystemKeyBlockSource final : public TKeyBlockSource {
  public:
-  bool Fill(CipherContainer::TKeyBlock& block) override {
+  bool Fill(qyl::cipher::TKeyBlock& block) override {
     // Requests of up to 256 bytes are answered whole once the pool is ready; a signal may still
     // interrupt the wait for it, so retry a few times.
     static_assert(sizeof(block) <= 256);

@@ -2,14 +2,14 @@
 // random source; tests hand in a fixed block.
 #pragma once
 
-#include "CipherContainer.h"
+#include "cipher/CipherContainer.h"
 
 class TKeyBlockSource {
  public:
   virtual ~TKeyBlockSource() = default;
 
   // Fills the block with fresh bytes; false when none can be had.
-  virtual bool Fill(CipherContainer::TKeyBlock& block) = 0;
+  virtual bool Fill(qyl::cipher::TKeyBlock& block) = 0;
 };
 
 // The system's random source (getrandom).

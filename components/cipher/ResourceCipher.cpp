@@ -1,11 +1,11 @@
-#include "FileCipher.h"
+#include "cipher/FileCipher.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <limits>
 
-using namespace CipherContainer;
+using namespace qyl::cipher;
 
 bool DecryptResourceBuffer(QByteArrayView container, QByteArray& output) {
   output.clear();

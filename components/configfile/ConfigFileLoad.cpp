@@ -1,10 +1,10 @@
-#include "ConfigFileLoad.h"
+#include "configfile/ConfigFileLoad.h"
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 TConfigLoad::TConfigLoad(const std::vector<TMsDevice*>& devices) {
   for (TMsDevice* device : devices) {
@@ -100,4 +100,4 @@ void TConfigLoad::ReportProgress(TMsDevice* device, TLoadProgress progress) {
   if (device && device->DataList()) device->DataList()->DoLoadProgress(device, progress);
 }
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

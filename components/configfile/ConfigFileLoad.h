@@ -14,12 +14,12 @@
 
 #include <cstdint>
 
-#include "DataModelTypes.h"
+#include "data/DataModelTypes.h"
 
 class TMsBaseData;
 class TMsDevice;
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 class TConfigLoad {
  public:
@@ -72,4 +72,4 @@ class TConfigLoad {
   bool reading_ = true;
 };
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

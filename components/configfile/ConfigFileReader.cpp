@@ -1,16 +1,16 @@
-#include "ConfigFileReader.h"
+#include "configfile/ConfigFileReader.h"
 
-#include "ConfigFileLoad.h"
-#include "ConfigFileValues.h"
-#include "ConfigFileXml.h"
-#include "DataModelScopes.h"
-#include "FileCipher.h"
-#include "ParseFloat.h"
-#include "ZlibStream.h"
+#include "configfile/ConfigFileLoad.h"
+#include "configfile/ConfigFileValues.h"
+#include "configfile/ConfigFileXml.h"
+#include "configfile/DataModelScopes.h"
+#include "cipher/FileCipher.h"
+#include "data/ParseFloat.h"
+#include "configfile/ZlibStream.h"
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace ConfigFile {
+namespace qyl::configfile {
 namespace {
 
 // ---- the document ----
@@ -455,4 +455,4 @@ bool ReadData(TMsBaseData& item, const QDomElement& dataNode, [[maybe_unused]] b
   return TFileReader(load).ReadItem(item, dataNode) && load.Commit();
 }
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

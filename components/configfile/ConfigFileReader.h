@@ -25,7 +25,7 @@ class TMsBaseData;
 class TMsDevice;
 class TQylDataList;
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 // Largest document a file may inflate to.
 inline constexpr qsizetype kMaxDocumentBytes = 64 * 1024 * 1024;
@@ -61,4 +61,4 @@ bool CheckDeviceComposition(TMsDevice& device, const QDomElement& deviceNode);
 // Loads one "Data" element into the item for the selected instance and downloads it.
 bool ReadData(TMsBaseData& item, const QDomElement& dataNode, bool bigEndian);
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

@@ -1,12 +1,12 @@
-#include "ConfigFileValues.h"
+#include "configfile/ConfigFileValues.h"
 
-#include "ConfigFileXml.h"
-#include "DeviceInteger.h"
-#include "TBaseTransformation.h"
-#include "TMsStructure.h"
+#include "configfile/ConfigFileXml.h"
+#include "data/DeviceInteger.h"
+#include "data/TBaseTransformation.h"
+#include "data/TMsStructure.h"
 
 
-namespace ConfigFile {
+namespace qyl::configfile {
 namespace {
 
 std::optional<TMsComponentErrorCode> VisitFields(const QDomElement& cell,
@@ -73,4 +73,4 @@ std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes,
   return std::nullopt;
 }
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

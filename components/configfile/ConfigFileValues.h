@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "DataModelTypes.h"
+#include "data/DataModelTypes.h"
 
 class TBaseTransformation;
 class TMsStructure;
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 // One value of a cell: a number of a plain item or of a numeric field's array element, or the
 // text of a text field.
@@ -42,4 +42,4 @@ std::optional<TMsComponentErrorCode> VisitCells(const QDomElement& value,
 std::optional<TMsComponentErrorCode> CheckElementValue(double value, int bytes,
                                                        TBaseTransformation* transformation);
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

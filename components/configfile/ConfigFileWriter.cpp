@@ -1,13 +1,13 @@
-#include "ConfigFileWriter.h"
+#include "configfile/ConfigFileWriter.h"
 
-#include "DataModelScopes.h"
-#include "FileCipher.h"
-#include "GeneralNumberFormat.h"
-#include "ZlibStream.h"
+#include "configfile/DataModelScopes.h"
+#include "cipher/FileCipher.h"
+#include "configfile/GeneralNumberFormat.h"
+#include "configfile/ZlibStream.h"
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace ConfigFile {
+namespace qyl::configfile {
 namespace {
 
 constexpr int kIndent = 2;
@@ -244,4 +244,4 @@ bool WriteData(TMsBaseData& item, QDomElement dataNode) {
   return true;
 }
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

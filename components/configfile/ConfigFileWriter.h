@@ -19,14 +19,14 @@
 #include <QDomElement>
 #include <QString>
 
-#include "KeyBlockSource.h"
+#include "cipher/KeyBlockSource.h"
 
 class QIODevice;
 class TMsBaseData;
 class TMsDevice;
 class TQylDataList;
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 // Saves the whole list to the file (the list's LastFileName when the name is empty), under a
 // key block from keys. The file is replaced only when everything succeeded; on success
@@ -51,4 +51,4 @@ bool WriteInstanceData(TMsDevice& device, QDomElement deviceNode);
 // Fills a "Data" element that already carries Name and SerialCode, for the selected instance.
 bool WriteData(TMsBaseData& item, QDomElement dataNode);
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

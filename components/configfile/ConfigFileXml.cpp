@@ -1,6 +1,6 @@
-#include "ConfigFileXml.h"
+#include "configfile/ConfigFileXml.h"
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 QList<QDomElement> ChildElements(const QDomNode& parent) {
   QList<QDomElement> children;
@@ -40,9 +40,9 @@ QDomElement DeviceNode(const QDomElement& deviceList, int model) {
   return {};
 }
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 QDomElement DataNode(const QDomElement& instance, const QString& name, int serialCode) {
   for (QDomElement node = instance.firstChildElement(QStringLiteral("Data")); !node.isNull();
@@ -67,4 +67,4 @@ std::optional<TFileShape> ReadShape(const QDomElement& description) {
   return shape;
 }
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

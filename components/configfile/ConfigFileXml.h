@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 // The child elements of a node, in document order.
 QList<QDomElement> ChildElements(const QDomNode& parent);
@@ -23,9 +23,9 @@ bool YesChild(const QDomNode& parent, const QString& name);
 // The first child "Device" of the document element whose Model is the given one.
 QDomElement DeviceNode(const QDomElement& deviceList, int model);
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 // The first child "Data" of an instance element with that Name and SerialCode; null when none.
 QDomElement DataNode(const QDomElement& instance, const QString& name, int serialCode);
@@ -42,4 +42,4 @@ struct TFileShape {
 // Empty when DimX, DimY or Byte is missing, not an integer or negative.
 std::optional<TFileShape> ReadShape(const QDomElement& description);
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

@@ -2,10 +2,10 @@
 // handler raises.
 #pragma once
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
 
-namespace ConfigFile {
+namespace qyl::configfile {
 
 // Raw device integers while one item of an "ecu" device is written or read; user values again
 // afterwards, as the item always has them outside a file operation.
@@ -38,4 +38,4 @@ class TReadingFromFile {
   bool before_;
 };
 
-}  // namespace ConfigFile
+}  // namespace qyl::configfile

@@ -1,4 +1,4 @@
-#include "GeneralNumberFormat.h"
+#include "configfile/GeneralNumberFormat.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "ZlibStream.h"
+#include "configfile/ZlibStream.h"
 
 #include <zlib.h>
 

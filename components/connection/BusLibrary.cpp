@@ -1,4 +1,4 @@
-#include "BusLibrary.h"
+#include "connection/BusLibrary.h"
 
 bool BusLibrary::Open(const QString& path) {
   Close();

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 #include "library/LoadedLibrary.h"
 
 class BusLibrary {

@@ -5,16 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 
 enum TProtocolType { ptQylMultiSlave = 0, ptQylSerial = 1, ptCanOpen = 2 };
 enum THostType { htLocal, htServer, htClient };
-
-// A text shown to the user, by its number in the language tables.
-using TTextSource = std::function<QString(int id)>;
-
-// Waits the given milliseconds on the program's clock (tests hand in one that only records).
-using TWait = std::function<void(int ms)>;
 
 // Numbers of the connection component's texts in the language tables.
 enum TConnectionText : int {

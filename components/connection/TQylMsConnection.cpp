@@ -1,18 +1,18 @@
-#include "TQylMsConnection.h"
+#include "connection/TQylMsConnection.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
+#include "clock/Clock.h"
 #include "prompt/PromptService.h"
+#include "texts/TextSource.h"
 
 namespace {
 
 constexpr int kMinBaud = 110;
 constexpr int kMaxBaud = 115000;
-constexpr int kMaxBusAddress = qylwire::kMaxDeviceAddress;
-constexpr uint8_t kResetCommand = qylwire::kSysReset;
+constexpr int kMaxBusAddress = qyl::wire::kMaxDeviceAddress;
+constexpr uint8_t kResetCommand = qyl::wire::kSysReset;
 constexpr uint32_t kNmtReset = 1;
 constexpr int kResetSettleMs = 2000;  // a reset device is back on the bus after this
 
@@ -127,7 +127,7 @@ void TQylMsConnection::SetHostType(THostType type) {
 // ---- loading ----
 
 QString TQylMsConnection::Text(int id) const {
-  QString text = textSource_ ? textSource_(id) : QString();
+  QString text = qyl::Text(id);
   if (!text.isEmpty()) return text;
   switch (id) {
     case txLibraryNotFound: return QStringLiteral("Communication dll not found or out of date!");
@@ -355,10 +355,7 @@ bool TQylMsConnection::SendCommand(const void*, uint8_t command, uint8_t* data, 
 bool TQylMsConnection::SendNMTCommand(const void*, uint32_t command) {
   if (!GateA() || command != kNmtReset) return false;
   if (!bus_->SendCommand(kResetCommand, nullptr, nullptr, 0)) return false;
-  if (wait_)
-    wait_(kResetSettleMs);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(kResetSettleMs));
+  qyl::CurrentClock().Wait(kResetSettleMs);
   return ResyncCurrentDevice();
 }
 

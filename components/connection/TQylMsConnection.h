@@ -9,7 +9,7 @@
 #include <mutex>
 #include <utility>
 
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 #include "connection/ConnectionTypes.h"
 #include "connection/BusLibrary.h"
 
@@ -24,10 +24,8 @@ class TQylMsConnection : public QObject {
 
   // Texts shown to the user, by number (the program wires the translator in). A text the source
   // lacks, or every text without one, is the built-in English one.
-  void SetTextSource(TTextSource source) { textSource_ = std::move(source); }
   // The wait between a device reset and the resync (the program wires its clock in); without
   // one the calling thread sleeps.
-  void SetWait(TWait wait) { wait_ = std::move(wait); }
   // Folder the library is loaded from; empty = the folder of the running program.
   void SetLibraryFolder(const QString& folder) { libraryFolder_ = folder; }
 
@@ -133,8 +131,6 @@ class TQylMsConnection : public QObject {
   void ShowLoadFailure();
   static bool AllMoved(int32_t moved, int length) { return length >= 0 && moved == length; }
 
-  TTextSource textSource_;
-  TWait wait_;
   QString libraryFolder_;
   QString dllName_ = QStringLiteral("QylMsBus.dll");
   int baudRate_ = 9600;

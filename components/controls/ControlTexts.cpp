@@ -1,26 +1,15 @@
-#include "ControlTexts.h"
+#include "controls/ControlTexts.h"
 
-#include <QPointer>
+#include "texts/TextSource.h"
+#include "translator/TTranslator.h"
 
-#include "TTranslator.h"
-
-namespace qylcontrols {
-namespace {
-
-QPointer<const TTranslator>& Translator() {
-  static QPointer<const TTranslator> translator;
-  return translator;
-}
-
-}  // namespace
-
-void SetTranslator(const TTranslator* translator) { Translator() = translator; }
+namespace qyl::controls {
 
 QString RangeHint(const QString& low, const QString& high) {
-  // Without a translator (controls used outside the program) the range reads as the English table has it.
-  const QString text = Translator() ? Translator()->GetString(kRangeHintText)
-                                    : QStringLiteral("{%s \u00F7 %s}");
+  // Without the text (controls used outside the program) the range reads as the English table has it.
+  QString text = qyl::Text(kRangeHintText);
+  if (text.isEmpty()) text = QStringLiteral("{%s \u00F7 %s}");
   return ReplaceFirstPlaceholder(ReplaceFirstPlaceholder(text, low), high);
 }
 
-}  // namespace qylcontrols
+}  // namespace qyl::controls

@@ -1,6 +1,6 @@
-#include "FocusChain.h"
+#include "controls/FocusChain.h"
 
-namespace qylcontrols {
+namespace qyl::controls {
 
 bool CanTakeFocus(const QWidget* widget) {
   return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
@@ -18,11 +18,11 @@ QWidget* FollowFocusChain(QWidget* start, bool forward) {
   return nullptr;
 }
 
-}  // namespace qylcontrols
+}  // namespace qyl::controls
 
-QWidget* TFocusChainMember::GetNextControl() const { return qylcontrols::FollowFocusChain(NextControl, true); }
+QWidget* TFocusChainMember::GetNextControl() const { return qyl::controls::FollowFocusChain(NextControl, true); }
 
-QWidget* TFocusChainMember::GetPrevControl() const { return qylcontrols::FollowFocusChain(PrevControl, false); }
+QWidget* TFocusChainMember::GetPrevControl() const { return qyl::controls::FollowFocusChain(PrevControl, false); }
 
 bool TFocusChainMember::StepFocus(bool forward) const {
   QWidget* target = forward ? GetNextControl() : GetPrevControl();

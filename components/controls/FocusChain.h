@@ -19,11 +19,11 @@ class TFocusChainMember {
   ~TFocusChainMember() = default;
 };
 
-namespace qylcontrols {
+namespace qyl::controls {
 
 bool CanTakeFocus(const QWidget* widget);
 // The first control along the chain from `start` that can take the focus; none when the chain
 // ends at a control that cannot, or runs in a circle.
 QWidget* FollowFocusChain(QWidget* start, bool forward);
 
-}  // namespace qylcontrols
+}  // namespace qyl::controls

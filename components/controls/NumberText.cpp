@@ -1,10 +1,10 @@
-#include "NumberText.h"
+#include "controls/NumberText.h"
 
 #include <QLocale>
 #include <cmath>
 #include <limits>
 
-namespace qylcontrols {
+namespace qyl::controls {
 namespace {
 
 QLocale NumberLocale() {
@@ -38,4 +38,4 @@ int RoundToInt(double value) {
   return static_cast<int>(rounded);
 }
 
-}  // namespace qylcontrols
+}  // namespace qyl::controls

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace qylcontrols {
+namespace qyl::controls {
 
 QChar DecimalSeparator();
 QChar ThousandsSeparator();
@@ -16,4 +16,4 @@ std::optional<double> ParseNumber(const QString& text);
 // Half away from zero (2.5 -> 3, -2.5 -> -3), held inside the int range.
 int RoundToInt(double value);
 
-}  // namespace qylcontrols
+}  // namespace qyl::controls

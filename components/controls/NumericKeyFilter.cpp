@@ -1,8 +1,8 @@
-#include "NumericKeyFilter.h"
+#include "controls/NumericKeyFilter.h"
 
-#include "NumberText.h"
+#include "controls/NumberText.h"
 
-namespace qylcontrols {
+namespace qyl::controls {
 
 std::optional<QChar> TypedCharacter(const QKeyEvent& event) {
   const QString text = event.text();
@@ -29,4 +29,4 @@ std::optional<QChar> FilterNumericCharacter(QChar typed, const QLineEdit& edit, 
   return std::nullopt;
 }
 
-}  // namespace qylcontrols
+}  // namespace qyl::controls

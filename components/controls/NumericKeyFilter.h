@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <optional>
 
-namespace qylcontrols {
+namespace qyl::controls {
 
 struct NumericKeyRules {
   double precision = 0;      // a decimal separator needs a fractional step (or none)
@@ -20,4 +20,4 @@ std::optional<QChar> TypedCharacter(const QKeyEvent& event);
 // decimal separator), or none when the character is refused. Digits always pass.
 std::optional<QChar> FilterNumericCharacter(QChar typed, const QLineEdit& edit, const NumericKeyRules& rules);
 
-}  // namespace qylcontrols
+}  // namespace qyl::controls

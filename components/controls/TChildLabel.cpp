@@ -1,8 +1,8 @@
-#include "TChildLabel.h"
+#include "controls/TChildLabel.h"
 
 #include <QMouseEvent>
 
-#include "FocusChain.h"
+#include "controls/FocusChain.h"
 
 TChildLabel::TChildLabel(QWidget* owner) : QLabel(owner ? owner->parentWidget() : nullptr), owner_(owner) {
   setObjectName(QStringLiteral("ChildLabel"));
@@ -57,5 +57,5 @@ void TChildLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
   emit Clicked();
-  if (qylcontrols::CanTakeFocus(owner_)) owner_->setFocus(Qt::MouseFocusReason);
+  if (qyl::controls::CanTakeFocus(owner_)) owner_->setFocus(Qt::MouseFocusReason);
 }

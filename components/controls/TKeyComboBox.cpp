@@ -1,4 +1,4 @@
-#include "TKeyComboBox.h"
+#include "controls/TKeyComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

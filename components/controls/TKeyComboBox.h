@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 
-#include "FocusChain.h"
+#include "controls/FocusChain.h"
 
 class TKeyComboBox : public QComboBox, public TFocusChainMember {
   Q_OBJECT

@@ -1,12 +1,12 @@
-#include "TNumericEdit.h"
+#include "controls/TNumericEdit.h"
 
 #include <QKeyEvent>
 #include <cmath>
 
-#include "NumberText.h"
-#include "NumericKeyFilter.h"
+#include "controls/NumberText.h"
+#include "controls/NumericKeyFilter.h"
 
-using namespace qylcontrols;
+using namespace qyl::controls;
 
 TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent) { setText(QStringLiteral("0")); }
 

@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "FocusChain.h"
+#include "controls/FocusChain.h"
 
 class TNumericEdit : public QLineEdit, public TFocusChainMember {
   Q_OBJECT

@@ -1,14 +1,14 @@
-#include "TNumericEditEx.h"
+#include "controls/TNumericEditEx.h"
 
 #include <QKeyEvent>
 #include <cmath>
 
-#include "ControlTexts.h"
-#include "FocusChain.h"
-#include "NumberText.h"
-#include "NumericKeyFilter.h"
+#include "controls/ControlTexts.h"
+#include "controls/FocusChain.h"
+#include "controls/NumberText.h"
+#include "controls/NumericKeyFilter.h"
 
-using namespace qylcontrols;
+using namespace qyl::controls;
 
 TNumericEditEx::TNumericEditEx(QWidget* parent) : QLineEdit(parent), label_(new TChildLabel(this)) {
   setText(QStringLiteral("0"));

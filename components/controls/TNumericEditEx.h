@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "TChildLabel.h"
+#include "controls/TChildLabel.h"
 
 class TNumericEditEx : public QLineEdit {
   Q_OBJECT

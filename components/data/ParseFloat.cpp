@@ -1,4 +1,4 @@
-#include "ParseFloat.h"
+#include "data/ParseFloat.h"
 
 #include <QLocale>
 #include <cmath>

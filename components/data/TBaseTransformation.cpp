@@ -1,4 +1,4 @@
-#include "TBaseTransformation.h"
+#include "data/TBaseTransformation.h"
 
 int TBaseTransformation::Transform(double deviceValue, double* userValue) {
   if (Enabled) return DoTransform(deviceValue, userValue);

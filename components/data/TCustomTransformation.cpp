@@ -1,4 +1,4 @@
-#include "TCustomTransformation.h"
+#include "data/TCustomTransformation.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "TBaseTransformation.h"
+#include "data/TBaseTransformation.h"
 
 class TCustomTransformation : public TBaseTransformation {
   Q_OBJECT

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 
 // Identity of the firmware behind a device that sits in its boot loader, in the leading layout
 // of TDeviceProperties.

@@ -1,9 +1,9 @@
-#include "TItemCatalogue.h"
+#include "data/TItemCatalogue.h"
 
 #include <memory>
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
 
 namespace {
 

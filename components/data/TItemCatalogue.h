@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "TMsStructure.h"
+#include "data/TMsStructure.h"
 
 class TBaseTransformation;
 class TMsBaseData;

@@ -1,4 +1,4 @@
-#include "TLinearTransformation.h"
+#include "data/TLinearTransformation.h"
 
 bool TLinearTransformation::SetCoeffs(const QList<double>& coeffs) {
   if (coeffs.size() != 4) return false;

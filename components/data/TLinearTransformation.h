@@ -3,7 +3,7 @@
 
 #include <QList>
 
-#include "TBaseTransformation.h"
+#include "data/TBaseTransformation.h"
 
 class TLinearTransformation : public TBaseTransformation {
   Q_OBJECT

@@ -1,14 +1,14 @@
 // Data item: properties, per-instance records and detection.
-#include "TMsBaseData.h"
+#include "data/TMsBaseData.h"
 
-#include "Exception.h"
-#include "QylBusWire.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/Exception.h"
+#include "bus/QylBusWire.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 namespace {
 
-constexpr uint8_t kCmdDetect = qylwire::kSysDetectItem;
+constexpr uint8_t kCmdDetect = qyl::wire::kSysDetectItem;
 constexpr uint8_t kDetectMarker = 0xFF;
 constexpr int kMaxPlainSize = 4;
 constexpr int kMaxStructSize = 255;

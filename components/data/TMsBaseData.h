@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "DataModelTypes.h"
-#include "TBaseTransformation.h"
-#include "TDataDescriptor.h"
-#include "TMsStructure.h"
+#include "data/DataModelTypes.h"
+#include "data/TBaseTransformation.h"
+#include "data/TDataDescriptor.h"
+#include "data/TMsStructure.h"
 
 class TMsDevice;
 class TQylMsConnection;

@@ -2,10 +2,10 @@
 // the controller's code page. A text ends at its first zero byte or at its capacity.
 #include <cstring>
 
-#include "CodePage.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "codepage/CodePage.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 namespace {
 constexpr int kDefaultCodePage = 1252;
@@ -18,11 +18,11 @@ int TMsBaseData::CodePage() const {
 QString TMsBaseData::ReadText(const uint8_t* start, int capacity) const {
   const auto* end = static_cast<const uint8_t*>(std::memchr(start, 0, static_cast<size_t>(capacity)));
   const int length = end ? static_cast<int>(end - start) : capacity;
-  return qyltext::DecodeCodePage(QByteArray(reinterpret_cast<const char*>(start), length), CodePage());
+  return qyl::DecodeCodePage(QByteArray(reinterpret_cast<const char*>(start), length), CodePage());
 }
 
 void TMsBaseData::StoreText(const QString& text, uint8_t* start, int capacity) const {
-  const QByteArray bytes = qyltext::EncodeCodePage(text, CodePage()).left(capacity);
+  const QByteArray bytes = qyl::EncodeCodePage(text, CodePage()).left(capacity);
   std::memset(start, 0, static_cast<size_t>(capacity));
   std::memcpy(start, bytes.constData(), static_cast<size_t>(bytes.size()));
 }

@@ -1,22 +1,22 @@
 // Data item: whole-buffer uploads and downloads, split to the device's frame budget.
 #include <algorithm>
 
-#include "QylBusWire.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "bus/QylBusWire.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 namespace {
 
 // Data bytes one frame carries.
-constexpr int kDefaultBudget = static_cast<int>(qylwire::kMaxDataBlock);
+constexpr int kDefaultBudget = static_cast<int>(qyl::wire::kMaxDataBlock);
 constexpr int kFrameOverhead = 7;
 
 }  // namespace
 
 int TMsBaseData::WriteRoom(int headerBytes) const {
   const int indexBytes = serialCode_ >= 256 ? 2 : 1;
-  return static_cast<int>(qylwire::kMaxRequestPayload) - headerBytes - indexBytes;
+  return static_cast<int>(qyl::wire::kMaxRequestPayload) - headerBytes - indexBytes;
 }
 
 int TMsBaseData::FrameBudget() const {

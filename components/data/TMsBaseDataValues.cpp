@@ -1,9 +1,9 @@
 // Data item: typed access to values, elements and structure fields of the selected instance.
 
-#include "DeviceInteger.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/DeviceInteger.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 namespace {
 constexpr int kPlain = -1;  // field index of the plain accessors

@@ -1,15 +1,15 @@
-#include "TMsDevice.h"
+#include "data/TMsDevice.h"
 
 #include <algorithm>
 
-#include "Exception.h"
-#include "QylBusWire.h"
-#include "TMsBaseData.h"
-#include "TQylDataList.h"
+#include "data/Exception.h"
+#include "bus/QylBusWire.h"
+#include "data/TMsBaseData.h"
+#include "data/TQylDataList.h"
 
 namespace {
 
-constexpr int kMaxBusAddress = qylwire::kMaxDeviceAddress;
+constexpr int kMaxBusAddress = qyl::wire::kMaxDeviceAddress;
 constexpr uint8_t kCmdBufferLength = 9;
 constexpr uint8_t kCmdBootIdentity = 30;
 constexpr int kIdentityAnswerMax = 10;

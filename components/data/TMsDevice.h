@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "DataModelTypes.h"
-#include "TDeviceDescriptor.h"
+#include "data/DataModelTypes.h"
+#include "data/TDeviceDescriptor.h"
 
 class TMsBaseData;
 class TQylDataList;

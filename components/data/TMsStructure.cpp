@@ -1,8 +1,8 @@
-#include "TMsStructure.h"
+#include "data/TMsStructure.h"
 
 #include <algorithm>
 
-#include "TMsBaseData.h"
+#include "data/TMsBaseData.h"
 
 namespace {
 int SizeOf(TMSDataType type) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "TBaseTransformation.h"
+#include "data/TBaseTransformation.h"
 
 class TMsBaseData;
 class TMsStructure;

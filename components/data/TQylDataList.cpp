@@ -1,10 +1,10 @@
-#include "TQylDataList.h"
+#include "data/TQylDataList.h"
 
 #include <algorithm>
 
-#include "CodePage.h"
-#include "Exception.h"
-#include "TMsDevice.h"
+#include "codepage/CodePage.h"
+#include "data/Exception.h"
+#include "data/TMsDevice.h"
 
 TQylDataList::TQylDataList(const QString& name) : TDataComponent(name) {}
 
@@ -47,7 +47,7 @@ std::vector<std::unique_ptr<TMsDevice>>::iterator TQylDataList::FindDevice(
 }
 
 bool TQylDataList::SetCodePage(int codePage) {
-  if (!qyltext::IsCodePageAvailable(codePage)) return false;
+  if (!qyl::IsCodePageAvailable(codePage)) return false;
   codePage_ = codePage;
   return true;
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "DataModelTypes.h"
+#include "data/DataModelTypes.h"
 #include "connection/TQylMsConnection.h"
 
 class TMsBaseData;

@@ -1,4 +1,4 @@
-#include "NameValueList.h"
+#include "settings/NameValueList.h"
 
 qsizetype NameValueList::IndexOfName(const QString& name) const {
   for (qsizetype i = 0; i < lines_.size(); ++i)

@@ -1,4 +1,4 @@
-#include "TQylRegistryData.h"
+#include "settings/TQylRegistryData.h"
 
 #include <QSettings>
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "NameValueList.h"
+#include "settings/NameValueList.h"
 
 class QSettings;
 

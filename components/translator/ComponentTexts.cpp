@@ -1,4 +1,4 @@
-#include "ComponentTexts.h"
+#include "translator/ComponentTexts.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -10,7 +10,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include "TTranslatableComponent.h"
+#include "translator/TTranslatableComponent.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TTranslator.h"
+#include "translator/TTranslator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <array>
 
-#include "CodePage.h"
-#include "ComponentTexts.h"
-#include "PeFile.h"
-#include "PeResourceWriter.h"
-#include "PeStringTable.h"
+#include "codepage/CodePage.h"
+#include "translator/ComponentTexts.h"
+#include "pe/PeFile.h"
+#include "pe/PeResourceWriter.h"
+#include "pe/PeStringTable.h"
 
 namespace {
 
-using qylpe::PeError;
-using qylpe::PeFile;
+using qyl::PeError;
+using qyl::PeFile;
 
 constexpr int kMaxTextLength = 254;          // the reader's buffer holds 254 characters
 constexpr int kMaxResourceStringId = 0xFFFF;  // string ids are 16-bit
@@ -28,7 +28,7 @@ constexpr std::array kCharsets = {0, 1, 2, 77, 128, 129, 130, 134, 136, 161, 162
 // What the count exports compute: the 32-bit little-endian value at the start of the RCDATA
 // resource (a shorter resource reads as if padded with zeros), 0 when the resource is missing.
 uint32_t ReadCount(const PeFile& library, uint16_t id) {
-  auto resource = library.FindResource(qylpe::kResourceRcData, id, qylpe::kLanguageEnglishUs);
+  auto resource = library.FindResource(qyl::kResourceRcData, id, qyl::kLanguageEnglishUs);
   if (!resource) return 0;
   auto data = library.ResourceData(*resource);
   uint32_t value = 0;
@@ -45,7 +45,10 @@ QString ReplaceFirstPlaceholder(QString text, const QString& arg) {
 
 TTranslator::TTranslator(QObject* owner) : QObject(owner) {}
 
-TTranslator::~TTranslator() { FreeLanguageLibrary(); }
+TTranslator::~TTranslator() {
+  if (&qyl::Texts() == this) qyl::SetTextSource(nullptr);
+  FreeLanguageLibrary();
+}
 
 void TTranslator::SetDllName(const QString& name) {
   if (name == dllName_) return;
@@ -96,11 +99,11 @@ bool TTranslator::LoadLanguageLibrary() {
 // line's position is its string id. Read a block of sixteen at a time.
 void TTranslator::FillKeyList() {
   for (int first = 0; first < maxStrings_; first += 16) {
-    qylpe::StringBlock block;
+    qyl::StringBlock block;
     try {
-      if (auto found = library_->FindResource(qylpe::kResourceString, static_cast<uint16_t>(first / 16 + 1),
-                                              qylpe::kLanguageEnglishUs))
-        block = qylpe::DecodeStringBlock(library_->ResourceData(*found));
+      if (auto found = library_->FindResource(qyl::kResourceString, static_cast<uint16_t>(first / 16 + 1),
+                                              qyl::kLanguageEnglishUs))
+        block = qyl::DecodeStringBlock(library_->ResourceData(*found));
     } catch (const std::exception&) {
       block = {};  // a damaged block: its texts are missing
     }
@@ -123,7 +126,7 @@ void TTranslator::WriteExportFile() {
   QSaveFile file(StrFile);
   if (!file.open(QIODevice::WriteOnly)) return;
   for (const QString& line : keyList_) {
-    QByteArray bytes = qyltext::EncodeCodePage(line, codePage_);
+    QByteArray bytes = qyl::EncodeCodePage(line, codePage_);
     if (bytes.isEmpty() && !line.isEmpty()) bytes = line.toLocal8Bit();
     file.write(bytes + "\r\n");
   }
@@ -135,7 +138,7 @@ int64_t TTranslator::StringId(int language, int id) const { return id + int64_t(
 std::optional<QString> TTranslator::LoadText(int64_t resourceId) const {
   if (!library_ || resourceId < 0 || resourceId > kMaxResourceStringId) return std::nullopt;
   try {
-    auto text = library_->LoadString(static_cast<uint32_t>(resourceId), qylpe::kLanguageEnglishUs);
+    auto text = library_->LoadString(static_cast<uint32_t>(resourceId), qyl::kLanguageEnglishUs);
     if (!text || text->empty()) return std::nullopt;
     return QString::fromStdU16String(*text).left(kMaxTextLength);
   } catch (const std::exception&) {
@@ -159,7 +162,7 @@ void TTranslator::SetCharset(int charset) {
 }
 
 bool TTranslator::SetCodePage(int codePage) {
-  if (!qyltext::IsCodePageAvailable(codePage)) return false;
+  if (!qyl::IsCodePageAvailable(codePage)) return false;
   codePage_ = codePage;
   return true;
 }
@@ -191,7 +194,7 @@ QString TTranslator::GetComposedString(int id, const QString& defaultText, const
 }
 
 QByteArray TTranslator::ToCurrentCodePage(const QString& text) const {
-  return qyltext::EncodeCodePage(text, codePage_).left(kMaxTextLength);
+  return qyl::EncodeCodePage(text, codePage_).left(kMaxTextLength);
 }
 
 QByteArray TTranslator::GetStringCP(int id) const {
@@ -257,18 +260,18 @@ bool TTranslator::RewriteString(int resourceId, const QString& text) {
     const QString path = LibraryPath();
     const PeFile file = PeFile::FromFile(QFile::encodeName(path).toStdString());
     const uint16_t block = static_cast<uint16_t>(resourceId / 16 + 1);
-    std::vector<qylpe::ResourceItem> items = qylpe::CopyResources(file);
-    qylpe::StringBlock texts;
-    if (auto existing = file.FindResource(qylpe::kResourceString, block, qylpe::kLanguageEnglishUs))
-      texts = qylpe::DecodeStringBlock(file.ResourceData(*existing));
+    std::vector<qyl::ResourceItem> items = qyl::CopyResources(file);
+    qyl::StringBlock texts;
+    if (auto existing = file.FindResource(qyl::kResourceString, block, qyl::kLanguageEnglishUs))
+      texts = qyl::DecodeStringBlock(file.ResourceData(*existing));
     texts[resourceId % 16] = text.toStdU16String();
-    std::erase_if(items, [block](const qylpe::ResourceItem& item) {
-      return item.type.Matches(qylpe::kResourceString) && item.name.Matches(block) &&
-             item.language == qylpe::kLanguageEnglishUs;
+    std::erase_if(items, [block](const qyl::ResourceItem& item) {
+      return item.type.Matches(qyl::kResourceString) && item.name.Matches(block) &&
+             item.language == qyl::kLanguageEnglishUs;
     });
-    items.push_back({qylpe::kResourceString, block, qylpe::kLanguageEnglishUs, 0,
-                     qylpe::EncodeStringBlock(texts)});
-    const std::vector<uint8_t> bytes = qylpe::ReplaceResources(file, items);
+    items.push_back({qyl::kResourceString, block, qyl::kLanguageEnglishUs, 0,
+                     qyl::EncodeStringBlock(texts)});
+    const std::vector<uint8_t> bytes = qyl::ReplaceResources(file, items);
     PeFile::FromBytes(bytes);  // what is written must read back
 
     QSaveFile out(path);

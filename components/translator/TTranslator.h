@@ -10,14 +10,17 @@
 #include <memory>
 #include <optional>
 
-namespace qylpe {
+#include "texts/TextSource.h"
+
+namespace qyl {
 class PeFile;
 }
 
 // The text with its first "%s" replaced by arg; a text without one is returned unchanged.
 QString ReplaceFirstPlaceholder(QString text, const QString& arg);
 
-class TTranslator : public QObject {
+// The program installs its translator as the text source (texts/TextSource.h) at start.
+class TTranslator : public QObject, public qyl::TextSource {
   Q_OBJECT
 
  public:
@@ -33,6 +36,8 @@ class TTranslator : public QObject {
   void SetDllName(const QString& name);
 
   bool LoadLanguageLibrary();
+
+  QString Text(int id) const override { return GetString(id); }
   void FreeLanguageLibrary();
   bool IsLoaded() const { return library_ != nullptr; }
   // Why the last load or rewrite failed; empty after a success.
@@ -90,7 +95,7 @@ class TTranslator : public QObject {
 
   QString dllName_;
   QString lastError_;
-  std::unique_ptr<qylpe::PeFile> library_;
+  std::unique_ptr<qyl::PeFile> library_;
   int maxLanguages_ = 1;
   int maxStrings_ = 1;
   int linguaCorrente_ = 0;

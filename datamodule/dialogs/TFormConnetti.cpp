@@ -1,4 +1,4 @@
-#include "TFormConnetti.h"
+#include "datamodule/dialogs/TFormConnetti.h"
 
 #include <QScreen>
 

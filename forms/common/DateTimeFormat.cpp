@@ -1,9 +1,9 @@
-#include "DateTimeFormat.h"
+#include "forms/common/DateTimeFormat.h"
 
 #include <QLocale>
 #include <algorithm>
 
-namespace qylforms {
+namespace qyl::forms {
 namespace {
 
 // The first character between the fields of a locale format, e.g. "/" of "dd/MM/yyyy".
@@ -126,4 +126,4 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value) {
   return text;
 }
 
-}  // namespace qylforms
+}  // namespace qyl::forms

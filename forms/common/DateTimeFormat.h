@@ -17,10 +17,10 @@
 #include <QDateTime>
 #include <QString>
 
-namespace qylforms {
+namespace qyl::forms {
 
 QChar DateSeparator();
 QChar TimeSeparator();
 QString FormatDateTime(const QString& pattern, const QDateTime& value);
 
-}  // namespace qylforms
+}  // namespace qyl::forms

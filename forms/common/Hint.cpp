@@ -1,9 +1,9 @@
-#include "Hint.h"
+#include "forms/common/Hint.h"
 
 #include <QAction>
 #include <QWidget>
 
-namespace qylforms {
+namespace qyl::forms {
 
 QString ShortHint(const QString& hint) {
   const qsizetype bar = hint.indexOf(u'|');
@@ -25,4 +25,4 @@ void SetHint(QObject* target, const QString& hint) {
   }
 }
 
-}  // namespace qylforms
+}  // namespace qyl::forms

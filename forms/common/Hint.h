@@ -6,11 +6,11 @@
 
 class QObject;
 
-namespace qylforms {
+namespace qyl::forms {
 
 QString ShortHint(const QString& hint);
 QString LongHint(const QString& hint);
 // Sets the tool tip and status tip of an action or a widget; other objects are left alone.
 void SetHint(QObject* target, const QString& hint);
 
-}  // namespace qylforms
+}  // namespace qyl::forms

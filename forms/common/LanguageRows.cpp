@@ -1,4 +1,4 @@
-#include "LanguageRows.h"
+#include "forms/common/LanguageRows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -7,9 +7,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include "Hint.h"
+#include "forms/common/Hint.h"
 
-namespace qylforms {
+namespace qyl::forms {
 namespace {
 
 // The page control that holds a tab sheet: the sheet's parent is the control's page stack.
@@ -59,4 +59,4 @@ void ApplyLanguageRows(QObject& root, std::span<const TLanguageRow> rows, const 
   }
 }
 
-}  // namespace qylforms
+}  // namespace qyl::forms

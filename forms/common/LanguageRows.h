@@ -9,7 +9,7 @@
 
 class QObject;
 
-namespace qylforms {
+namespace qyl::forms {
 
 inline constexpr int kNoText = -1;
 
@@ -30,4 +30,4 @@ void ApplyLanguageRows(QObject& root, std::span<const TLanguageRow> rows, const 
 QString Caption(const QObject* object);
 void SetCaption(QObject* object, const QString& caption);
 
-}  // namespace qylforms
+}  // namespace qyl::forms

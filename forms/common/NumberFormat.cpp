@@ -1,11 +1,11 @@
-#include "NumberFormat.h"
+#include "forms/common/NumberFormat.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
-namespace qylforms {
+namespace qyl::forms {
 namespace {
 
 // The magnitude of a value as its decimal digits: 0.digits x 10^point.
@@ -170,4 +170,4 @@ QString FormatFixed(double value, int precision, int digits) {
   return Compose(fixed, decimal, decimal.negative && !decimal.IsZero());
 }
 
-}  // namespace qylforms
+}  // namespace qyl::forms

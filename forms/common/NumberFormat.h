@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace qylforms {
+namespace qyl::forms {
 
 // A number pattern with up to three sections "positive;negative;zero" (an empty or missing
 // section takes the first, the negative value then with a minus sign). In a section, "0" is a
@@ -17,4 +17,4 @@ QString FormatFloat(const QString& pattern, double value);
 // scientific notation when the integer part needs more than `precision` digits.
 QString FormatFixed(double value, int precision, int digits);
 
-}  // namespace qylforms
+}  // namespace qyl::forms

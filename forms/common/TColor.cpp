@@ -1,6 +1,6 @@
-#include "TColor.h"
+#include "forms/common/TColor.h"
 
-namespace qylforms {
+namespace qyl::forms {
 namespace {
 
 // The palette entry that stands in for a system colour on this desktop.
@@ -29,4 +29,4 @@ QColor ToQColor(TColor color, const QPalette& palette) {
 
 TColor FromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
 
-}  // namespace qylforms
+}  // namespace qyl::forms

@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <cstdint>
 
-namespace qylforms {
+namespace qyl::forms {
 
 using TColor = std::int32_t;
 
@@ -48,4 +48,4 @@ QColor ToQColor(TColor color, const QPalette& palette = QPalette());
 // The plain colour of `color`, its alpha dropped.
 TColor FromQColor(const QColor& color);
 
-}  // namespace qylforms
+}  // namespace qyl::forms

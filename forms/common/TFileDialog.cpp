@@ -1,4 +1,4 @@
-#include "TFileDialog.h"
+#include "forms/common/TFileDialog.h"
 
 #include <QStringList>
 
@@ -12,7 +12,7 @@ bool TFileDialog::Execute() {
   qyl::FileDialogRequest request;
   request.kind = kind_ == Save ? qyl::FileDialogRequest::Save : qyl::FileDialogRequest::Open;
   request.title = Title;
-  request.filter = qylforms::QtFileFilter(Filter);
+  request.filter = qyl::forms::QtFileFilter(Filter);
   request.folder = InitialDir;
   request.defaultSuffix = DefaultExt;
   request.fileName = FileName;
@@ -22,7 +22,7 @@ bool TFileDialog::Execute() {
   return true;
 }
 
-namespace qylforms {
+namespace qyl::forms {
 
 QString QtFileFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -34,4 +34,4 @@ QString QtFileFilter(const QString& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
-}  // namespace qylforms
+}  // namespace qyl::forms

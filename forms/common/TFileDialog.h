@@ -28,10 +28,10 @@ class TFileDialog : public QObject {
   Kind kind_;
 };
 
-namespace qylforms {
+namespace qyl::forms {
 
 // "Texts|*.txt|Pictures|*.bmp;*.jpg" as a Qt filter: "Texts (*.txt);;Pictures (*.bmp *.jpg)".
 // A last description without a pattern is dropped.
 QString QtFileFilter(const QString& filter);
 
-}  // namespace qylforms
+}  // namespace qyl::forms

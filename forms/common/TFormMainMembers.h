@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "TColor.h"
+#include "forms/common/TColor.h"
 
 // One value axis of a chart.
 struct TAxisState {
@@ -47,7 +47,7 @@ struct TFormMainMembers {
   QString FTextWaveTab;
   QString FTextTideTab;
   QString FTextSequenceName;
-  qylforms::TColor FStatusColor = qylforms::clRed;
+  qyl::forms::TColor FStatusColor = qyl::forms::clRed;
   int FUploadedStringCount = 0;
   int FSensorProgramRow = -1;
   int FSensorOutputRow = -1;

@@ -1,4 +1,4 @@
-#include "TImageList.h"
+#include "forms/common/TImageList.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "TPageControl.h"
+#include "forms/common/TPageControl.h"
 
 #include <QTabBar>
 

@@ -1,14 +1,14 @@
-#include "TStringGrid.h"
+#include "forms/common/TStringGrid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "TColor.h"
-#include "TStringGridDelegate.h"
+#include "forms/common/TColor.h"
+#include "forms/common/TStringGridDelegate.h"
 
 TStringGrid::TStringGrid(QWidget* parent)
-    : QTableWidget(parent), fixedColor_(qylforms::ToQColor(qylforms::clBtnFace, palette())) {
+    : QTableWidget(parent), fixedColor_(qyl::forms::ToQColor(qyl::forms::clBtnFace, palette())) {
   setItemDelegate(new TStringGridDelegate(this));
   setEditTriggers(NoEditTriggers);
   horizontalHeader()->hide();

@@ -1,8 +1,8 @@
-#include "TStringGridDelegate.h"
+#include "forms/common/TStringGridDelegate.h"
 
 #include <QPainter>
 
-#include "TStringGrid.h"
+#include "forms/common/TStringGrid.h"
 
 TStringGridDelegate::TStringGridDelegate(TStringGrid* grid)
     : QStyledItemDelegate(grid), grid_(grid) {}

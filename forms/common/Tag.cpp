@@ -1,9 +1,9 @@
-#include "Tag.h"
+#include "forms/common/Tag.h"
 
 #include <QObject>
 #include <QVariant>
 
-namespace qylforms {
+namespace qyl::forms {
 namespace {
 
 constexpr char kTagProperty[] = "Tag";
@@ -14,4 +14,4 @@ int Tag(const QObject* object) { return object->property(kTagProperty).toInt(); 
 
 void SetTag(QObject* object, int tag) { object->setProperty(kTagProperty, tag); }
 
-}  // namespace qylforms
+}  // namespace qyl::forms

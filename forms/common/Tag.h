@@ -4,10 +4,10 @@
 
 class QObject;
 
-namespace qylforms {
+namespace qyl::forms {
 
 // 0 when the object carries no number.
 int Tag(const QObject* object);
 void SetTag(QObject* object, int tag);
 
-}  // namespace qylforms
+}  // namespace qyl::forms

@@ -2,7 +2,7 @@
 // exists, then forwards to it (FormMain). Before that the module's calls do nothing.
 #pragma once
 
-#include "TFormMain.h"
+#include "forms/main/TFormMain.h"
 
 class TDataModuleLink final : public TDataModuleHost, public TDataModuleDialogs {
  public:

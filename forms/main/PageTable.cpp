@@ -1,4 +1,4 @@
-#include "PageTable.h"
+#include "forms/main/PageTable.h"
 
 namespace {
 

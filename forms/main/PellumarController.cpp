@@ -2,10 +2,12 @@
 // window; an exception that escapes them is shown and the program ends.
 #include <exception>
 
-#include "DataModuleLink.h"
-#include "TApplication.h"
-#include "TFormMainKiv.h"
-#include "TNauriDataModule.h"
+#include "forms/main/DataModuleLink.h"
+#include "forms/main/TApplication.h"
+#include "forms/main/TFormMainKiv.h"
+#include "datamodule/TNauriDataModule.h"
+#include "texts/TextSource.h"
+#include "translator/TTranslator.h"
 
 int main(int argc, char** argv) {
   TApplication application(argc, argv);
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
   try {
     TDataModuleLink link;
     TNauriDataModule dataModule(link, link);
+    // The program's services: the system clock and message boxes serve unless replaced; the
+    // texts come from the data module's translator.
+    qyl::SetTextSource(dataModule.Translator);
     TFormMainKiv window(dataModule);
     window.showMaximized();
     application.exec();

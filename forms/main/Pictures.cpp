@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "forms/main/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include <functional>
 #include <map>
 
-#include "DataModuleTexts.h"
-#include "TImageList.h"
+#include "datamodule/DataModuleTexts.h"
+#include "forms/common/TImageList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ScreenScale.h"
+#include "forms/main/ScreenScale.h"
 
 TScreenScale ScreenScale(QSize screen) {
   // width > 1.5 x height, in integers

@@ -1,3 +1,3 @@
-#include "StartupLog.h"
+#include "forms/main/StartupLog.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "quorin.startup")

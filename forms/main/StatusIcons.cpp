@@ -1,4 +1,4 @@
-#include "StatusIcons.h"
+#include "forms/main/StatusIcons.h"
 
 namespace {
 

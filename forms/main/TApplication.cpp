@@ -1,4 +1,4 @@
-#include "TApplication.h"
+#include "forms/main/TApplication.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "TFormMain.h"
+#include "forms/main/TFormMain.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -11,19 +11,19 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "DataModuleTexts.h"
-#include "MainWindowTexts.h"
-#include "PageTable.h"
-#include "Pictures.h"
-#include "StartupLog.h"
-#include "TFileDialog.h"
-#include "TFormConnetti.h"
-#include "TFormSplash.h"
-#include "TImageList.h"
-#include "TNauriDataModule.h"
-#include "TQylRegistryData.h"
-#include "TTranslator.h"
-#include "Tag.h"
+#include "datamodule/DataModuleTexts.h"
+#include "forms/main/MainWindowTexts.h"
+#include "forms/main/PageTable.h"
+#include "forms/main/Pictures.h"
+#include "forms/main/StartupLog.h"
+#include "forms/common/TFileDialog.h"
+#include "datamodule/dialogs/TFormConnetti.h"
+#include "forms/main/TFormSplash.h"
+#include "forms/common/TImageList.h"
+#include "datamodule/TNauriDataModule.h"
+#include "settings/TQylRegistryData.h"
+#include "translator/TTranslator.h"
+#include "forms/common/Tag.h"
 #include "clock/Clock.h"
 #include "prompt/PromptService.h"
 #include "ui_TFormMain.h"
@@ -101,7 +101,7 @@ void TFormMain::RunConstructorSteps() {
   CreateDialogFolders();
   // 11. - 13.
   HidePageTabs();
-  members_.FStatusColor = qylforms::clRed;
+  members_.FStatusColor = qyl::forms::clRed;
   SetPageTags();
   // 16.
   BuildLanguageMenu();
@@ -150,7 +150,7 @@ void TFormMain::HidePageTabs() {
 
 void TFormMain::SetPageTags() {
   for (const TPageRow& row : PageTable())
-    if (row.idInTag) qylforms::SetTag(findChild<QAction*>(QString::fromLatin1(row.action)), row.pageId);
+    if (row.idInTag) qyl::forms::SetTag(findChild<QAction*>(QString::fromLatin1(row.action)), row.pageId);
 }
 
 void TFormMain::BuildLanguageMenu() {
@@ -162,7 +162,7 @@ void TFormMain::BuildLanguageMenu() {
     item->setObjectName(QStringLiteral("MenuLingua%1").arg(n));
     item->setCheckable(true);
     item->setProperty("GroupIndex", kLanguageMenuGroup);
-    qylforms::SetTag(item, n);
+    qyl::forms::SetTag(item, n);
     LanguageGroup->addAction(item);
     ui_->MenuLingua->addAction(item);
     connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
@@ -214,14 +214,14 @@ void TFormMain::ShowPage(QAction* sender) {
   for (const TPageRow& row : PageTable()) {
     if (QLatin1String(row.action) != sender->objectName()) continue;
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
-    SelectPageButton(row.idInTag ? qylforms::Tag(sender) : row.pageId);
+    SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     return;
   }
 }
 
 void TFormMain::ActionTemperaturaExecute(QAction* sender) {
   ui_->PageControl->setCurrentWidget(ui_->TabSensori);
-  SelectPageButton(qylforms::Tag(sender));
+  SelectPageButton(qyl::forms::Tag(sender));
 }
 
 bool TFormMain::ConfirmDisconnect() {

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "DataModuleInterfaces.h"
-#include "ScreenScale.h"
-#include "TFormMainMembers.h"
-#include "TPageHost.h"
+#include "datamodule/DataModuleInterfaces.h"
+#include "forms/main/ScreenScale.h"
+#include "forms/common/TFormMainMembers.h"
+#include "forms/common/TPageHost.h"
 
 namespace Ui {
 class TFormMain;

@@ -1,15 +1,15 @@
 // Connecting and disconnecting the system from the main window.
 #include <QApplication>
 
-#include "ItemCatalogue.h"
-#include "PageTable.h"
-#include "StartupLog.h"
-#include "TFormMain.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TNauriDataModule.h"
-#include "TQylRegistryData.h"
-#include "TStatusBar.h"
+#include "datamodule/ItemCatalogue.h"
+#include "forms/main/PageTable.h"
+#include "forms/main/StartupLog.h"
+#include "forms/main/TFormMain.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "datamodule/TNauriDataModule.h"
+#include "settings/TQylRegistryData.h"
+#include "forms/main/TStatusBar.h"
 #include "connection/TQylMsConnection.h"
 #include "ui_TFormMain.h"
 
@@ -45,7 +45,7 @@ bool TFormMain::ConnectSystem(int mode) {
   TMsDevice& master = *dataModule_.Master;
   if (mode == cmAdopt) return master.GetDeviceCount() > 0;
   if (mode == cmSilent && !master.DataLoaded) return true;
-  members_.FStatusColor = qylforms::clLime;
+  members_.FStatusColor = qyl::forms::clLime;
   ui_->StatusBar->SetPanelText(spConnection, members_.FTextConnected);
   ui_->ActionConnetti->setEnabled(false);
   ui_->ActionDisconnetti->setEnabled(true);
@@ -94,7 +94,7 @@ void TFormMain::DisconnectSystem() {
   if (members_.FSaveState == 1) members_.FSaveState = 3;
 
   members_.FStatusFlags = 0;
-  members_.FStatusColor = qylforms::clRed;
+  members_.FStatusColor = qyl::forms::clRed;
   TStatusBar& bar = *ui_->StatusBar;
   bar.SetPanelText(spConnection, members_.FTextDisconnected);
   bar.SetPanelText(spVersion, QString());

@@ -1,12 +1,12 @@
-#include "TFormMainKiv.h"
+#include "forms/main/TFormMainKiv.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 
-#include "Pictures.h"
-#include "TImageList.h"
+#include "forms/main/Pictures.h"
+#include "forms/common/TImageList.h"
 #include "ui_TFormMain.h"
 
 TFormMainKiv* FormMainKiv = nullptr;

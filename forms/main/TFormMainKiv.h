@@ -2,7 +2,7 @@
 // buttons, and the logo beside it.
 #pragma once
 
-#include "TFormMain.h"
+#include "forms/main/TFormMain.h"
 
 class QLabel;
 class QScrollArea;

@@ -2,21 +2,21 @@
 // global and page actions, the text members and the file dialogs, and the closing steps.
 #include <QApplication>
 
-#include "DataModuleTexts.h"
-#include "LanguageRows.h"
-#include "MainWindowTexts.h"
-#include "PageTable.h"
-#include "TFileDialog.h"
-#include "TFormMain.h"
-#include "TNauriDataModule.h"
-#include "TQylRegistryData.h"
-#include "TTranslator.h"
-#include "Tag.h"
+#include "datamodule/DataModuleTexts.h"
+#include "forms/common/LanguageRows.h"
+#include "forms/main/MainWindowTexts.h"
+#include "forms/main/PageTable.h"
+#include "forms/common/TFileDialog.h"
+#include "forms/main/TFormMain.h"
+#include "datamodule/TNauriDataModule.h"
+#include "settings/TQylRegistryData.h"
+#include "translator/TTranslator.h"
+#include "forms/common/Tag.h"
 #include "ui_TFormMain.h"
 
 namespace {
 
-using qylforms::TLanguageRow;
+using qyl::forms::TLanguageRow;
 
 constexpr TLanguageRow kMenuRows[] = {
     {"MenuFile", 6},
@@ -57,7 +57,7 @@ constexpr TLanguageRow kPageActionRows[] = {
 
 void TFormMain::LanguageItemClick(QAction* item) {
   TTranslator& translator = *dataModule_.Translator;
-  const int language = qylforms::Tag(item);
+  const int language = qyl::forms::Tag(item);
   if (language < 0 || language >= translator.MaxLanguages()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   translator.SetLinguaCorrente(language);
@@ -75,7 +75,7 @@ void TFormMain::ApplyLanguage() {
   QApplication::setApplicationDisplayName(title);
   setWindowTitle(title);
 
-  qylforms::ApplyLanguageRows(*this, kMenuRows, text);
+  qyl::forms::ApplyLanguageRows(*this, kMenuRows, text);
 
   members_.FTextConnected = text(txStatusConnected);
   members_.FTextDisconnected = text(txStatusDisconnected);
@@ -94,7 +94,7 @@ void TFormMain::ApplyLanguage() {
   OpenPictureDialog->Title = text(618);
   OpenPictureDialog->Filter = text(619) + QStringLiteral("|*.bmp;*.jpg;*.jpeg");
 
-  qylforms::ApplyLanguageRows(*this, kPageActionRows, text);
+  qyl::forms::ApplyLanguageRows(*this, kPageActionRows, text);
 
   UpdateStatusTexts();
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);

@@ -1,13 +1,13 @@
 // Saving the configuration: the save actions fix the file, then the main timer waits for the
 // SMS module's data that the data module's refresh reads, and writes the file once they are there.
-#include "ConfigFileWriter.h"
-#include "PageTable.h"
-#include "TBaseTransformation.h"
-#include "TFileDialog.h"
-#include "TFormMain.h"
-#include "TNauriDataModule.h"
-#include "TQylDataList.h"
-#include "TTranslator.h"
+#include "configfile/ConfigFileWriter.h"
+#include "forms/main/PageTable.h"
+#include "data/TBaseTransformation.h"
+#include "forms/common/TFileDialog.h"
+#include "forms/main/TFormMain.h"
+#include "datamodule/TNauriDataModule.h"
+#include "data/TQylDataList.h"
+#include "translator/TTranslator.h"
 #include "prompt/PromptService.h"
 #include "ui_TFormMain.h"
 
@@ -75,7 +75,7 @@ void TFormMain::WriteConfigurationFile() {
   sensorTransformation->Enabled = false;
   dataModule_.SetRefreshMode(1);
   const TTranslator& texts = *dataModule_.Translator;
-  if (ConfigFile::SaveToFile(*dataModule_.QylDataList, saveFile_)) {
+  if (qyl::configfile::SaveToFile(*dataModule_.QylDataList, saveFile_)) {
     connectionFile_ = saveFile_;
     qyl::Prompt().ShowMessage(qyl::PromptIcon::None, texts.GetString(txSaved), texts.GetString(txSaveCaption));
     members_.FSaveState = ssWritten;

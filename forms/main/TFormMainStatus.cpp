@@ -3,14 +3,14 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "DateTimeFormat.h"
-#include "StatusIcons.h"
-#include "TImageList.h"
+#include "forms/common/DateTimeFormat.h"
+#include "forms/main/StatusIcons.h"
+#include "forms/common/TImageList.h"
 
-#include "TFormMain.h"
-#include "TMsDevice.h"
-#include "TNauriDataModule.h"
-#include "TStatusBar.h"
+#include "forms/main/TFormMain.h"
+#include "data/TMsDevice.h"
+#include "datamodule/TNauriDataModule.h"
+#include "forms/main/TStatusBar.h"
 #include "ui_TFormMain.h"
 
 namespace {
@@ -41,7 +41,7 @@ void TFormMain::SetUpStatusBar() {
 
 void TFormMain::StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect) {
   if (panel == spConnection) {
-    painter.fillRect(rect, qylforms::ToQColor(members_.FStatusColor));
+    painter.fillRect(rect, qyl::forms::ToQColor(members_.FStatusColor));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect, Qt::AlignCenter, ui_->StatusBar->Panels()[spConnection].Text);
   } else if (panel == spIcons) {
@@ -88,7 +88,7 @@ void TFormMain::StatusBarMouseMove(int x, int y) {
   TStatusBar& bar = *ui_->StatusBar;
   QString hint;
   if (bar.PanelRect(spTime).contains(x, y) && dataModule_.IsConnected())
-    hint = qylforms::FormatDateTime(QStringLiteral("dddddd"), ToQDateTime(dataModule_.GetControllerDate()));
+    hint = qyl::forms::FormatDateTime(QStringLiteral("dddddd"), ToQDateTime(dataModule_.GetControllerDate()));
   if (hint == bar.toolTip()) return;
   bar.setToolTip(hint);
   if (hint.isEmpty())
@@ -117,7 +117,7 @@ void TFormMain::BlinkStep() {
 
 void TFormMain::RefreshStatus(int flags, bool lockedNow) {
   if (!dataModule_.IsConnected()) return;
-  ui_->StatusBar->SetPanelText(spTime, qylforms::FormatDateTime(QStringLiteral("tt"), ToQDateTime(dataModule_.GetControllerTime())));
+  ui_->StatusBar->SetPanelText(spTime, qyl::forms::FormatDateTime(QStringLiteral("tt"), ToQDateTime(dataModule_.GetControllerTime())));
   if (flags != members_.FStatusFlags || lockedNow) {
     members_.FStatusBalloonPending = lockedNow;
     members_.FStatusFlags = flags;

@@ -1,4 +1,4 @@
-#include "TFormSplash.h"
+#include "forms/main/TFormSplash.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Pictures.h"
+#include "forms/main/Pictures.h"
 #include "clock/Clock.h"
 
 TFormSplash* FormSplash = nullptr;

@@ -1,4 +1,4 @@
-#include "TStatusBar.h"
+#include "forms/main/TStatusBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzedBus.h"
+#include "fuzz/bus/FuzzedBus.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MemoryBus.h"
+#include "tests/bus/MemoryBus.h"
 
 struct TFuzzedBus : TMemoryBus {
   // data holds at least one byte.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzedBus.h"
+#include "fuzz/bus/FuzzedBus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "ConfigFileReader.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "configfile/ConfigFileReader.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 #include "connection/TQylMsConnection.h"
 
 namespace {
@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.setData(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   input.open(QIODevice::ReadOnly);
   switch (data[0] % 3) {
-    case 0: ConfigFile::LoadFromContainer(list, &input); break;
-    case 1: ConfigFile::LoadFromStream(list, &input); break;
-    default: ConfigFile::CheckSystemComposition(list, &input); break;
+    case 0: qyl::configfile::LoadFromContainer(list, &input); break;
+    case 1: qyl::configfile::LoadFromStream(list, &input); break;
+    default: qyl::configfile::CheckSystemComposition(list, &input); break;
   }
   return 0;
 }

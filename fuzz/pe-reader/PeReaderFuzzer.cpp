@@ -3,20 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "PeFile.h"
-#include "PeStringTable.h"
+#include "pe/PeFile.h"
+#include "pe/PeStringTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const qylpe::PeFile file = qylpe::PeFile::FromBytes({data, data + size});
-    for (const qylpe::Resource& resource : file.Resources()) {
+    const qyl::PeFile file = qyl::PeFile::FromBytes({data, data + size});
+    for (const qyl::Resource& resource : file.Resources()) {
       const auto bytes = file.ResourceData(resource);
-      if (resource.type.Matches(qylpe::kResourceString)) qylpe::DecodeStringBlock(bytes);
+      if (resource.type.Matches(qyl::kResourceString)) qyl::DecodeStringBlock(bytes);
     }
     file.FindExport("_MaxStrings");
     file.LoadString(0);
     file.Version();
-  } catch (const qylpe::PeError&) {
+  } catch (const qyl::PeError&) {
   }
   return 0;
 }

@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "PeResourceWriter.h"
-#include "PeStringTable.h"
+#include "pe/PeResourceWriter.h"
+#include "pe/PeStringTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const qylpe::PeFile file = qylpe::PeFile::FromBytes({data, data + size});
-    std::vector<qylpe::ResourceItem> items = qylpe::CopyResources(file);
-    items.push_back({qylpe::kResourceString, 1, qylpe::kLanguageEnglishUs, 0,
-                     qylpe::EncodeStringBlock({u"English", u"fuzz"})});
+    const qyl::PeFile file = qyl::PeFile::FromBytes({data, data + size});
+    std::vector<qyl::ResourceItem> items = qyl::CopyResources(file);
+    items.push_back({qyl::kResourceString, 1, qyl::kLanguageEnglishUs, 0,
+                     qyl::EncodeStringBlock({u"English", u"fuzz"})});
     const uint64_t alignment = file.FileAlignment();
-    const uint64_t section = qylpe::BuildResourceSection(items, 0).size();
-    const std::vector<uint8_t> out = qylpe::ReplaceResources(file, items);
+    const uint64_t section = qyl::BuildResourceSection(items, 0).size();
+    const std::vector<uint8_t> out = qyl::ReplaceResources(file, items);
     if (out.size() > size + (section + alignment - 1) / alignment * alignment + alignment) std::abort();
-  } catch (const qylpe::PeError&) {
+  } catch (const qyl::PeError&) {
   }
   return 0;
 }

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "SimEngine.h"
-#include "SimProfile.h"
+#include "sim/SimEngine.h"
+#include "sim/SimProfile.h"
 
 namespace {
 
-const qylsim::SimInstallation& Installation() {
-  static const qylsim::ProfileResult profile =
-      qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/three-sensors.profile");
+const qyl::sim::SimInstallation& Installation() {
+  static const qyl::sim::ProfileResult profile =
+      qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/three-sensors.profile");
   if (!profile.ok) {
     std::fprintf(stderr, "profile: %s\n", profile.error.c_str());
     std::abort();
@@ -28,13 +28,13 @@ const qylsim::SimInstallation& Installation() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr uint64_t kPauses[] = {0, 20, 200, 2000};
-  qylsim::ManualClock clock;
-  qylsim::SimEngine engine(Installation(), clock.AsClock());
+  qyl::sim::ManualClock clock;
+  qyl::sim::SimEngine engine(Installation(), clock.AsClock());
   size_t at = 0;
   while (at < size) {
     const uint8_t control = data[at++];
     const size_t length = std::min<size_t>((control & 0x3F) + 1, size - at);
-    engine.Receive(qylsim::Bytes(data + at, data + at + length));
+    engine.Receive(qyl::sim::Bytes(data + at, data + at + length));
     at += length;
     engine.Tick();
     engine.TakeOutput();

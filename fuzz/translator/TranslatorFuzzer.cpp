@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TTranslator.h"
+#include "translator/TTranslator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QTemporaryDir folder;

@@ -1,4 +1,4 @@
-#include "FakeClock.h"
+#include "clock/FakeClock.h"
 
 namespace qyl {
 

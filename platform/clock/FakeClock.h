@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Clock.h"
+#include "clock/Clock.h"
 
 namespace qyl {
 

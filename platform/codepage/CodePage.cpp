@@ -1,11 +1,11 @@
-#include "CodePage.h"
+#include "codepage/CodePage.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 
-namespace qyltext {
+namespace qyl {
 namespace {
 
 // Length of the UTF-8 sequence that starts with `lead`.
@@ -66,4 +66,4 @@ QString DecodeCodePage(const QByteArray& bytes, int codePage) {
       Convert(bytes, "UTF-8", CharsetName(codePage).constData(), "\xEF\xBF\xBD", OneByte));
 }
 
-}  // namespace qyltext
+}  // namespace qyl

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace qyltext {
+namespace qyl {
 
 // True when the system can convert to and from the code page.
 bool IsCodePageAvailable(int codePage);
@@ -14,4 +14,4 @@ QByteArray EncodeCodePage(const QString& text, int codePage);
 // Bytes the code page leaves undefined become U+FFFD. Empty when the code page is not available.
 QString DecodeCodePage(const QByteArray& bytes, int codePage);
 
-}  // namespace qyltext
+}  // namespace qyl

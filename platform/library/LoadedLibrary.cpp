@@ -1,4 +1,4 @@
-#include "LoadedLibrary.h"
+#include "library/LoadedLibrary.h"
 
 #include <QFileInfo>
 #include <dlfcn.h>

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace qylpe {
+namespace qyl {
 
 // The one error the PE reader raises: the file is not a PE file it can read, or it is damaged.
 class PeError : public std::runtime_error {
@@ -75,4 +75,4 @@ class PeBytes {
   std::span<const uint8_t> bytes_;
 };
 
-}  // namespace qylpe
+}  // namespace qyl

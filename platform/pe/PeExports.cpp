@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "PeFile.h"
+#include "pe/PeFile.h"
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 constexpr size_t kMaxExportNameLength = 1024;
@@ -54,4 +54,4 @@ void PeFile::ParseExports(MemoryBudget& budget) {
   }
 }
 
-}  // namespace qylpe
+}  // namespace qyl

@@ -1,11 +1,11 @@
-#include "PeFile.h"
+#include "pe/PeFile.h"
 
 #include <algorithm>
 #include <fstream>
 
-#include "PeStringTable.h"
+#include "pe/PeStringTable.h"
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 constexpr uint16_t kPe32Magic = 0x10B;
@@ -174,4 +174,4 @@ std::optional<FileVersion> PeFile::Version() const {
   return FileVersion{ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF};
 }
 
-}  // namespace qylpe
+}  // namespace qyl

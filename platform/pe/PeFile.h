@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "PeBytes.h"
+#include "pe/PeBytes.h"
 
-namespace qylpe {
+namespace qyl {
 
 // Standard resource types.
 inline constexpr uint16_t kResourceString = 6;
@@ -136,4 +136,4 @@ class PeFile {
   std::vector<Export> exports_;
 };
 
-}  // namespace qylpe
+}  // namespace qyl

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "PeFile.h"
+#include "pe/PeFile.h"
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 constexpr uint32_t kHighBit = 0x80000000u;
@@ -115,4 +115,4 @@ void PeFile::ParseResources(MemoryBudget& budget) {
   }
 }
 
-}  // namespace qylpe
+}  // namespace qyl

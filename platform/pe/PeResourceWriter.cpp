@@ -1,10 +1,10 @@
-#include "PeResourceWriter.h"
+#include "pe/PeResourceWriter.h"
 
 #include <algorithm>
 #include <bit>
 #include <map>
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 constexpr uint32_t kHighBit = 0x80000000u;
@@ -245,4 +245,4 @@ std::vector<uint8_t> ReplaceResources(const PeFile& file, const std::vector<Reso
   return out;
 }
 
-}  // namespace qylpe
+}  // namespace qyl

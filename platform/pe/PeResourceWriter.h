@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "PeFile.h"
+#include "pe/PeFile.h"
 
-namespace qylpe {
+namespace qyl {
 
 struct ResourceItem {
   ResourceKey type;
@@ -29,4 +29,4 @@ std::vector<uint8_t> BuildResourceSection(const std::vector<ResourceItem>& items
 // header, data after the last section, a signature).
 std::vector<uint8_t> ReplaceResources(const PeFile& file, const std::vector<ResourceItem>& items);
 
-}  // namespace qylpe
+}  // namespace qyl

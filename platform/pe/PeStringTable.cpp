@@ -1,10 +1,10 @@
-#include "PeStringTable.h"
+#include "pe/PeStringTable.h"
 
 #include <algorithm>
 
-#include "PeBytes.h"
+#include "pe/PeBytes.h"
 
-namespace qylpe {
+namespace qyl {
 
 StringBlock DecodeStringBlock(std::span<const uint8_t> data) {
   const PeBytes in(data);
@@ -32,4 +32,4 @@ std::vector<uint8_t> EncodeStringBlock(const StringBlock& block) {
   return out;
 }
 
-}  // namespace qylpe
+}  // namespace qyl

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qylpe {
+namespace qyl {
 
 using StringBlock = std::array<std::u16string, 16>;
 
@@ -17,4 +17,4 @@ StringBlock DecodeStringBlock(std::span<const uint8_t> data);
 // Texts longer than 65535 code units cannot be stored; they are cut to that length.
 std::vector<uint8_t> EncodeStringBlock(const StringBlock& block);
 
-}  // namespace qylpe
+}  // namespace qyl

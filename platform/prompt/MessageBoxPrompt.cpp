@@ -1,4 +1,4 @@
-#include "MessageBoxPrompt.h"
+#include "prompt/MessageBoxPrompt.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

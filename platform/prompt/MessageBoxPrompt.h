@@ -1,7 +1,7 @@
 // Prompt service of the program: modal QMessageBox and QFileDialog windows.
 #pragma once
 
-#include "PromptService.h"
+#include "prompt/PromptService.h"
 
 namespace qyl {
 

@@ -1,6 +1,6 @@
-#include "PromptService.h"
+#include "prompt/PromptService.h"
 
-#include "MessageBoxPrompt.h"
+#include "prompt/MessageBoxPrompt.h"
 
 namespace qyl {
 namespace {

@@ -1,4 +1,4 @@
-#include "ScriptedPrompt.h"
+#include "prompt/ScriptedPrompt.h"
 
 namespace qyl {
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <deque>
 
-#include "PromptService.h"
+#include "prompt/PromptService.h"
 
 namespace qyl {
 

@@ -1,4 +1,4 @@
-#include "PosixTimeZone.h"
+#include "timezone/PosixTimeZone.h"
 
 #include <cctype>
 

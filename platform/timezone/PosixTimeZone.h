@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "TimeZone.h"
+#include "timezone/TimeZone.h"
 
 namespace qyl {
 

@@ -1,9 +1,9 @@
-#include "TimeZone.h"
+#include "timezone/TimeZone.h"
 
 #include <cstdlib>
 #include <fstream>
 
-#include "PosixTimeZone.h"
+#include "timezone/PosixTimeZone.h"
 
 namespace qyl {
 namespace {

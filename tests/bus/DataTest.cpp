@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "SimBus.h"
+#include "tests/bus/SimBus.h"
 
-using qylsim::Bytes;
+using qyl::sim::Bytes;
 
 namespace {
 
@@ -20,32 +20,32 @@ constexpr uint8_t kSpace = 1;
 constexpr uint8_t kLongId = 7;
 const Bytes kLineSpecials{0xEF, 0xF0, 0x0A, 0x0D, 0x11, 0x13};
 
-qylsim::SimInstallation DataDevices() {
-  qylsim::SimInstallation installation;
+qyl::sim::SimInstallation DataDevices() {
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
-  qylsim::SimDevice device = SimSlave(kDevice, 0x0505);
+  qyl::sim::SimDevice device = SimSlave(kDevice, 0x0505);
   device.echo = true;
   device.wideIndex = true;
   device.items.push_back(SimScalar(kScalar, Bytes(4, 0)));
-  qylsim::SimItem vector = SimScalar(kWideVector, {0});
-  vector.kind = qylsim::ItemKind::kVector;
+  qyl::sim::SimItem vector = SimScalar(kWideVector, {0});
+  vector.kind = qyl::sim::ItemKind::kVector;
   vector.columns = 16;
   vector.contents = Bytes(16, 0);
   device.items.push_back(vector);
-  qylsim::SimItem matrix = SimScalar(kMatrix, {0, 0});
-  matrix.kind = qylsim::ItemKind::kMatrix;
+  qyl::sim::SimItem matrix = SimScalar(kMatrix, {0, 0});
+  matrix.kind = qyl::sim::ItemKind::kMatrix;
   matrix.rows = 3;
   matrix.columns = 4;
   matrix.contents = Bytes(24, 0);
   device.items.push_back(matrix);
-  qylsim::SimItem longVector = vector;
+  qyl::sim::SimItem longVector = vector;
   longVector.serialCode = kLongVector;
-  longVector.columns = qylwire::kMaxDataBlock;
-  longVector.contents = Bytes(qylwire::kMaxDataBlock, 0);
+  longVector.columns = qyl::wire::kMaxDataBlock;
+  longVector.contents = Bytes(qyl::wire::kMaxDataBlock, 0);
   device.items.push_back(longVector);
   device.memorySpaces[kSpace] = Bytes(64, 0);
   device.identifiers[kLongId] = Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  qylsim::SimDevice narrow = SimSlave(kNarrow, 0x0909);
+  qyl::sim::SimDevice narrow = SimSlave(kNarrow, 0x0909);
   narrow.items.push_back(SimScalar(kScalar, {7, 7}));
   installation.devices = {device, narrow};
   return installation;
@@ -55,7 +55,7 @@ qylsim::SimInstallation DataDevices() {
 // themselves, over and over.
 Bytes SpecialData(size_t n, uint8_t key) {
   Bytes pattern;
-  for (uint8_t special : kLineSpecials) pattern.push_back(qylwire::UnscrambleByte(special, key));
+  for (uint8_t special : kLineSpecials) pattern.push_back(qyl::wire::UnscrambleByte(special, key));
   pattern.insert(pattern.end(), kLineSpecials.begin(), kLineSpecials.end());
   Bytes data;
   while (data.size() < n) data.push_back(pattern[data.size() % pattern.size()]);
@@ -113,7 +113,7 @@ TEST_F(TDataFixture, EveryDataOperationRoundTripsSpecialLineBytes) {
       EXPECT_EQ(Sim.Engine.ItemContents(kDevice, kScalar), data);  // bytes kept as sent
     }
   }
-  EXPECT_EQ(Sim.Requests(kDevice, qylwire::kSessionAddress), 0u);  // no exchange needed a recovery
+  EXPECT_EQ(Sim.Requests(kDevice, qyl::wire::kSessionAddress), 0u);  // no exchange needed a recovery
 }
 
 TEST_F(TDataFixture, LimitsAreCheckedBeforeAndAfterTheLine) {
@@ -135,24 +135,24 @@ TEST_F(TDataFixture, LimitsAreCheckedBeforeAndAfterTheLine) {
   // A command answer longer than the buffer: the command did run, the copy stops at the buffer.
   uint8_t info[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
   int32_t length = 0;
-  EXPECT_TRUE(Sim.Bus.SendCommand(qylwire::kSysDeviceInfo, info, &length, 4));
+  EXPECT_TRUE(Sim.Bus.SendCommand(qyl::wire::kSysDeviceInfo, info, &length, 4));
   EXPECT_EQ(length, 6);
   EXPECT_EQ(Sim.Bus.GetLastError(), beBufferTooSmall);
   EXPECT_EQ(info[0], 4);
   EXPECT_EQ(info[4], 0xAA);
-  EXPECT_TRUE(Sim.Bus.SendCommand(qylwire::kSysDeviceInfo, info, nullptr, 0));
+  EXPECT_TRUE(Sim.Bus.SendCommand(qyl::wire::kSysDeviceInfo, info, nullptr, 0));
 }
 
 // A block write of 248 bytes with a one-byte index is the longest request: length byte 255, 257
 // bytes before escaping, most of them escaped on the line and echoed back byte by byte.
 TEST_F(TDataFixture, TheLongestRequestCrossesWholeAndALongerOneIsRefusedUnsent) {
-  const Bytes block = SpecialData(qylwire::kMaxDataBlock, Key());
+  const Bytes block = SpecialData(qyl::wire::kMaxDataBlock, Key());
   const auto length = static_cast<int32_t>(block.size());
   ASSERT_EQ(Sim.Bus.SetVector(kLongVector, block.data(), length, 0, length), length);
   ASSERT_EQ(Sim.Engine.RequestLog().size(), 1u);
-  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload.size(), qylwire::kMaxRequestPayload);
+  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload.size(), qyl::wire::kMaxRequestPayload);
   EXPECT_EQ(Sim.Engine.ItemContents(kDevice, kLongVector), block);
-  uint8_t back[qylwire::kMaxDataBlock] = {};
+  uint8_t back[qyl::wire::kMaxDataBlock] = {};
   ASSERT_EQ(Sim.Bus.GetVector(kLongVector, back, sizeof back, 0, length), length);
   EXPECT_EQ(Bytes(back, back + length), block);
 
@@ -163,7 +163,7 @@ TEST_F(TDataFixture, TheLongestRequestCrossesWholeAndALongerOneIsRefusedUnsent) 
   EXPECT_EQ(Sim.Bus.SetVector(kWideVector, block.data(), length - 1, 0, length - 1), 0);
   EXPECT_EQ(Sim.Bus.GetLastError(), beAnswerCode215);  // sent, and past the end of the item
   EXPECT_EQ(Sim.Engine.RequestLog().size(), 1u);
-  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload.size(), qylwire::kMaxRequestPayload);
+  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload.size(), qyl::wire::kMaxRequestPayload);
 }
 
 TEST_F(TDataFixture, BroadcastFramesGetNoAnswer) {
@@ -202,5 +202,5 @@ TEST_F(TDataFixture, SpeedEchoAndStoreCommands) {
   Sim.Engine.ClearRequestLog();
   EXPECT_TRUE(Sim.Bus.StoreChanges());
   ASSERT_EQ(Sim.Engine.RequestLog().size(), 1u);
-  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload, (Bytes{0, 15, qylwire::kStoreChangesGuard}));
+  EXPECT_EQ(Sim.Engine.RequestLog()[0].payload, (Bytes{0, 15, qyl::wire::kStoreChangesGuard}));
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "SimBus.h"
+#include "tests/bus/SimBus.h"
 
-using qylsim::Bytes;
-using qylsim::SimFaults;
+using qyl::sim::Bytes;
+using qyl::sim::SimFaults;
 
 namespace {
 
@@ -18,11 +18,11 @@ constexpr uint8_t kEchoing = 6;
 constexpr uint16_t kItem = 0x21;
 const Bytes kValue{0x12, 0x34};
 
-qylsim::SimInstallation TwoSlaves() {
-  qylsim::SimInstallation installation;
-  qylsim::SimDevice plain = SimSlave(kPlain, 0x1234);
+qyl::sim::SimInstallation TwoSlaves() {
+  qyl::sim::SimInstallation installation;
+  qyl::sim::SimDevice plain = SimSlave(kPlain, 0x1234);
   plain.items.push_back(SimScalar(kItem, kValue));
-  qylsim::SimDevice echoing = SimSlave(kEchoing, 0x2345);
+  qyl::sim::SimDevice echoing = SimSlave(kEchoing, 0x2345);
   echoing.echo = true;
   echoing.items.push_back(SimScalar(kItem, kValue));
   installation.devices = {plain, echoing};
@@ -34,7 +34,7 @@ Bytes RawAnswer(const Bytes& plain, uint8_t key) {
   Bytes line;
   for (uint8_t byte : plain) {
     uint8_t out[2];
-    const size_t n = qylwire::EscapeByte(qylwire::ScrambleByte(byte, key), out);
+    const size_t n = qyl::wire::EscapeByte(qyl::wire::ScrambleByte(byte, key), out);
     line.insert(line.end(), out, out + n);
   }
   return line;
@@ -43,8 +43,8 @@ Bytes RawAnswer(const Bytes& plain, uint8_t key) {
 Bytes LongestAnswer() {
   Bytes plain(255, 0x5A);
   plain[0] = 255;
-  plain[1] = qylwire::kAnswerAccepted;
-  plain[254] = qylwire::ChecksumFor(qylwire::Sum8(plain.data(), 254));
+  plain[1] = qyl::wire::kAnswerAccepted;
+  plain[254] = qyl::wire::ChecksumFor(qyl::wire::Sum8(plain.data(), 254));
   return plain;
 }
 
@@ -94,7 +94,7 @@ TEST(Exchange, AnswerCodesFaultsAndRecovery) {
     uint8_t buffer[8] = {};
     EXPECT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), c.result);
     EXPECT_EQ(sim.Bus.GetLastError(), c.error);
-    EXPECT_EQ(sim.Requests(c.device, qylwire::kSessionAddress), c.sessionReopens);
+    EXPECT_EQ(sim.Requests(c.device, qyl::wire::kSessionAddress), c.sessionReopens);
     if (c.result == 2) {
       EXPECT_EQ(Bytes(buffer, buffer + 2), kValue);
     }
@@ -151,14 +151,14 @@ namespace {
 
 // What a device took, in words: the identify, the session opening, the device information and
 // other requests.
-std::vector<std::string> Described(const std::vector<qylsim::SimRequest>& log) {
+std::vector<std::string> Described(const std::vector<qyl::sim::SimRequest>& log) {
   std::vector<std::string> words;
-  for (const qylsim::SimRequest& r : log) {
-    if (r.address == qylwire::kIdentifyAddress) {
+  for (const qyl::sim::SimRequest& r : log) {
+    if (r.address == qyl::wire::kIdentifyAddress) {
       words.push_back(r.payload.size() == 1 ? "poll" : "identify");
-    } else if (r.address == qylwire::kSessionAddress) {
+    } else if (r.address == qyl::wire::kSessionAddress) {
       words.push_back("session");
-    } else if (r.subCode == qylwire::kSysDeviceInfo) {
+    } else if (r.subCode == qyl::wire::kSysDeviceInfo) {
       words.push_back("device information");
     } else {
       words.push_back("request");
@@ -173,7 +173,7 @@ Bytes Joined(Bytes first, const Bytes& second) {
 }
 
 Bytes WithChecksum(Bytes answer) {
-  answer.push_back(qylwire::ChecksumFor(qylwire::Sum8(answer.data(), answer.size())));
+  answer.push_back(qyl::wire::ChecksumFor(qyl::wire::Sum8(answer.data(), answer.size())));
   return answer;
 }
 
@@ -184,7 +184,7 @@ Bytes WithChecksum(Bytes answer) {
 // An escape byte after an escape byte only restarts the escape.
 TEST(Exchange, ABadEscapeInAnAnswerEndsAsAMissingAnswer) {
   const std::vector<std::string> recovered{"request", "identify", "session", "device information", "request"};
-  const Bytes plain = WithChecksum({5, qylwire::kAnswerAccepted, 0x12, 0x34});
+  const Bytes plain = WithChecksum({5, qyl::wire::kAnswerAccepted, 0x12, 0x34});
   struct Case {
     const char* name;
     std::function<void(SimFaults&, uint8_t key)> fault;
@@ -202,8 +202,8 @@ TEST(Exchange, ABadEscapeInAnAnswerEndsAsAMissingAnswer) {
       {"an escape byte twice",
        [](SimFaults& f, uint8_t key) {
          // A data byte that scrambles to the escape byte, sent as EF EF 00.
-         const uint8_t data = qylwire::UnscrambleByte(qylwire::kEscapeByte, key);
-         const Bytes answer = WithChecksum({5, qylwire::kAnswerAccepted, data, 0x34});
+         const uint8_t data = qyl::wire::UnscrambleByte(qyl::wire::kEscapeByte, key);
+         const Bytes answer = WithChecksum({5, qyl::wire::kAnswerAccepted, data, 0x34});
          f.rawAnswers = 1;
          f.rawAnswer = Joined(RawAnswer({answer[0], answer[1]}, key), {0xEF});
          f.rawAnswer = Joined(f.rawAnswer, RawAnswer({answer[2], answer[3], answer[4]}, key));

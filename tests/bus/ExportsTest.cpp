@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 
 TEST(Exports, TheThreeFunctionsAreAllThatTheLibraryShows) {
   void* library = dlopen(QYL_BIN_DIR "/libQylMsBus.so", RTLD_NOW | RTLD_LOCAL);

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <vector>
 
-#include "BusClock.h"
+#include "bus/src/BusClock.h"
 
-class TFastClock final : public qylbus::TBusClock {
+class TFastClock final : public qyl::bus::TBusClock {
  public:
   uint64_t NowMs() override { return Real.NowMs() + Skipped; }
   void SleepMs(uint32_t ms) override {
@@ -19,6 +19,6 @@ class TFastClock final : public qylbus::TBusClock {
   std::vector<uint32_t> Sleeps;  // every sleep asked for, in order
 
  private:
-  qylbus::TSteadyClock Real;
+  qyl::bus::TSteadyClock Real;
   std::atomic<uint64_t> Skipped{0};
 };

@@ -9,15 +9,15 @@
 #include <functional>
 #include <string>
 
-#include "FirmwareText.h"
-#include "SimBus.h"
+#include "bus/src/FirmwareText.h"
+#include "tests/bus/SimBus.h"
 
-using qylsim::Bytes;
+using qyl::sim::Bytes;
 
 namespace {
 
 constexpr uint8_t kDevice = 5;
-const std::string kMarker(qylbus::kFirmwareTextMarker);
+const std::string kMarker(qyl::bus::kFirmwareTextMarker);
 
 struct Record {
   char mark;
@@ -60,10 +60,10 @@ struct Progress {
   }
 };
 
-qylsim::SimInstallation OneDevice(bool inBootLoader = false) {
-  qylsim::SimInstallation installation;
+qyl::sim::SimInstallation OneDevice(bool inBootLoader = false) {
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
-  qylsim::SimDevice device = SimSlave(kDevice, 0x0505);
+  qyl::sim::SimDevice device = SimSlave(kDevice, 0x0505);
   device.startsInBootLoader = inBootLoader;
   installation.devices = {device};
   return installation;
@@ -104,8 +104,8 @@ TEST(Firmware, UpgradeSendsTheTextRecordByRecordWithProgress) {
     expectedCalls.emplace_back(1, static_cast<int32_t>(1 + 2 * records[i].bytes.size()));
   }
   EXPECT_EQ(progress.calls, expectedCalls);
-  EXPECT_EQ(f.Commands(qylwire::kSysEnterBoot), 1u);
-  EXPECT_EQ(f.Commands(qylwire::kSysBootEnd), 1u);
+  EXPECT_EQ(f.Commands(qyl::wire::kSysEnterBoot), 1u);
+  EXPECT_EQ(f.Commands(qyl::wire::kSysBootEnd), 1u);
   EXPECT_FALSE(f.Sim.Bus.GetBootMode());
   EXPECT_FALSE(f.Sim.Engine.DeviceState(kDevice).inBootLoader);
   EXPECT_EQ(f.Sim.Bus.GetCurrentDevice()->Model, 257);  // found again in its application
@@ -117,13 +117,13 @@ TEST(Firmware, TheBootLoaderIsSpokenToAtTheBootSpeedAndEcho) {
   f.Sim.Bus.SetBootEcho(true);
   ASSERT_EQ(f.Upgrade(Text(Records(4))), urOk);
   const auto log = f.Sim.Engine.RequestLog();
-  const auto begin = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.subCode == qylwire::kSysBootBegin; });
+  const auto begin = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.subCode == qyl::wire::kSysBootBegin; });
   ASSERT_NE(begin, log.end());
   const auto before = [&](int subCode) {
     return std::any_of(log.begin(), begin, [&](const auto& r) { return r.subCode == subCode; });
   };
-  EXPECT_TRUE(before(qylwire::kSysEchoMode));
-  EXPECT_TRUE(before(qylwire::kSysChangeBaud));
+  EXPECT_TRUE(before(qyl::wire::kSysEchoMode));
+  EXPECT_TRUE(before(qyl::wire::kSysChangeBaud));
   EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 4u);
   EXPECT_FALSE(f.Sim.Bus.GetBootMode());
   EXPECT_EQ(f.Sim.Bus.GetBaudRate(), 9600u);
@@ -142,7 +142,7 @@ TEST(Firmware, CancelAtTheStartLeavesBootModeWithNothingSent) {
 TEST(Firmware, ARecordRefusedInTheLastAttemptCountsTheAcceptedOnes) {
   TUpgradeFixture f;
   f.Sim.Bus.SetRetries(1);
-  f.Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.refuseRecord = 13; });
+  f.Sim.Engine.ChangeFaults(kDevice, [](qyl::sim::SimFaults& faults) { faults.boot.refuseRecord = 13; });
   f.Sim.Clock.Sleeps.clear();
   EXPECT_EQ(f.Upgrade(Text(Records(20))), urRecordFailed + 12);
   EXPECT_FALSE(f.Sim.Bus.GetBootMode());
@@ -151,7 +151,7 @@ TEST(Firmware, ARecordRefusedInTheLastAttemptCountsTheAcceptedOnes) {
 
 TEST(Firmware, AFailedRecordWithAttemptsLeftBreaksWaitsAndSendsEverythingAgain) {
   TUpgradeFixture f;
-  f.Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.refuseRecord = 5; });
+  f.Sim.Engine.ChangeFaults(kDevice, [](qyl::sim::SimFaults& faults) { faults.boot.refuseRecord = 5; });
   f.Sim.Clock.Sleeps.clear();
   const auto records = Records(9);
   ASSERT_EQ(f.Upgrade(Text(records)), urOk);
@@ -164,14 +164,14 @@ TEST(Firmware, AFailedRecordWithAttemptsLeftBreaksWaitsAndSendsEverythingAgain) 
   const auto pause = std::find(sleeps.begin(), sleeps.end(), 1000u);
   ASSERT_NE(pause, sleeps.end());
   EXPECT_EQ(*(pause - 1), 100u);  // the line break comes first
-  EXPECT_EQ(f.Commands(qylwire::kSysBootBegin), 2u);
+  EXPECT_EQ(f.Commands(qyl::wire::kSysBootBegin), 2u);
 }
 
 TEST(Firmware, ADeviceInItsBootLoaderIsNotSentThereAgain) {
   TUpgradeFixture f(true);
   ASSERT_EQ(f.Sim.Bus.GetCurrentDevice()->Model, 0);
   EXPECT_EQ(f.Upgrade(Text(Records(3))), urOk);
-  EXPECT_EQ(f.Commands(qylwire::kSysEnterBoot), 0u);
+  EXPECT_EQ(f.Commands(qyl::wire::kSysEnterBoot), 0u);
   EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 3u);
 }
 
@@ -180,12 +180,12 @@ TEST(Firmware, ADeviceInItsBootLoaderIsNotSentThereAgain) {
 TEST(Firmware, ARetryAtABootSpeedOfItsOwnTalksToTheBootLoaderAtThatSpeed) {
   TUpgradeFixture f;
   f.Sim.Bus.SetBootBaudRate(19200);
-  f.Sim.Engine.ChangeFaults(kDevice, [](qylsim::SimFaults& faults) { faults.boot.refuseRecord = 2; });
+  f.Sim.Engine.ChangeFaults(kDevice, [](qyl::sim::SimFaults& faults) { faults.boot.refuseRecord = 2; });
   const auto records = Records(4);
   ASSERT_EQ(f.Upgrade(Text(records)), urOk);
-  EXPECT_EQ(f.Commands(qylwire::kSysBootBegin), 2u);
+  EXPECT_EQ(f.Commands(qyl::wire::kSysBootBegin), 2u);
   EXPECT_EQ(f.Sim.Engine.FirmwareRecords(kDevice).size(), 2 + records.size());
-  EXPECT_EQ(f.Commands(qylwire::kSysChangeBaud), 1u);  // the speed changed once, for both attempts
+  EXPECT_EQ(f.Commands(qyl::wire::kSysChangeBaud), 1u);  // the speed changed once, for both attempts
   EXPECT_EQ(f.Sim.Bus.GetBaudRate(), 9600u);
   EXPECT_FALSE(f.Sim.Bus.GetBootMode());
 }
@@ -215,7 +215,7 @@ TEST(Firmware, AMarkerInAnyLetterCaseIsRecognisedFromEverySource) {
       SCOPED_TRACE(source);
       f.Sim.Engine.ClearRequestLog();
       EXPECT_EQ(upgrade(), urOk);
-      EXPECT_EQ(f.Commands(qylwire::kSysBootEnd), 1u);
+      EXPECT_EQ(f.Commands(qyl::wire::kSysBootEnd), 1u);
     }
   }
   std::remove(path.c_str());

@@ -3,12 +3,12 @@
 
 #include <future>
 
-#include "SimBus.h"
-#include "SimWire.h"
+#include "tests/bus/SimBus.h"
+#include "sim/SimWire.h"
 
-using qylsim::AnswerDecoder;
-using qylsim::Bytes;
-using qylsim::EncodeRequest;
+using qyl::sim::AnswerDecoder;
+using qyl::sim::Bytes;
+using qyl::sim::EncodeRequest;
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr uint8_t kOffered = 17;
 constexpr uint16_t kSerial = 0x1234;
 
 struct TScriptedMaster {
-  explicit TScriptedMaster(qylsim::SimEngine& engine) : Engine(engine) {}
+  explicit TScriptedMaster(qyl::sim::SimEngine& engine) : Engine(engine) {}
 
   // Writes a frame and reads the guest's answer; nullopt when none comes.
   std::optional<AnswerDecoder> Ask(const Bytes& line, std::optional<uint8_t> key = {},
@@ -38,11 +38,11 @@ struct TScriptedMaster {
     return answer;
   }
 
-  qylsim::SimEngine& Engine;
+  qyl::sim::SimEngine& Engine;
 };
 
-qylsim::SimInstallation SilentLine() {
-  qylsim::SimInstallation installation;
+qyl::sim::SimInstallation SilentLine() {
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
   return installation;
 }
@@ -83,7 +83,7 @@ TEST(Guest, AnswersAScriptedMasterAndFailsWhenNeverGranted) {
   auto ack = master.Ask(EncodeRequest(250, {kOffered, 0x3C}));
   ASSERT_TRUE(ack);
   EXPECT_EQ(ack->code(), 100);
-  uint8_t key = qylwire::DeriveSessionKey(0x3C, kSerial);
+  uint8_t key = qyl::wire::DeriveSessionKey(0x3C, kSerial);
   presence = master.Ask(identify);
   ASSERT_TRUE(presence);
   EXPECT_EQ(presence->data(), Bytes{0x19});  // session open
@@ -91,13 +91,13 @@ TEST(Guest, AnswersAScriptedMasterAndFailsWhenNeverGranted) {
   auto info = master.Ask(EncodeRequest(kOffered, {0, 1}, key), key);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->data(), (Bytes{4, 0x02, 0x01, 7, 9, 3}));
-  key = qylwire::AdvanceSessionKey(key, info->checksum());
+  key = qyl::wire::AdvanceSessionKey(key, info->checksum());
 
   EXPECT_FALSE(master.Ask(EncodeRequest(9, {0, 1}, key), key, quiet));  // another device's frame
   auto refusal = master.Ask(EncodeRequest(kOffered, {0x10, 0x21}, key), key);
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->code(), 34);
-  key = qylwire::AdvanceSessionKey(key, refusal->checksum());
+  key = qyl::wire::AdvanceSessionKey(key, refusal->checksum());
 
   EXPECT_FALSE(joined.get());  // heard a master that never granted the bus
   EXPECT_FALSE(sim.Bus.GetBusConnected());

@@ -1,5 +1,5 @@
 // The public header compiles on its own and describes the interface it promises.
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 
 #include <gtest/gtest.h>
 

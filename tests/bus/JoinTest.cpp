@@ -6,19 +6,19 @@
 #include <cstdlib>
 #include <set>
 
-#include "SimBus.h"
+#include "tests/bus/SimBus.h"
 
-using qylsim::Bytes;
-using qylsim::SimRequest;
+using qyl::sim::Bytes;
+using qyl::sim::SimRequest;
 
 namespace {
 
 constexpr uint8_t kMain = 1;
 constexpr uint16_t kMainSerial = 0x0101;
 
-qylsim::SimInstallation MainUnitWithThreeSlaves() {
-  qylsim::SimInstallation installation;
-  qylsim::SimDevice main = SimSlave(kMain, kMainSerial);
+qyl::sim::SimInstallation MainUnitWithThreeSlaves() {
+  qyl::sim::SimInstallation installation;
+  qyl::sim::SimDevice main = SimSlave(kMain, kMainSerial);
   main.mainUnit = true;
   main.model = 256;
   installation.devices = {main, SimSlave(3, 0x0303), SimSlave(4, 0x0404), SimSlave(5, 0x0505)};
@@ -26,7 +26,7 @@ qylsim::SimInstallation MainUnitWithThreeSlaves() {
   return installation;
 }
 
-std::vector<SimRequest> SystemCommands(const qylsim::SimEngine& engine, uint8_t device, int subCode) {
+std::vector<SimRequest> SystemCommands(const qyl::sim::SimEngine& engine, uint8_t device, int subCode) {
   std::vector<SimRequest> found;
   for (const SimRequest& r : engine.RequestLog()) {
     if (r.device == device && r.subCode == subCode) found.push_back(r);
@@ -37,10 +37,10 @@ std::vector<SimRequest> SystemCommands(const qylsim::SimEngine& engine, uint8_t 
 }  // namespace
 
 TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
-  qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+  qyl::sim::SimInstallation installation = MainUnitWithThreeSlaves();
   TSimBus sim(installation);
   // Slave 4 refuses the identify and the session of the final pass: it stays listed, closed.
-  sim.Engine.ChangeFaults(4, [](qylsim::SimFaults& f) {
+  sim.Engine.ChangeFaults(4, [](qyl::sim::SimFaults& f) {
     f.codeAnswers = 2;
     f.answerCode = 34;
   });
@@ -61,7 +61,7 @@ TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
     EXPECT_EQ(sim.Bus.GetCurrentDevice()->Address, addresses[i]);
     EXPECT_EQ(sim.Bus.GetCurrentDevice()->SessionOpen, sessions[i]) << i;
   }
-  EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysDeviceList).size(), 2u);  // pages of two
+  EXPECT_EQ(SystemCommands(sim.Engine, kMain, qyl::wire::kSysDeviceList).size(), 2u);  // pages of two
   EXPECT_EQ(sim.Bus.GetCurrentDevice()->Model, 257);
 
   const TDeviceProperties* record = sim.Bus.GetCurrentDevice();
@@ -69,7 +69,7 @@ TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
   EXPECT_EQ(sim.Bus.GetCurrentDevice(), record);  // records stay where they are
 
   sim.Bus.DisconnectFromBus();
-  const auto handBack = SystemCommands(sim.Engine, kMain, qylwire::kSysBusGrant);
+  const auto handBack = SystemCommands(sim.Engine, kMain, qyl::wire::kSysBusGrant);
   ASSERT_EQ(handBack.size(), 1u);
   const uint16_t guestSerial = installation.master.guestSerialCode;
   EXPECT_EQ(handBack[0].payload, (Bytes{0, 12, installation.master.guestAddress, static_cast<uint8_t>(guestSerial & 0xFF),
@@ -79,7 +79,7 @@ TEST(Join, ThroughTheMasterWithItsListInPagesAndHandsTheBusBack) {
 }
 
 TEST(Join, WithEchoOnTheGuestEchoesTheMastersFramesToIt) {
-  qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+  qyl::sim::SimInstallation installation = MainUnitWithThreeSlaves();
   installation.master.expectGuestEcho = true;
   TSimBus sim(installation);
   sim.Bus.SetEcho(true);
@@ -89,7 +89,7 @@ TEST(Join, WithEchoOnTheGuestEchoesTheMastersFramesToIt) {
 }
 
 TEST(Join, AStoreThatAsksForARejoinReconnectsThroughTheMaster) {
-  qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+  qyl::sim::SimInstallation installation = MainUnitWithThreeSlaves();
   installation.master.rejoinAfterStore = true;
   TSimBus sim(installation);
   sim.Bus.SetConnectionTimeout(3000);
@@ -100,7 +100,7 @@ TEST(Join, AStoreThatAsksForARejoinReconnectsThroughTheMaster) {
   ASSERT_TRUE(sim.Bus.SetCurrentDeviceAddress(kMain));
   const uint32_t broadcasts = sim.Engine.MasterState().broadcasts;
   EXPECT_TRUE(sim.Bus.StoreChanges());
-  const qylsim::SimMasterState master = sim.Engine.MasterState();
+  const qyl::sim::SimMasterState master = sim.Engine.MasterState();
   EXPECT_GT(master.broadcasts, broadcasts);  // the main unit mastered again...
   EXPECT_TRUE(master.granted);               // ...and granted the bus a second time
   EXPECT_EQ(master.grants, 2u);
@@ -113,7 +113,7 @@ TEST(Join, AStoreThatAsksForARejoinReconnectsThroughTheMaster) {
 
 TEST(Join, AMasterThatNeverGrantsOrAListThatNeverGrowsEndsTheConnection) {
   {
-    qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+    qyl::sim::SimInstallation installation = MainUnitWithThreeSlaves();
     installation.master.neverGrants = true;
     TSimBus sim(installation);
     sim.Bus.SetConnectionTimeout(400);
@@ -122,14 +122,14 @@ TEST(Join, AMasterThatNeverGrantsOrAListThatNeverGrowsEndsTheConnection) {
     EXPECT_FALSE(sim.Bus.IsPortOpen());
   }
   {
-    qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+    qyl::sim::SimInstallation installation = MainUnitWithThreeSlaves();
     installation.master.listWithoutEntries = true;
     TSimBus sim(installation);
     sim.Bus.SetConnectionTimeout(3000);
     EXPECT_FALSE(sim.Bus.ConnectToBus());
     EXPECT_EQ(sim.Bus.GetLastError(), beAnswerIncomplete);
-    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysDeviceList).size(), 1u);
-    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysBusGrant).size(), 1u);  // handed back
+    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qyl::wire::kSysDeviceList).size(), 1u);
+    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qyl::wire::kSysBusGrant).size(), 1u);  // handed back
   }
 }
 
@@ -150,7 +150,7 @@ TEST(Join, EveryDeviceOfTheMastersListIsStoredOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    qylsim::SimInstallation installation = MainUnitWithThreeSlaves();
+    qyl::sim::SimInstallation installation = MainUnitWithThreeSlaves();
     installation.master.listEntries = c.entries;
     TSimBus sim(installation);
     sim.Bus.SetConnectionTimeout(3000);
@@ -161,7 +161,7 @@ TEST(Join, EveryDeviceOfTheMastersListIsStoredOnce) {
       addresses.push_back(sim.Bus.GetCurrentDevice()->Address);
     }
     EXPECT_EQ(addresses, (std::vector<int>{kMain, 3, 4, 5}));
-    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qylwire::kSysDeviceList).size(), c.pages);
+    EXPECT_EQ(SystemCommands(sim.Engine, kMain, qyl::wire::kSysDeviceList).size(), c.pages);
   }
 }
 
@@ -169,11 +169,11 @@ TEST(Join, EveryDeviceOfTheMastersListIsStoredOnce) {
 // out, so their timeout can be generous and an answer is never taken for the next address's.
 TEST(Join, ASilentLineIsTakenAndTheWholeAddressRangePolled) {
   const std::set<int> silent{1, 100, 237};
-  qylsim::SimInstallation installation;
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
-  for (int address = 0; address <= qylwire::kMaxDeviceAddress; ++address) {
+  for (int address = 0; address <= qyl::wire::kMaxDeviceAddress; ++address) {
     if (silent.count(address) != 0) continue;
-    qylsim::SimDevice device = SimSlave(static_cast<uint8_t>(address), static_cast<uint16_t>(0x1000 + address));
+    qyl::sim::SimDevice device = SimSlave(static_cast<uint8_t>(address), static_cast<uint16_t>(0x1000 + address));
     device.echo = address == 0;
     device.bigEndian = address == 0;
     device.wideIndex = address == 7;
@@ -183,7 +183,7 @@ TEST(Join, ASilentLineIsTakenAndTheWholeAddressRangePolled) {
   }
   TSimBus sim(installation);
   sim.Bus.SetEnumerationTimeout(500);
-  ASSERT_TRUE(sim.ConnectSilent(0, qylwire::kMaxDeviceAddress));
+  ASSERT_TRUE(sim.ConnectSilent(0, qyl::wire::kMaxDeviceAddress));
   EXPECT_EQ(sim.Bus.GetMasterDevice(), nullptr);
   ASSERT_EQ(sim.Bus.GetDeviceCount(), static_cast<int32_t>(installation.devices.size()));
 
@@ -212,7 +212,7 @@ TEST(Join, ASilentLineIsTakenAndTheWholeAddressRangePolled) {
 }
 
 TEST(Join, EnumerateAndDeleteSingleDevices) {
-  qylsim::SimInstallation installation;
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
   installation.devices = {SimSlave(9, 0x0909)};
   TSimBus sim(installation);
@@ -231,12 +231,12 @@ TEST(Join, EnumerateAndDeleteSingleDevices) {
 }
 
 TEST(Join, PortSearchConnectsOnTheFirstLiveBusOrKeepsThePortSettings) {
-  qylsim::SimInstallation empty;
+  qyl::sim::SimInstallation empty;
   empty.master.silent = true;
-  qylsim::SimInstallation one = empty;
+  qyl::sim::SimInstallation one = empty;
   one.devices = {SimSlave(0, 0x0A0A)};
-  qylsim::SimEngine emptyEngine(empty), liveEngine(one);
-  qylsim::SimPty emptyPty(emptyEngine), livePty(liveEngine);
+  qyl::sim::SimEngine emptyEngine(empty), liveEngine(one);
+  qyl::sim::SimPty emptyPty(emptyEngine), livePty(liveEngine);
 
   TFastClock clock;
   TTestBus bus;

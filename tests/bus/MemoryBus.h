@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "BusClock.h"
-#include "ByteLine.h"
-#include "QylMSBusProtocol.h"
+#include "bus/src/BusClock.h"
+#include "bus/src/ByteLine.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-class TManualClock final : public qylbus::TBusClock {
+class TManualClock final : public qyl::bus::TBusClock {
  public:
   uint64_t NowMs() override { return Now; }
   void SleepMs(uint32_t ms) override { Now += ms; }
@@ -21,7 +21,7 @@ class TManualClock final : public qylbus::TBusClock {
   uint64_t Now = 0;
 };
 
-class TMemoryLine final : public qylbus::TByteLine {
+class TMemoryLine final : public qyl::bus::TByteLine {
  public:
   explicit TMemoryLine(TManualClock& clock) : Clock(clock) {}
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TestBus.h"
+#include "tests/bus/TestBus.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // the master's frames to the PC as a guest, and the join's wait for a master.
 #include <gtest/gtest.h>
 
-#include "MemoryBus.h"
-#include "SimWire.h"
+#include "tests/bus/MemoryBus.h"
+#include "sim/SimWire.h"
 
-using qylsim::Bytes;
-using qylsim::EncodeAnswer;
-using qylsim::EncodeRequest;
+using qyl::sim::Bytes;
+using qyl::sim::EncodeAnswer;
+using qyl::sim::EncodeRequest;
 
 namespace {
 
@@ -38,7 +38,7 @@ struct TBusOnMemory : TMemoryBus {
     Bus.SetConnectionTimeout(0);
     Bytes script = EncodeAnswer(100, {0x00, 0x34, 0x12}).line;
     Append(script, EncodeAnswer(100, {}).line);
-    Append(script, EncodeAnswer(100, {4, 1, 1, 0, 0, 1}, qylwire::DeriveSessionKey(0, kSerial)).line);
+    Append(script, EncodeAnswer(100, {4, 1, 1, 0, 0, 1}, qyl::wire::DeriveSessionKey(0, kSerial)).line);
     Line.Script = script;
     return Bus.ConnectToBus() && Line.Consumed == script.size() && Bus.GetCurrentDevice()->SessionOpen == 1;
   }
@@ -63,7 +63,7 @@ TEST(ReadBound, AnEndlessEscapeStreamEndsAsAMissingAnswer) {
     SCOPED_TRACE(c.name);
     TBusOnMemory m;
     ASSERT_TRUE(m.ConnectOneDevice());
-    m.Line.Endless = qylwire::kEscapeByte;
+    m.Line.Endless = qyl::wire::kEscapeByte;
     m.Line.ByteGapMs = c.byteGapMs;
     const size_t before = m.Line.Consumed;
     uint8_t buffer[8];
@@ -87,16 +87,16 @@ TEST(ReadBound, AnEndlessFrameToTheGuestIsDroppedAtItsBound) {
       {"a byte every 99 ms: the deadline", 99, 60000, 522},
   };
   constexpr uint8_t kOffered = 17;
-  Bytes script = EncodeRequest(qylwire::kIdentifyAddress, {qylwire::kIdentifyAddress, kOffered, 0x34, 0x12});
-  Append(script, EncodeRequest(qylwire::kSessionAddress, {kOffered, 0x3C}));
-  Append(script, {qylwire::kStartByte, kOffered});
+  Bytes script = EncodeRequest(qyl::wire::kIdentifyAddress, {qyl::wire::kIdentifyAddress, kOffered, 0x34, 0x12});
+  Append(script, EncodeRequest(qyl::wire::kSessionAddress, {kOffered, 0x3C}));
+  Append(script, {qyl::wire::kStartByte, kOffered});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TBusOnMemory m;
     m.Bus.SetEcho(true);
     m.Bus.SetConnectionTimeout(c.connectionTimeout);
     m.Line.Script = script;
-    m.Line.Endless = qylwire::kEscapeByte;
+    m.Line.Endless = qyl::wire::kEscapeByte;
     m.Line.ByteGapMs = c.byteGapMs;
 
     EXPECT_FALSE(m.Bus.ConnectToBus());  // heard a master that never granted the bus

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "SimEngine.h"
-#include "SimPty.h"
-#include "TestBus.h"
+#include "sim/SimEngine.h"
+#include "sim/SimPty.h"
+#include "tests/bus/TestBus.h"
 
-inline qylsim::SimDevice SimSlave(uint8_t address, uint16_t serialCode) {
-  qylsim::SimDevice device;
+inline qyl::sim::SimDevice SimSlave(uint8_t address, uint16_t serialCode) {
+  qyl::sim::SimDevice device;
   device.name = "slave" + std::to_string(address);
   device.address = address;
   device.serialCode = serialCode;
@@ -17,8 +17,8 @@ inline qylsim::SimDevice SimSlave(uint8_t address, uint16_t serialCode) {
   return device;
 }
 
-inline qylsim::SimItem SimScalar(uint16_t serialCode, qylsim::Bytes contents) {
-  qylsim::SimItem item;
+inline qyl::sim::SimItem SimScalar(uint16_t serialCode, qyl::sim::Bytes contents) {
+  qyl::sim::SimItem item;
   item.serialCode = serialCode;
   item.elementSize = static_cast<uint8_t>(contents.size());
   item.contents = std::move(contents);
@@ -26,7 +26,7 @@ inline qylsim::SimItem SimScalar(uint16_t serialCode, qylsim::Bytes contents) {
 }
 
 struct TSimBus {
-  explicit TSimBus(qylsim::SimInstallation installation, qylsim::SimPty::Options options = {})
+  explicit TSimBus(qyl::sim::SimInstallation installation, qyl::sim::SimPty::Options options = {})
       : Engine(std::move(installation), [this] { return Clock.NowMs(); }), Pty(Engine, options) {
     Bus.SetClock(Clock);
     Bus.SetPortName(Pty.SlavePath().c_str());
@@ -49,13 +49,13 @@ struct TSimBus {
   // Requests the device at address received, by frame address (250 session, 251 poll/identify).
   size_t Requests(uint8_t device, uint8_t frameAddress) const {
     const auto log = Engine.RequestLog();
-    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const qylsim::SimRequest& r) {
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const qyl::sim::SimRequest& r) {
       return r.device == device && r.address == frameAddress;
     }));
   }
 
   TFastClock Clock;
-  qylsim::SimEngine Engine;
-  qylsim::SimPty Pty;
+  qyl::sim::SimEngine Engine;
+  qyl::sim::SimPty Pty;
   TTestBus Bus;  // destroyed first: it leaves the bus while the simulator still runs
 };

@@ -2,8 +2,8 @@
 // through it.
 #pragma once
 
-#include "FastClock.h"
-#include "QylMSBusProtocol.h"
+#include "tests/bus/FastClock.h"
+#include "bus/src/QylMSBusProtocol.h"
 
 class TTestBus : public TQylMSBusProtocol {
  public:

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
 
-using namespace qylwire;
+using namespace qyl::wire;
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "DataModuleTransformations.h"
-#include "ItemCatalogue.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
+#include "datamodule/DataModuleTransformations.h"
+#include "datamodule/ItemCatalogue.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
 
 namespace {
 

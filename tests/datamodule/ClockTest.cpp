@@ -1,17 +1,17 @@
 // The controller's clock: command 128 answers and writes, the read and the black-out it may
 // report, the broadcast write, and the Ethernet module's time-zone table, against the simulated
 // system.
-#include "ClockCommand.h"
-#include "QylBusWire.h"
-#include "SimSystemFixture.h"
-#include "TimeEncodings.h"
-#include "UtcOffsetTable.h"
-#include "TzSetting.h"
+#include "datamodule/ClockCommand.h"
+#include "bus/QylBusWire.h"
+#include "tests/datamodule/SimSystemFixture.h"
+#include "datamodule/TimeEncodings.h"
+#include "datamodule/UtcOffsetTable.h"
+#include "tests/platform/timezone/TzSetting.h"
 #include "timezone/PosixTimeZone.h"
 
 namespace {
 
-using qylsim::Bytes;
+using qyl::sim::Bytes;
 
 TDateTime At(int year, int month, int day, int h = 0, int m = 0, int s = 0) {
   return EncodeDate(year, month, day) + EncodeTime(h, m, s, 0);
@@ -48,9 +48,9 @@ TEST(ClockCommand, WritesWeekdaysFromMondayAndTheSubCodeOfItsKind) {
   EXPECT_EQ(monday, (std::array<uint8_t, 7>{135, 0, 0, 0, 0, 0x15, 0x27}));
 }
 
-std::vector<qylsim::SimRequest> Requests(const qylsim::SimEngine& engine, uint8_t address, uint8_t command) {
-  std::vector<qylsim::SimRequest> found;
-  for (const qylsim::SimRequest& r : engine.RequestLog())
+std::vector<qyl::sim::SimRequest> Requests(const qyl::sim::SimEngine& engine, uint8_t address, uint8_t command) {
+  std::vector<qyl::sim::SimRequest> found;
+  for (const qyl::sim::SimRequest& r : engine.RequestLog())
     if (r.device == address && r.command == command) found.push_back(r);
   return found;
 }
@@ -114,8 +114,8 @@ TEST_F(SimSystemTest, TimeZoneTableFollowsTheZoneAndIsNotWrittenWhenCurrent) {
   expectTable();
   engine->ClearRequestLog();
   module->UpdateUtcOffsetTable();
-  EXPECT_TRUE(Requests(*engine, kEthernet, qylwire::kCmdWriteData).empty());
-  EXPECT_TRUE(Requests(*engine, kEthernet, qylwire::kCmdWriteBlock).empty());
+  EXPECT_TRUE(Requests(*engine, kEthernet, qyl::wire::kCmdWriteData).empty());
+  EXPECT_TRUE(Requests(*engine, kEthernet, qyl::wire::kCmdWriteBlock).empty());
 
   module->ClockBase = At(2027, 2, 1, 12);  // daylight time across the turn of the year
   module->PcClockBase = FromQDateTime(clock.Now());

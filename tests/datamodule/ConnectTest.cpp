@@ -1,23 +1,23 @@
 // The data module against the simulated controller system over a pty: the order of the reads,
 // the buffers, the modes and variants of an installation, the messages, the compatibility table,
 // the languages and the element names.
-#include "DataModuleTexts.h"
-#include "ItemCatalogue.h"
-#include "QylBusWire.h"
-#include "SimSystemFixture.h"
-#include "TMsBaseData.h"
-#include "TQylDataList.h"
+#include "datamodule/DataModuleTexts.h"
+#include "datamodule/ItemCatalogue.h"
+#include "bus/QylBusWire.h"
+#include "tests/datamodule/SimSystemFixture.h"
+#include "data/TMsBaseData.h"
+#include "data/TQylDataList.h"
 
 namespace {
 
-using qylsim::Bytes;
-using qylsim::SimInstallation;
+using qyl::sim::Bytes;
+using qyl::sim::SimInstallation;
 
 // The address of each device in the order its first data read came.
-std::vector<uint8_t> FirstReadOrder(const std::vector<qylsim::SimRequest>& log) {
+std::vector<uint8_t> FirstReadOrder(const std::vector<qyl::sim::SimRequest>& log) {
   std::vector<uint8_t> order;
-  for (const qylsim::SimRequest& r : log) {
-    const bool read = r.command == qylwire::kCmdReadData || r.command == qylwire::kCmdReadBlock;
+  for (const qyl::sim::SimRequest& r : log) {
+    const bool read = r.command == qyl::wire::kCmdReadData || r.command == qyl::wire::kCmdReadBlock;
     if (read && std::find(order.begin(), order.end(), r.device) == order.end()) order.push_back(r.device);
   }
   return order;
@@ -32,24 +32,24 @@ TEST_F(SimSystemTest, ConnectsInteractivelyReadingEveryDeviceInOrder) {
   EXPECT_EQ(dialogs.shown, (QStringList{"busy", "wait:" + Text(txWaitBoxCaption) + "|" + Text(txConnectingWait),
                                         "text:" + Text(txLoadingData), "idle", "close"}));
 
-  const std::vector<qylsim::SimRequest> log = engine->RequestLog();
+  const std::vector<qyl::sim::SimRequest> log = engine->RequestLog();
   EXPECT_EQ(FirstReadOrder(log), (std::vector<uint8_t>{kPowerUnit1, kPowerUnit2, kSensors, kEthernet, kPumps,
                                                         kLights, kPumpDimmer, kSms, kMainUnit}));
   // The compatibility request goes before the main unit's data, the language area after them.
-  const auto at = [&log](const std::function<bool(const qylsim::SimRequest&)>& match) {
+  const auto at = [&log](const std::function<bool(const qyl::sim::SimRequest&)>& match) {
     return std::find_if(log.begin(), log.end(), match) - log.begin();
   };
   const auto compatibility = at([](const auto& r) { return r.device == kMainUnit && r.subCode == 3; });
-  const auto mainRead = at([](const auto& r) { return r.device == kMainUnit && r.command == qylwire::kCmdReadData; });
+  const auto mainRead = at([](const auto& r) { return r.device == kMainUnit && r.command == qyl::wire::kCmdReadData; });
   const auto language = at([](const auto& r) {
-    return r.device == kMainUnit && r.command == qylwire::kCmdReadBlock && r.payload[1] == 5;
+    return r.device == kMainUnit && r.command == qyl::wire::kCmdReadBlock && r.payload[1] == 5;
   });
   EXPECT_LT(compatibility, mainRead);
   EXPECT_LT(mainRead, language);
   EXPECT_LT(language, static_cast<std::ptrdiff_t>(log.size()));
   // Outputs in a state no program owns were reset, one element at a time.
   int resets = 0;
-  for (const auto& r : log) resets += r.device == kPowerUnit1 && r.command == qylwire::kCmdWriteData && r.payload[1] == 1;
+  for (const auto& r : log) resets += r.device == kPowerUnit1 && r.command == qyl::wire::kCmdWriteData && r.payload[1] == 1;
   EXPECT_EQ(resets, 8);
 
   EXPECT_EQ(module->ControllerLanguages, (QStringList{"English", "Italiano"}));
@@ -72,7 +72,7 @@ TEST_F(SimSystemTest, ConnectsInteractivelyReadingEveryDeviceInOrder) {
   EXPECT_FALSE(module->IsConnected());
   EXPECT_EQ(module->RefreshMode, 0);
   EXPECT_TRUE(module->ControllerLanguages.isEmpty());
-  EXPECT_EQ(engine->RequestLog().back().subCode, qylwire::kSysBusGrant);  // the bus goes back
+  EXPECT_EQ(engine->RequestLog().back().subCode, qyl::wire::kSysBusGrant);  // the bus goes back
 }
 
 TEST_F(SimSystemTest, TheEndOfTheModuleLeavesTheBus) {
@@ -81,7 +81,7 @@ TEST_F(SimSystemTest, TheEndOfTheModuleLeavesTheBus) {
   const size_t requests = engine->RequestLog().size();
   module.reset();
   ASSERT_GT(engine->RequestLog().size(), requests);
-  EXPECT_EQ(engine->RequestLog().back().subCode, qylwire::kSysBusGrant);
+  EXPECT_EQ(engine->RequestLog().back().subCode, qyl::wire::kSysBusGrant);
 }
 
 // An error of the data list outside a tick aborts first, then names both codes as signed numbers.
@@ -179,8 +179,8 @@ TEST_F(SimSystemTest, NoBusAndAFailedReadEndInTheirMessages) {
 
   // The power unit keeps its output count as a vector: the designed scalar read is refused.
   Start([](SimInstallation& i) {
-    qylsim::SimItem& outputs = Device(i, kPowerUnit1).items.front();
-    outputs = qylsim::MakeItem(outputs.serialCode, qylsim::ItemKind::kVector, 2, 1, 1, {8, 8});
+    qyl::sim::SimItem& outputs = Device(i, kPowerUnit1).items.front();
+    outputs = qyl::sim::MakeItem(outputs.serialCode, qyl::sim::ItemKind::kVector, 2, 1, 1, {8, 8});
   });
   EXPECT_FALSE(module->Connect(3));
   ASSERT_EQ(prompt.Messages().size(), 2);
@@ -255,7 +255,7 @@ TEST_F(SimSystemTest, CompatibilityTable) {
   EXPECT_FALSE(module->CheckControllerCompatibility());
 
   recorder.shown.clear();
-  engine->ChangeFaults(kMainUnit, [](qylsim::SimFaults& f) {
+  engine->ChangeFaults(kMainUnit, [](qyl::sim::SimFaults& f) {
     f.codeAnswers = 1;
     f.answerCode = 215;
   });
@@ -297,8 +297,8 @@ TEST_F(SimSystemTest, LanguagesEndAtTheMarkAndAFailedOrBadEntryEmptiesTheList) {
 
 TEST_F(SimSystemTest, ElementNamesTakeTheLastMatchingRowAndWriteThrough) {
   Start([](SimInstallation& i) {
-    qylsim::SimItem& names = *std::find_if(Device(i, kMainUnit).items.begin(), Device(i, kMainUnit).items.end(),
-                                           [](const qylsim::SimItem& item) { return item.serialCode == 4; });
+    qyl::sim::SimItem& names = *std::find_if(Device(i, kMainUnit).items.begin(), Device(i, kMainUnit).items.end(),
+                                           [](const qyl::sim::SimItem& item) { return item.serialCode == 4; });
     const auto row = [&names](int r, const std::string& name, uint8_t address, uint8_t element) {
       std::fill_n(names.contents.begin() + r * 24, 22, 0);
       std::copy(name.begin(), name.end(), names.contents.begin() + r * 24);

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "TNauriDataModule.h"
+#include "datamodule/TNauriDataModule.h"
 #include "clock/FakeClock.h"
 
 class RecordingHost final : public TDataModuleHost {

@@ -4,13 +4,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "DataModuleFixture.h"
-#include "SensorConversions.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
-#include "TQylRegistryData.h"
-#include "TTranslator.h"
+#include "tests/datamodule/DataModuleFixture.h"
+#include "datamodule/SensorConversions.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
+#include "settings/TQylRegistryData.h"
+#include "translator/TTranslator.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/PromptService.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "TFormConnetti.h"
+#include "datamodule/dialogs/TFormConnetti.h"
 
 namespace {
 

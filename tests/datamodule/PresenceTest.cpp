@@ -1,9 +1,9 @@
 // Which devices and program kinds the connected system has, and the clock refresh they set.
-#include "SimSystemFixture.h"
+#include "tests/datamodule/SimSystemFixture.h"
 
 namespace {
 
-using qylsim::SimInstallation;
+using qyl::sim::SimInstallation;
 
 std::vector<bool> Presence(TNauriDataModule& m) {
   return {m.HasPowerUnits(),  m.HasPumpModules(), m.HasLightDimmers(), m.HasPumpDimmers(),
@@ -30,7 +30,7 @@ TEST_F(SimSystemTest, TheDefaultInstallationHasEveryKindAndNothingOnceDisconnect
 // Definition rows at address 255 (or any address the identifier table does not reach) are empty.
 TEST_F(SimSystemTest, WithoutOutputsPumpsOrControlledSensorsTheClockIsResynchronisedOften) {
   Start([](SimInstallation& i) {
-    for (qylsim::SimItem& item : Device(i, kMainUnit).items) {
+    for (qyl::sim::SimItem& item : Device(i, kMainUnit).items) {
       if (item.serialCode == 10 || item.serialCode == 29) std::fill(item.contents.begin(), item.contents.end(), 255);
       if (item.serialCode == 11) {  // one level sensor, at an address beyond the identifier table
         std::fill(item.contents.begin(), item.contents.end(), 255);

@@ -1,8 +1,8 @@
 // The pages' selections on the default installation: units by row with their bus instances,
 // elements up to the row's count inclusive, the display names and default labels, and the main
 // unit's hardware code.
-#include "DataModuleTexts.h"
-#include "SimSystemFixture.h"
+#include "datamodule/DataModuleTexts.h"
+#include "tests/datamodule/SimSystemFixture.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(SimSystemTest, HardwareCodeOfTheMainUnitOrItsBootLoader) {
   EXPECT_EQ(module->GetMasterHardwareCode(), -1);
 
   // A main unit waiting in its boot loader says its code through its boot identity.
-  Start([](qylsim::SimInstallation& i) { Device(i, kMainUnit).startsInBootLoader = true; });
+  Start([](qyl::sim::SimInstallation& i) { Device(i, kMainUnit).startsInBootLoader = true; });
   module->QylMsConnection->SetConnectionTimeout(0);  // nobody masters the line: take it at once
   module->QylMsConnection->SetMaxAddress(kPumpDimmer);
   module->QylMsConnection->SetAnswerEnumerationTimeout(5000);

@@ -1,9 +1,9 @@
 // The current sensor: the sensor-type table, the unit settings a type allows, the limits in user
 // units, the fields that convert through its transformation, and the digital states as texts.
-#include "ItemCatalogue.h"
-#include "SensorTypes.h"
-#include "SimSystemFixture.h"
-#include "TMsBaseData.h"
+#include "datamodule/ItemCatalogue.h"
+#include "datamodule/SensorTypes.h"
+#include "tests/datamodule/SimSystemFixture.h"
+#include "data/TMsBaseData.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ TEST_F(SimSystemTest, SelectingASensorDescribesItAndConvertsItsFields) {
 }
 
 TEST_F(SimSystemTest, ALevelSensorKeepsItsUnitSettingsAndShowsItsStates) {
-  Start([](qylsim::SimInstallation& i) {
-    for (qylsim::SimItem& item : Device(i, kMainUnit).items) {
+  Start([](qyl::sim::SimInstallation& i) {
+    for (qyl::sim::SimItem& item : Device(i, kMainUnit).items) {
       if (item.serialCode == 11) {  // row 4: a level sensor, probe 0
         item.contents[12] = 5;
         item.contents[13] = kSensors;

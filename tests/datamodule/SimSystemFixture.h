@@ -7,28 +7,28 @@
 #include <functional>
 #include <memory>
 
-#include "DataModuleFixture.h"
-#include "SimEngine.h"
-#include "SimProfile.h"
-#include "SimPty.h"
-#include "TMsDevice.h"
-#include "TTranslator.h"
+#include "tests/datamodule/DataModuleFixture.h"
+#include "sim/SimEngine.h"
+#include "sim/SimProfile.h"
+#include "sim/SimPty.h"
+#include "data/TMsDevice.h"
+#include "translator/TTranslator.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/ScriptedPrompt.h"
 
 class SimSystemTest : public DataModuleTest {
  protected:
-  using Change = std::function<void(qylsim::SimInstallation&)>;
+  using Change = std::function<void(qyl::sim::SimInstallation&)>;
 
   // The installation with `change` applied, on a pty, and a module set to reach it.
   void Start(const Change& change = {}) {
-    qylsim::ProfileResult profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+    qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
     ASSERT_TRUE(profile.ok) << profile.error;
     if (change) change(profile.installation);
     module.reset();  // an earlier installation goes in the order it was built backwards
     pty.reset();
-    engine = std::make_unique<qylsim::SimEngine>(profile.installation);
-    pty = std::make_unique<qylsim::SimPty>(*engine);
+    engine = std::make_unique<qyl::sim::SimEngine>(profile.installation);
+    pty = std::make_unique<qyl::sim::SimPty>(*engine);
     setenv("QYLMSBUS_PORTS", pty->SlavePath().c_str(), 1);
     module = std::make_unique<TNauriDataModule>(host, dialogs);
     module->QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
@@ -36,16 +36,16 @@ class SimSystemTest : public DataModuleTest {
     ASSERT_TRUE(module->Translator->LoadLanguageLibrary());
   }
 
-  static qylsim::SimDevice& Device(qylsim::SimInstallation& installation, uint8_t address) {
-    for (qylsim::SimDevice& device : installation.devices)
+  static qyl::sim::SimDevice& Device(qyl::sim::SimInstallation& installation, uint8_t address) {
+    for (qyl::sim::SimDevice& device : installation.devices)
       if (device.address == address) return device;
     throw std::logic_error("no such device");
   }
 
   // Requests that read data items (by index) from a device.
-  std::vector<qylsim::SimRequest> DataReads(uint8_t address) const {
-    std::vector<qylsim::SimRequest> reads;
-    for (const qylsim::SimRequest& r : engine->RequestLog())
+  std::vector<qyl::sim::SimRequest> DataReads(uint8_t address) const {
+    std::vector<qyl::sim::SimRequest> reads;
+    for (const qyl::sim::SimRequest& r : engine->RequestLog())
       if (r.device == address && (r.command == 0x10 || r.command == 0x12)) reads.push_back(r);
     return reads;
   }
@@ -53,8 +53,8 @@ class SimSystemTest : public DataModuleTest {
   QString Text(int id) const { return module->Translator->GetString(id); }
 
   qyl::ScriptedPrompt prompt;
-  std::unique_ptr<qylsim::SimEngine> engine;
-  std::unique_ptr<qylsim::SimPty> pty;
+  std::unique_ptr<qyl::sim::SimEngine> engine;
+  std::unique_ptr<qyl::sim::SimPty> pty;
   std::unique_ptr<TNauriDataModule> module;
 };
 

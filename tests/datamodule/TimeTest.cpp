@@ -1,8 +1,8 @@
 // Time encodings of the data items and the rows of the Ethernet module's time-zone table.
 #include <gtest/gtest.h>
 
-#include "TimeEncodings.h"
-#include "UtcOffsetTable.h"
+#include "datamodule/TimeEncodings.h"
+#include "datamodule/UtcOffsetTable.h"
 #include "timezone/PosixTimeZone.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // code, both ways.
 #include <gtest/gtest.h>
 
-#include "DataModuleTransformations.h"
-#include "SensorConversions.h"
+#include "datamodule/DataModuleTransformations.h"
+#include "datamodule/SensorConversions.h"
 
 namespace {
 

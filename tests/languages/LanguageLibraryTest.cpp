@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "PeFile.h"
-#include "PeStringTable.h"
+#include "pe/PeFile.h"
+#include "pe/PeStringTable.h"
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 const std::string kLibraries = QYL_TEST_LANGUAGES_DIR;
@@ -105,4 +105,4 @@ TEST(LanguageLibrary, CountsAndNumbering) {
 }
 
 }  // namespace
-}  // namespace qylpe
+}  // namespace qyl

@@ -2,10 +2,10 @@
 // commands.
 #include <gtest/gtest.h>
 
-#include "QylBusWire.h"
-#include "SimTestSupport.h"
+#include "bus/QylBusWire.h"
+#include "tests/sim/SimTestSupport.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 constexpr uint8_t kAddress = 5;
@@ -55,24 +55,24 @@ TEST_F(SimBootLoaderTest, TakesTheFirmwareRecordsAndComesBackWithTheNewVersion) 
     f.boot.refuseAttempt = 1;
     f.boot.versionLoAfter = 4;
   });
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootBegin}), 34);  // the application has no transfer
-  EXPECT_EQ(Command({0x00, qylwire::kSysEnterBoot, qylwire::kEnterBootGuard}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootBegin}), 34);  // the application has no transfer
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysEnterBoot, qyl::wire::kEnterBootGuard}), 100);
   Restarted();
   EXPECT_TRUE(line_.engine().DeviceState(kAddress).inBootLoader);
   EXPECT_EQ(line_.Request(kAddress, {0x00, 1}, key_).data(), (Bytes{4, 0, 0, 9, 7, 2}));
   EXPECT_EQ(line_.Request(kAddress, {0x00, 30}, key_).data(), (Bytes{4, 0x03, 0x01, 3, 7, 1}));
   EXPECT_EQ(line_.Request(kAddress, {0x00, 9, 0}, key_).data(), (Bytes{200, 0}));
   EXPECT_EQ(Command({0x10, 0x21}), 34);  // no data items in the boot loader
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootRecordColon, 1}), 34);  // no transfer begun
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootRecordColon, 1}), 34);  // no transfer begun
 
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootBegin}), 100);
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootRecordGt, 0xA0}), 100);
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootRecordColon, 0xB0, 0xB1}), 34);  // record 2 of attempt 1
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootBegin}), 100);
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootRecordGt, 0xA0}), 100);
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootRecordColon, 0xB0, 0xB1}), 100);
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootRecordAt, 0xC0}), 100);
-  EXPECT_EQ(Command({0x00, qylwire::kSysBootEnd}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootBegin}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootRecordGt, 0xA0}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootRecordColon, 0xB0, 0xB1}), 34);  // record 2 of attempt 1
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootBegin}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootRecordGt, 0xA0}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootRecordColon, 0xB0, 0xB1}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootRecordAt, 0xC0}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysBootEnd}), 100);
   Restarted();
 
   const SimDeviceState state = line_.engine().DeviceState(kAddress);
@@ -83,14 +83,14 @@ TEST_F(SimBootLoaderTest, TakesTheFirmwareRecordsAndComesBackWithTheNewVersion) 
   EXPECT_FALSE(records[1].accepted);
   EXPECT_EQ(records[1].attempt, 1);
   EXPECT_EQ(records[3].attempt, 2);
-  EXPECT_EQ(records[3].subCode, qylwire::kSysBootRecordColon);
+  EXPECT_EQ(records[3].subCode, qyl::wire::kSysBootRecordColon);
   EXPECT_EQ(records[3].bytes, (Bytes{0xB0, 0xB1}));
-  EXPECT_EQ(records[4].subCode, qylwire::kSysBootRecordAt);
+  EXPECT_EQ(records[4].subCode, qyl::wire::kSysBootRecordAt);
 }
 
 TEST_F(SimBootLoaderTest, ASilentBootLoaderAndASlowRestart) {
   line_.engine().ChangeFaults(kAddress, [](SimFaults& f) { f.boot.restartMs = 5000; });
-  EXPECT_EQ(Command({0x00, qylwire::kSysEnterBoot, qylwire::kEnterBootGuard}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysEnterBoot, qyl::wire::kEnterBootGuard}), 100);
   line_.Advance(4999);
   EXPECT_FALSE(Polled());
   line_.engine().ChangeFaults(kAddress, [](SimFaults& f) { f.boot.silent = true; });
@@ -100,13 +100,13 @@ TEST_F(SimBootLoaderTest, ASilentBootLoaderAndASlowRestart) {
 }
 
 TEST_F(SimBootLoaderTest, ResetSpeedAndEchoCommands) {
-  EXPECT_EQ(Command({0x00, qylwire::kSysChangeBaud, 0x80, 0x25}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysChangeBaud, 0x80, 0x25}), 100);
   EXPECT_EQ(line_.engine().LineBaud(), 19200u);
-  EXPECT_EQ(Command({0x00, qylwire::kSysEchoMode, 2}), 34);
-  EXPECT_EQ(Command({0x00, qylwire::kSysEchoMode, 0}), 100);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysEchoMode, 2}), 34);
+  EXPECT_EQ(Command({0x00, qyl::wire::kSysEchoMode, 0}), 100);
   EXPECT_TRUE(line_.engine().DeviceState(kAddress).echo);
 
-  const Bytes reset = EncodeRequest(kAddress, {0x00, qylwire::kSysReset}, key_);
+  const Bytes reset = EncodeRequest(kAddress, {0x00, qyl::wire::kSysReset}, key_);
   const Bytes out = line_.Send(reset);
   ASSERT_GT(out.size(), reset.size() - 1);
   EXPECT_EQ(test::Decode(Bytes(out.begin() + static_cast<long>(reset.size() - 1), out.end()), key_).code(), 100);
@@ -118,4 +118,4 @@ TEST_F(SimBootLoaderTest, ResetSpeedAndEchoCommands) {
 }
 
 }  // namespace
-}  // namespace qylsim
+}  // namespace qyl::sim

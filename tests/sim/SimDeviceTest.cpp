@@ -1,10 +1,10 @@
 // One device on the in-process line: frames, scrambling, echo, data requests and faults.
 #include <gtest/gtest.h>
 
-#include "QylBusWire.h"
-#include "SimTestSupport.h"
+#include "bus/QylBusWire.h"
+#include "tests/sim/SimTestSupport.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 using Status = AnswerDecoder::Status;
@@ -36,9 +36,9 @@ TEST(SimWire, MatchesTheProtocolVectors) {
   EXPECT_EQ(EncodeRequest(5, {0x18, 0x21, 0x19}, 0x8C), (Bytes{0xF0, 0x05, 0xE4, 0xEF, 0x00, 0x08, 0xEF, 0x01, 0x83}));
   const EncodedAnswer ack = EncodeAnswer(100, {}, 0x8C);
   EXPECT_EQ(ack.line, (Bytes{0xEA, 0x43, 0x70}));
-  EXPECT_EQ(qylwire::AdvanceSessionKey(0x8C, ack.checksum), 0xEF);
+  EXPECT_EQ(qyl::wire::AdvanceSessionKey(0x8C, ack.checksum), 0xEF);
   EXPECT_EQ(EncodeRequest(250, {5, 0x3C}), (Bytes{0xF0, 0xFA, 0x04, 0x05, 0x3C, 0xC1}));
-  EXPECT_EQ(qylwire::DeriveSessionKey(0x3C, 0x1234), 0x8C);
+  EXPECT_EQ(qyl::wire::DeriveSessionKey(0x3C, 0x1234), 0x8C);
 }
 
 TEST(SimDevice, AnswersThePollOfTheProtocolVector) {
@@ -89,8 +89,8 @@ TEST(SimDevice, AnEscapeByteAfterAnEscapeByteRestartsTheEscape) {
   ASSERT_EQ(line.engine().RequestLog().size(), 2u);
   EXPECT_EQ(line.engine().RequestLog()[1].payload, (Bytes{0x18, 0x21, 0x19}));
 
-  Bytes answer = EncodeAnswer(qylwire::kAnswerAccepted, {0xEF}).line;  // 04 64 EF 00 A9
-  answer.insert(answer.begin() + 2, qylwire::kEscapeByte);
+  Bytes answer = EncodeAnswer(qyl::wire::kAnswerAccepted, {0xEF}).line;  // 04 64 EF 00 A9
+  answer.insert(answer.begin() + 2, qyl::wire::kEscapeByte);
   EXPECT_EQ(Decode(answer).data(), Bytes{0xEF});
 }
 
@@ -256,16 +256,16 @@ TEST(SimDevice, TakesTheLongestRequestAndRefusesMoreThanADataBlock) {
   // A block write of 124 elements, 248 bytes: the length byte is 255, the frame 257 bytes.
   Bytes block{0x1A, 0x30, 0, 0, 124};
   for (int i = 0; i < 248; ++i) block.push_back(static_cast<uint8_t>(i));
-  ASSERT_EQ(block.size(), qylwire::kMaxRequestPayload);
+  ASSERT_EQ(block.size(), qyl::wire::kMaxRequestPayload);
   EXPECT_EQ(line.Request(5, block, key).code(), 100);
   const Bytes vector = line.engine().ItemContents(5, 0x30);
   EXPECT_EQ(Bytes(vector.begin(), vector.begin() + 248), Bytes(block.begin() + 5, block.end()));
   EXPECT_EQ(line.engine().RequestLog().back().payload, block);
   // As long a frame with 249 data bytes is understood and refused.
   Bytes write{0x18, 0x30, 0, 0};
-  write.resize(qylwire::kMaxRequestPayload, 0x55);
+  write.resize(qyl::wire::kMaxRequestPayload, 0x55);
   EXPECT_EQ(line.Request(5, write, key).code(), 215);
-  EXPECT_TRUE(EncodeRequest(5, Bytes(qylwire::kMaxRequestPayload + 1, 0)).empty());
+  EXPECT_TRUE(EncodeRequest(5, Bytes(qyl::wire::kMaxRequestPayload + 1, 0)).empty());
 }
 
 TEST(SimDevice, TakesSixteenBitIndexesOnlyWhenTheNarrowReadingFailsToFit) {
@@ -281,4 +281,4 @@ TEST(SimDevice, TakesSixteenBitIndexesOnlyWhenTheNarrowReadingFailsToFit) {
 }
 
 }  // namespace
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,10 +1,10 @@
 // Each fault knob of a device, seen from the PC's side of the line.
 #include <gtest/gtest.h>
 
-#include "QylBusWire.h"
-#include "SimTestSupport.h"
+#include "bus/QylBusWire.h"
+#include "tests/sim/SimTestSupport.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 using Status = AnswerDecoder::Status;
@@ -34,7 +34,7 @@ class SimFaultTest : public ::testing::Test {
   }
   AnswerDecoder Read() {
     AnswerDecoder answer = Decode(ReadLine(), key_);
-    if (answer.status() == Status::kComplete) key_ = qylwire::AdvanceSessionKey(key_, answer.checksum());
+    if (answer.status() == Status::kComplete) key_ = qyl::wire::AdvanceSessionKey(key_, answer.checksum());
     return answer;
   }
 
@@ -46,8 +46,8 @@ class SimFaultTest : public ::testing::Test {
 
 TEST_F(SimFaultTest, AnswerCodesCountDownThenTheDeviceAnswersNormally) {
   Inject([](SimFaults& f) { f.busyAnswers = 2; });
-  EXPECT_EQ(Read().code(), qylwire::kAnswerBusy);
-  EXPECT_EQ(Read().code(), qylwire::kAnswerBusy);
+  EXPECT_EQ(Read().code(), qyl::wire::kAnswerBusy);
+  EXPECT_EQ(Read().code(), qyl::wire::kAnswerBusy);
   EXPECT_EQ(Read().code(), 100);
   for (uint8_t code : {uint8_t{34}, uint8_t{147}, uint8_t{215}}) {
     Inject([code](SimFaults& f) {
@@ -130,4 +130,4 @@ TEST_F(SimFaultTest, LateAnswersWaitForTheClock) {
 }
 
 }  // namespace
-}  // namespace qylsim
+}  // namespace qyl::sim

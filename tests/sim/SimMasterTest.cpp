@@ -2,11 +2,11 @@
 // hand-back.
 #include <gtest/gtest.h>
 
-#include "QylBusWire.h"
-#include "SimReceiver.h"
-#include "SimTestSupport.h"
+#include "bus/QylBusWire.h"
+#include "sim/SimReceiver.h"
+#include "tests/sim/SimTestSupport.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 constexpr uint8_t kGuest = 230;
@@ -51,7 +51,7 @@ class SimMasterTest : public ::testing::Test {
   // Answers the last frame; a guest with echo on first echoes the scrambled frames to it.
   Bytes Answer(const Bytes& data, bool scrambled) {
     const EncodedAnswer answer = EncodeAnswer(100, data, scrambled ? std::optional<uint8_t>(key_) : std::nullopt);
-    if (scrambled) key_ = qylwire::AdvanceSessionKey(key_, answer.checksum);
+    if (scrambled) key_ = qyl::wire::AdvanceSessionKey(key_, answer.checksum);
     if (scrambled && guestEchoes_ && !lastFrame_.empty()) line_.Send(Bytes(lastFrame_.begin() + 1, lastFrame_.end()));
     return line_.Send(answer.line);
   }
@@ -62,7 +62,7 @@ class SimMasterTest : public ::testing::Test {
     Frame(Answer({0x18, 0}, false));
     const RequestFrame session = Frame(Answer({0x18}, false));
     const Bytes infoLine = Answer({}, false);
-    key_ = qylwire::DeriveSessionKey(session.payload.at(1), kGuestSerial);
+    key_ = qyl::wire::DeriveSessionKey(session.payload.at(1), kGuestSerial);
     Frame(infoLine);
     const Bytes grantLine = Answer({4, 0, 1, 2, 3, 4}, true);
     if (grantLine.empty()) return;  // a master that never grants
@@ -90,10 +90,10 @@ TEST_F(SimMasterTest, TakesAGuestInAndGrantsItTheBus) {
   EXPECT_EQ(session.payload[0], kGuest);
 
   const Bytes infoLine = Answer({}, false);
-  key_ = qylwire::DeriveSessionKey(session.payload[1], kGuestSerial);
-  EXPECT_EQ(Frame(infoLine).payload, (Bytes{0x00, qylwire::kSysDeviceInfo}));
+  key_ = qyl::wire::DeriveSessionKey(session.payload[1], kGuestSerial);
+  EXPECT_EQ(Frame(infoLine).payload, (Bytes{0x00, qyl::wire::kSysDeviceInfo}));
   const RequestFrame grant = Frame(Answer({4, 0, 1, 2, 3, 4}, true));
-  EXPECT_EQ(grant.payload, (Bytes{0x00, qylwire::kSysBusGrant, 0, 0x02, 0x01}));
+  EXPECT_EQ(grant.payload, (Bytes{0x00, qyl::wire::kSysBusGrant, 0, 0x02, 0x01}));
   EXPECT_FALSE(line_.engine().MasterState().granted);
   EXPECT_TRUE(Answer({}, true).empty());
 
@@ -117,7 +117,7 @@ TEST_F(SimMasterTest, TakesAGuestInAndGrantsItTheBus) {
   EXPECT_EQ(line_.Request(1, {0x00, 14, kGuest, 0x5A, 0x3C, 0}, slaveKey).code(), 34);  // not a master
 
   // After the hand-back the main unit offers the address again at once.
-  EXPECT_EQ(line_.Request(0, {0x00, qylwire::kSysBusGrant, kGuest, 0x5A, 0x3C}, key).code(), 100);
+  EXPECT_EQ(line_.Request(0, {0x00, qyl::wire::kSysBusGrant, kGuest, 0x5A, 0x3C}, key).code(), 100);
   EXPECT_FALSE(line_.engine().MasterState().granted);
   EXPECT_EQ(line_.engine().MasterState().phase, MasterPhase::kAwaitEnumeration);
   EXPECT_EQ(line_.engine().MasterState().broadcasts, 2u);
@@ -130,13 +130,13 @@ TEST_F(SimMasterTest, AStoreThatAsksForARejoinMakesTheMainUnitMasterAgain) {
   JoinAsGuest();
   ASSERT_TRUE(line_.engine().MasterState().granted);
   uint8_t key = line_.OpenSession(0, kMainSerial);
-  EXPECT_EQ(line_.Request(0, {0x00, qylwire::kSysStoreChanges, qylwire::kStoreChangesGuard}, key).data(),
+  EXPECT_EQ(line_.Request(0, {0x00, qyl::wire::kSysStoreChanges, qyl::wire::kStoreChangesGuard}, key).data(),
             (Bytes{0x02}));
   EXPECT_FALSE(line_.engine().MasterState().granted);
   EXPECT_EQ(line_.engine().MasterState().broadcasts, 2u);
   // Other devices never ask for a rejoin.
   uint8_t slaveKey = line_.OpenSession(1, 0x1111);
-  EXPECT_EQ(line_.Request(1, {0x00, qylwire::kSysStoreChanges, qylwire::kStoreChangesGuard}, slaveKey).data(),
+  EXPECT_EQ(line_.Request(1, {0x00, qyl::wire::kSysStoreChanges, qyl::wire::kStoreChangesGuard}, slaveKey).data(),
             (Bytes{0x00}));
 }
 
@@ -185,4 +185,4 @@ TEST_F(SimMasterTest, AMainUnitThatLeavesTheBusMastersAgainWhenItComesBack) {
 }
 
 }  // namespace
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "SimProfile.h"
+#include "sim/SimProfile.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 const SimItem* FindItem(const SimDevice& device, uint16_t serialCode) {
@@ -97,4 +97,4 @@ TEST(SimProfile, RefusesBadLinesWithTheirNumber) {
 }
 
 }  // namespace
-}  // namespace qylsim
+}  // namespace qyl::sim

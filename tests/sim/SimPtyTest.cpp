@@ -4,10 +4,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "SimPty.h"
-#include "SimTestSupport.h"
+#include "sim/SimPty.h"
+#include "tests/sim/SimTestSupport.h"
 
-namespace qylsim {
+namespace qyl::sim {
 namespace {
 
 using namespace std::chrono_literals;
@@ -79,4 +79,4 @@ TEST(SimPty, PacedBytesArriveAtTheEndOfTheirByteTime) {
 }
 
 }  // namespace
-}  // namespace qylsim
+}  // namespace qyl::sim

@@ -1,8 +1,8 @@
-#include "SimTestSupport.h"
+#include "tests/sim/SimTestSupport.h"
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
 
-namespace qylsim::test {
+namespace qyl::sim::test {
 
 SimDevice PlainDevice(uint8_t address, uint16_t serialCode) {
   SimDevice device;
@@ -29,13 +29,13 @@ Bytes Line::Advance(uint64_t ms) {
 }
 
 uint8_t Line::OpenSession(uint8_t address, uint16_t serialCode, uint8_t nonce) {
-  Send(EncodeRequest(qylwire::kSessionAddress, {address, nonce}));
-  return qylwire::DeriveSessionKey(nonce, serialCode);
+  Send(EncodeRequest(qyl::wire::kSessionAddress, {address, nonce}));
+  return qyl::wire::DeriveSessionKey(nonce, serialCode);
 }
 
 AnswerDecoder Line::Request(uint8_t address, const Bytes& payload, uint8_t& key) {
   AnswerDecoder answer = Decode(Send(EncodeRequest(address, payload, key)), key);
-  if (answer.status() == AnswerDecoder::Status::kComplete) key = qylwire::AdvanceSessionKey(key, answer.checksum());
+  if (answer.status() == AnswerDecoder::Status::kComplete) key = qyl::wire::AdvanceSessionKey(key, answer.checksum());
   return answer;
 }
 
@@ -45,4 +45,4 @@ AnswerDecoder Decode(const Bytes& line, std::optional<uint8_t> key) {
   return decoder;
 }
 
-}  // namespace qylsim::test
+}  // namespace qyl::sim::test

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "SimEngine.h"
+#include "sim/SimEngine.h"
 
-namespace qylsim::test {
+namespace qyl::sim::test {
 
 // One plain device that echoes nothing: little-endian, model 258.
 SimDevice PlainDevice(uint8_t address = 5, uint16_t serialCode = 0x1234);
@@ -35,4 +35,4 @@ class Line {
 
 AnswerDecoder Decode(const Bytes& line, std::optional<uint8_t> key = {});
 
-}  // namespace qylsim::test
+}  // namespace qyl::sim::test

@@ -1,9 +1,9 @@
-#include "TCustomIniFile.h"
+#include "dormant/ini/TCustomIniFile.h"
 
 #include <QLocale>
 #include <optional>
 
-#include "GeneralNumberFormat.h"
+#include "configfile/GeneralNumberFormat.h"
 
 namespace {
 

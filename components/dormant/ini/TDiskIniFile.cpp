@@ -1,4 +1,4 @@
-#include "TDiskIniFile.h"
+#include "dormant/ini/TDiskIniFile.h"
 
 #include <QFile>
 

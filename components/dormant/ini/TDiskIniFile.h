@@ -2,7 +2,7 @@
 // atomically (the old file stays when writing fails).
 #pragma once
 
-#include "TIniSections.h"
+#include "dormant/ini/TIniSections.h"
 
 class TDiskIniFile : public TIniSections {
  public:

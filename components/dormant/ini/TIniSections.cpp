@@ -1,4 +1,4 @@
-#include "TIniSections.h"
+#include "dormant/ini/TIniSections.h"
 
 #include <QSaveFile>
 

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include "TCustomIniFile.h"
+#include "dormant/ini/TCustomIniFile.h"
 
 class TIniSections : public TCustomIniFile {
  public:

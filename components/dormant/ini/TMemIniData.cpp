@@ -1,4 +1,4 @@
-#include "TMemIniData.h"
+#include "dormant/ini/TMemIniData.h"
 
 #include <QtEndian>
 

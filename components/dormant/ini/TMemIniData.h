@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-#include "TIniSections.h"
+#include "dormant/ini/TIniSections.h"
 
 class TMemIniData : public TIniSections {
  public:

@@ -1,4 +1,4 @@
-#include "TQylString.h"
+#include "dormant/ini/TQylString.h"
 
 #include <QRegularExpression>
 

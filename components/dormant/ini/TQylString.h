@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "TTranslatableComponent.h"
+#include "translator/TTranslatableComponent.h"
 
 class TQylString : public QObject, public TTranslatableComponent {
   Q_OBJECT

@@ -1,8 +1,8 @@
 // The vector's and the matrix's ini and HCF forms; HCF values go column by column.
-#include "TCustomIniFile.h"
-#include "TQylArrayData.h"
-#include "TQylMatrix.h"
-#include "TQylVector.h"
+#include "dormant/ini/TCustomIniFile.h"
+#include "dormant/items/TQylArrayData.h"
+#include "dormant/items/TQylMatrix.h"
+#include "dormant/items/TQylVector.h"
 
 bool TQylArrayData::WriteToFile(TCustomIniFile* ini) {
   if (const std::optional<bool> done = FileStart()) return *done;

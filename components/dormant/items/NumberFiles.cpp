@@ -1,6 +1,6 @@
 // The number's ini and HCF forms.
-#include "TCustomIniFile.h"
-#include "TQylNumber.h"
+#include "dormant/ini/TCustomIniFile.h"
+#include "dormant/items/TQylNumber.h"
 
 QString TQylNumber::FileKey() const {
   switch (Type()) {

@@ -2,10 +2,10 @@
 // element values as user text or device integer, and the HCF line written and checked whole.
 #include <QScopeGuard>
 
-#include "GeneralNumberFormat.h"
-#include "ParseFloat.h"
-#include "TCustomIniFile.h"
-#include "TQylSerialData.h"
+#include "configfile/GeneralNumberFormat.h"
+#include "data/ParseFloat.h"
+#include "dormant/ini/TCustomIniFile.h"
+#include "dormant/items/TQylSerialData.h"
 
 std::optional<bool> TQylSerialData::FileStart() const {
   if (FileKeyName.isEmpty() && FileSection.isEmpty()) return true;  // nothing to do

@@ -1,4 +1,4 @@
-#include "TDataRefresher.h"
+#include "dormant/items/TDataRefresher.h"
 
 namespace {
 constexpr int kInitialSleepTime = 20;

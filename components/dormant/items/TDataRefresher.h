@@ -7,7 +7,7 @@
 #include <QObject>
 #include <memory>
 
-#include "TRefreshThread.h"
+#include "dormant/items/TRefreshThread.h"
 
 class TDataRefresher : public QObject {
   Q_OBJECT

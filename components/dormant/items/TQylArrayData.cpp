@@ -1,4 +1,4 @@
-#include "TQylArrayData.h"
+#include "dormant/items/TQylArrayData.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ void TQylArrayData::RestoreBackup() {
 
 bool TQylArrayData::ReadInto(int32_t* target, size_t count,
                              const std::function<bool(int32_t*)>& read) const {
-  std::vector<int32_t> buffer(std::max<size_t>(count, serkey::Columns(DataId())));
+  std::vector<int32_t> buffer(std::max<size_t>(count, qyl::serkey::Columns(DataId())));
   if (!read(buffer.data())) return false;
   std::copy_n(buffer.begin(), count, target);
   return true;

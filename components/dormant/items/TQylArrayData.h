@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "TQylSerialData.h"
+#include "dormant/items/TQylSerialData.h"
 
 class TQylArrayData : public TQylSerialData {
   Q_OBJECT

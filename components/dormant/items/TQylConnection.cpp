@@ -1,8 +1,9 @@
-#include "TQylConnection.h"
+#include "dormant/items/TQylConnection.h"
 
 #include <mutex>
 
 #include "prompt/PromptService.h"
+#include "texts/TextSource.h"
 
 namespace {
 constexpr uint32_t kMinMajorVersion = 5;
@@ -34,9 +35,8 @@ bool TQylConnection::LoadDll() {
 }
 
 void TQylConnection::ShowLoadFailure() {
-  const auto text = [this](int id) { return textSource_ ? textSource_(id) : QString(); };
-  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text(txSerLibraryNotFound),
-                            text(txConnectionCaption));
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, qyl::Text(txSerLibraryNotFound),
+                            qyl::Text(txConnectionCaption));
 }
 
 bool TQylConnection::ControllaVersioneDll() const {

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include "ConnectionLock.h"
-#include "TSerInterface.h"
+#include "dormant/items/ConnectionLock.h"
+#include "dormant/items/TSerInterface.h"
 #include "connection/ConnectionTypes.h"
 #include "library/LoadedLibrary.h"
 
@@ -25,7 +25,6 @@ class TQylConnection : public QObject {
   TQylConnection& operator=(const TQylConnection&) = delete;
 
   // Texts shown to the user, by number (the program wires the translator in).
-  void SetTextSource(TTextSource source) { textSource_ = std::move(source); }
   // Folder the library is loaded from; empty = the folder of the running program.
   void SetLibraryFolder(const QString& folder) { libraryFolder_ = folder; }
 
@@ -46,7 +45,6 @@ class TQylConnection : public QObject {
  private:
   void ShowLoadFailure();
 
-  TTextSource textSource_;
   QString libraryFolder_;
   QString dllName_ = QStringLiteral("SerQylDL.dll");
   qyl::LoadedLibrary library_;

@@ -1,6 +1,6 @@
-#include "TQylMatrix.h"
+#include "dormant/items/TQylMatrix.h"
 
-#include "Rounding.h"
+#include "dormant/items/Rounding.h"
 
 namespace {
 constexpr int kDefaultColumns = 5;
@@ -157,7 +157,7 @@ bool TQylMatrix::SetData(double value, int row, int col) {
 
 bool TQylMatrix::ReadCalls(TSerInterface* library) {
   const uint32_t id = DataId();
-  const uint32_t single = id & ~serkey::kArray;
+  const uint32_t single = id & ~qyl::serkey::kArray;
   if (ByAddress)
     return EachElement(library, rowCount_ * colCount_, [&](int i) {
       return library->ReadByAddress(id, ElementAddress(i / colCount_, i % colCount_), &held_[i]);

@@ -1,7 +1,7 @@
 // A matrix item of a device; also a single value, row or column when its dimensions say so.
 #pragma once
 
-#include "TQylArrayData.h"
+#include "dormant/items/TQylArrayData.h"
 
 enum TMatrixType { mtSingle, mtVector, mtMatrix };
 

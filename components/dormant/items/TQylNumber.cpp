@@ -1,8 +1,8 @@
-#include "TQylNumber.h"
+#include "dormant/items/TQylNumber.h"
 
 #include <algorithm>
 
-#include "Rounding.h"
+#include "dormant/items/Rounding.h"
 
 TQylNumber::TQylNumber(QObject* owner) : TQylSerialData(dkNumber, owner) { AllocateMemory(); }
 

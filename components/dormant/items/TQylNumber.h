@@ -1,7 +1,7 @@
 // One value of a device: a scalar item, or one element of a vector or matrix item.
 #pragma once
 
-#include "TQylSerialData.h"
+#include "dormant/items/TQylSerialData.h"
 
 enum TNumberType { ntSingle, ntVectorElement, ntMatrixElement };
 

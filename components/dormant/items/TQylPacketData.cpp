@@ -1,9 +1,9 @@
-#include "TQylPacketData.h"
+#include "dormant/items/TQylPacketData.h"
 
 #include <cstring>
 #include <mutex>
 
-#include "Rounding.h"
+#include "dormant/items/Rounding.h"
 
 namespace {
 constexpr int kMinTimeInterval = 20;

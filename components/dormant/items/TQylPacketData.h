@@ -5,8 +5,8 @@
 
 #include <QPointer>
 
-#include "TDataRefresher.h"
-#include "TQylSerialData.h"
+#include "dormant/items/TDataRefresher.h"
+#include "dormant/items/TQylSerialData.h"
 
 class TQylPacketData : public TQylSerialData {
   Q_OBJECT

@@ -1,11 +1,11 @@
-#include "TQylSerialData.h"
+#include "dormant/items/TQylSerialData.h"
 
 #include <bit>
 #include <cmath>
 #include <mutex>
 
-#include "Rounding.h"
-#include "TQylNumber.h"
+#include "dormant/items/Rounding.h"
+#include "dormant/items/TQylNumber.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ void TQylSerialData::SetDataLength(int bytes) {
   AllocateMemory();
   dataMask_ = FullMask();
   if (bytes == 2)
-    dataId_ |= serkey::kTwoBytes;
+    dataId_ |= qyl::serkey::kTwoBytes;
   else
-    dataId_ &= ~serkey::kTwoBytes;
+    dataId_ &= ~qyl::serkey::kTwoBytes;
   loaded_ = false;
 }
 
@@ -61,14 +61,14 @@ void TQylSerialData::SetDataMask(int mask) {
 
 void TQylSerialData::SetSerialCode(int code) {
   if (code < 0) return;
-  dataId_ = (dataId_ & ~serkey::kSerialCode) | (static_cast<uint32_t>(code) & serkey::kSerialCode);
+  dataId_ = (dataId_ & ~qyl::serkey::kSerialCode) | (static_cast<uint32_t>(code) & qyl::serkey::kSerialCode);
 }
 
 void TQylSerialData::SetSigned(bool on) {
   if (on)
-    dataId_ |= serkey::kSigned;
+    dataId_ |= qyl::serkey::kSigned;
   else
-    dataId_ &= ~serkey::kSigned;
+    dataId_ &= ~qyl::serkey::kSigned;
 }
 
 void TQylSerialData::SetPrecision(double step) {
@@ -305,8 +305,8 @@ bool TQylSerialData::EachElement(TSerInterface* library, int count,
 }
 
 void TQylSerialData::SetColumns(int count) {
-  dataId_ = (dataId_ & ~serkey::kColumns) |
-            ((static_cast<uint32_t>(count) << serkey::kColumnShift) & serkey::kColumns);
+  dataId_ = (dataId_ & ~qyl::serkey::kColumns) |
+            ((static_cast<uint32_t>(count) << qyl::serkey::kColumnShift) & qyl::serkey::kColumns);
 }
 
 bool TQylSerialData::ReloadKeepingValues() {

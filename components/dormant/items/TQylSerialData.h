@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "DataMessages.h"
-#include "TBaseTransformation.h"
-#include "TQylConnection.h"
+#include "dormant/items/DataMessages.h"
+#include "data/TBaseTransformation.h"
+#include "dormant/items/TQylConnection.h"
 
 enum TransformationType { ttNone, ttFormula, ttTabled, ttNonLinearTabled, ttCustom };
 
@@ -47,9 +47,9 @@ class TQylSerialData : public QObject {
   void SetDataLength(int bytes);
   int DataMask() const { return dataMask_; }
   void SetDataMask(int mask);
-  int SerialCode() const { return static_cast<int>(dataId_ & serkey::kSerialCode); }
+  int SerialCode() const { return static_cast<int>(dataId_ & qyl::serkey::kSerialCode); }
   void SetSerialCode(int code);
-  bool Signed() const { return (dataId_ & serkey::kSigned) != 0; }
+  bool Signed() const { return (dataId_ & qyl::serkey::kSigned) != 0; }
   void SetSigned(bool on);
   TransformationType Transformation = ttNone;
   QString MeasureUnit;
@@ -185,8 +185,8 @@ class TQylSerialData : public QObject {
   static bool EachElement(TSerInterface* library, int count, const std::function<bool(int)>& call);
   void NotifyDataChanged();
   void SetColumns(int count);  // bits 12-19 of DataId
-  void SetArrayBit() { dataId_ |= serkey::kArray; }
-  void SetPacketBit() { dataId_ |= serkey::kPacket; }
+  void SetArrayBit() { dataId_ |= qyl::serkey::kArray; }
+  void SetPacketBit() { dataId_ |= qyl::serkey::kPacket; }
 
   double Coefficient(int index);
   double UserFromTable(double v) const;

@@ -1,4 +1,4 @@
-#include "TQylVector.h"
+#include "dormant/items/TQylVector.h"
 
 #include <algorithm>
 
@@ -100,7 +100,7 @@ bool TQylVector::ReadCalls(TSerInterface* library) {
     case vtMatrixRow: break;
   }
   return ReadInto(e, held_.size(), [&](int32_t* buffer) {
-    return library->ReadElement(id & ~serkey::kArray, buffer, rowIndex_);
+    return library->ReadElement(id & ~qyl::serkey::kArray, buffer, rowIndex_);
   });
 }
 

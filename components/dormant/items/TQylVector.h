@@ -1,7 +1,7 @@
 // A vector item of a device, or one row or one column of a matrix item.
 #pragma once
 
-#include "TQylArrayData.h"
+#include "dormant/items/TQylArrayData.h"
 
 enum TVectorType { vtSingle, vtMatrixRow, vtMatrixCol };
 

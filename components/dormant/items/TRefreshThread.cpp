@@ -1,4 +1,4 @@
-#include "TRefreshThread.h"
+#include "dormant/items/TRefreshThread.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "DataMessages.h"
-#include "TQylSerialData.h"
+#include "dormant/items/DataMessages.h"
+#include "dormant/items/TQylSerialData.h"
 #include "clock/Clock.h"
 
 namespace {
@@ -147,8 +147,8 @@ int TRefreshThread::AddRefresh(QObject* client, int interval, uint32_t key, int 
     element = std::make_shared<REFRESH_ELEMENT>();
     element->Key = key;
     element->Index = index;
-    const bool wide = (key & (serkey::kArray | serkey::kPacket)) != 0;
-    element->BufferWords = wide ? std::max(kBufferWords, serkey::Columns(key)) : 1;
+    const bool wide = (key & (qyl::serkey::kArray | qyl::serkey::kPacket)) != 0;
+    element->BufferWords = wide ? std::max(kBufferWords, qyl::serkey::Columns(key)) : 1;
     element->Buffer.assign(static_cast<size_t>(element->BufferWords), 0);
     elements_.push_back(element);
   }
@@ -182,7 +182,7 @@ void TRefreshThread::ReloadAll() {
 bool TRefreshThread::ReadElement(REFRESH_ELEMENT& element) {
   TSerInterface* library = connection_->Object();
   int32_t* buffer = element.Buffer.data();
-  if (element.Key & serkey::kPacket) {
+  if (element.Key & qyl::serkey::kPacket) {
     int32_t length = kPacketRoom;
     if (!library->ReadPacket(element.Key, reinterpret_cast<uint8_t*>(buffer + 1), &length) ||
         length < 0 || length > kPacketRoom)

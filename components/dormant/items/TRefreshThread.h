@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "TQylConnection.h"
+#include "dormant/items/TQylConnection.h"
 
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 

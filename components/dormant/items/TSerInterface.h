@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace serkey {
+namespace qyl::serkey {
 constexpr uint32_t kSerialCode = 0xFF;
 constexpr uint32_t kArray = 0x100;
 constexpr uint32_t kTwoBytes = 0x200;
@@ -20,7 +20,7 @@ constexpr uint32_t kPacket = 0x800;
 constexpr int kColumnShift = 12;
 constexpr uint32_t kColumns = 0xFFu << kColumnShift;
 inline int Columns(uint32_t key) { return static_cast<int>((key & kColumns) >> kColumnShift); }
-}  // namespace serkey
+}  // namespace qyl::serkey
 
 // Error flags of GetLastError that the items act on.
 constexpr int kSerItemNotDefined = 0x4;

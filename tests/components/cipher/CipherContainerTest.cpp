@@ -1,11 +1,11 @@
-#include "CipherContainer.h"
-#include "GoldenContainers.h"
+#include "cipher/CipherContainer.h"
+#include "tests/components/cipher/GoldenContainers.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 
-using namespace CipherContainer;
+using namespace qyl::cipher;
 
 namespace {
 

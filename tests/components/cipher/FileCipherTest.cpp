@@ -1,5 +1,5 @@
-#include "FileCipher.h"
-#include "GoldenContainers.h"
+#include "cipher/FileCipher.h"
+#include "tests/components/cipher/GoldenContainers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-using namespace CipherContainer;
+using namespace qyl::cipher;
 
 namespace {
 

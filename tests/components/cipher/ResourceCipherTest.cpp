@@ -1,5 +1,5 @@
-#include "FileCipher.h"
-#include "GoldenContainers.h"
+#include "cipher/FileCipher.h"
+#include "tests/components/cipher/GoldenContainers.h"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 #include <functional>
 #include <tuple>
 
-#include "ConfigFileReader.h"
-#include "ConfigFileWriter.h"
-#include "QylBusWire.h"
-#include "SimInstallationFixture.h"
-#include "TCustomTransformation.h"
-#include "TLinearTransformation.h"
+#include "configfile/ConfigFileReader.h"
+#include "configfile/ConfigFileWriter.h"
+#include "bus/QylBusWire.h"
+#include "tests/components/data/SimInstallationFixture.h"
+#include "data/TCustomTransformation.h"
+#include "data/TLinearTransformation.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
     ASSERT_TRUE(sensors->InitData());
     QBuffer stream(&document);
     stream.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(ConfigFile::SaveToStream(list, &stream));
+    ASSERT_TRUE(qyl::configfile::SaveToStream(list, &stream));
     for (uint8_t address : kSensors)
       for (int k = 0; k < sensors->GetDataCount(); ++k) {
         const auto code = static_cast<uint16_t>(sensors->GetData(k)->SerialCode());
@@ -55,7 +55,7 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
     QByteArray copy = text;
     QBuffer stream(&copy);
     stream.open(QIODevice::ReadOnly);
-    return ConfigFile::LoadFromStream(list, &stream);
+    return qyl::configfile::LoadFromStream(list, &stream);
   }
 
   Bytes Original(uint8_t address, uint16_t code) const { return saved.at({address, code}); }
@@ -70,8 +70,8 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
   // The write requests of the log as (device, command, payload), sorted.
   std::vector<std::tuple<uint8_t, uint8_t, Bytes>> Writes() const {
     std::vector<std::tuple<uint8_t, uint8_t, Bytes>> writes;
-    for (const qylsim::SimRequest& r : engine_.RequestLog())
-      if (r.command == qylwire::kCmdWriteData || r.command == qylwire::kCmdWriteBlock)
+    for (const qyl::sim::SimRequest& r : engine_.RequestLog())
+      if (r.command == qyl::wire::kCmdWriteData || r.command == qyl::wire::kCmdWriteBlock)
         writes.emplace_back(r.device, r.command, r.payload);
     std::sort(writes.begin(), writes.end());
     return writes;
@@ -116,8 +116,8 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
 
   // Write requests that device `address` took for item `code`.
   size_t WritesTo(uint8_t address, uint16_t code) const {
-    return Requests(address, qylwire::kCmdWriteData, code).size() +
-           Requests(address, qylwire::kCmdWriteBlock, code).size();
+    return Requests(address, qyl::wire::kCmdWriteData, code).size() +
+           Requests(address, qyl::wire::kCmdWriteBlock, code).size();
   }
 
   static QDomElement FirstCell(const QDomElement& dataNode) {
@@ -300,7 +300,7 @@ TEST_F(ConfigFileBus, CompositionTable) {
     QByteArray copy = c.text;
     QBuffer stream(&copy);
     stream.open(QIODevice::ReadOnly);
-    EXPECT_EQ(ConfigFile::CheckSystemComposition(list, &stream), c.expected);
+    EXPECT_EQ(qyl::configfile::CheckSystemComposition(list, &stream), c.expected);
     EXPECT_EQ(calls, c.handlerCalls);
     EXPECT_TRUE(Writes().empty());
   }
@@ -389,7 +389,7 @@ TEST_F(ConfigFileBus, RawValuesFileSwitchesTheTypeToRawValues) {
   document.clear();
   QBuffer stream(&document);
   stream.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(ConfigFile::SaveToStream(list, &stream));
+  ASSERT_TRUE(qyl::configfile::SaveToStream(list, &stream));
   EXPECT_FALSE(document.contains("<Cell>0.7</Cell>"));
   sensors->StoreUserValue = true;
   ChangeDevices();
@@ -467,14 +467,14 @@ TEST_F(ConfigFileBus, InstanceEventsAndDuplicateInstances) {
 TEST_F(ConfigFileBus, FileIsCheckedThenLoaded) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("installation.cfg"));
-  ASSERT_TRUE(ConfigFile::SaveToFile(list, path));
+  ASSERT_TRUE(qyl::configfile::SaveToFile(list, path));
   list.LastFileName.clear();
   ChangeDevices();
-  ASSERT_TRUE(ConfigFile::CheckSystemComposition(list, path));
+  ASSERT_TRUE(qyl::configfile::CheckSystemComposition(list, path));
   EXPECT_EQ(list.LastFileName, path);
   EXPECT_TRUE(Writes().empty());
   list.LastFileName.clear();
-  ASSERT_TRUE(ConfigFile::LoadFromFile(list, path));
+  ASSERT_TRUE(qyl::configfile::LoadFromFile(list, path));
   EXPECT_EQ(list.LastFileName, path);
   for (uint8_t address : kSensors) EXPECT_TRUE(Matches(address)) << int(address);
   EXPECT_TRUE(errors.isEmpty());
@@ -499,7 +499,7 @@ TEST_F(ConfigFileBus, RedoxBelowZeroIsStoredAsItsLowBitsLiveAndFromAFile) {
   document.clear();
   QBuffer stream(&document);
   stream.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(ConfigFile::SaveToStream(list, &stream));
+  ASSERT_TRUE(qyl::configfile::SaveToStream(list, &stream));
   EXPECT_TRUE(document.contains("<Cell>-100</Cell>"));
   ChangeDevices();
   ASSERT_TRUE(Load(document));
@@ -617,9 +617,9 @@ TEST_F(ConfigFileBus, LoadProgressFramesEachTypesWrites) {
   // A refused write ends the type's writes as failed.
   progress.clear();
   ChangeDevices();
-  engine_.ChangeFaults(kLittle, [](qylsim::SimFaults& faults) {
+  engine_.ChangeFaults(kLittle, [](qyl::sim::SimFaults& faults) {
     faults.codeAnswers = 1000;
-    faults.answerCode = qylwire::kAnswerCode147;
+    faults.answerCode = qyl::wire::kAnswerCode147;
   });
   EXPECT_FALSE(Load(document));
   ASSERT_EQ(progress.size(), 2u);

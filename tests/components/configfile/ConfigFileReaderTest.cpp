@@ -1,13 +1,13 @@
 // The reader without the bus: damaged files of every kind are refused with an error before
 // anything changes, the inflate bound, and an offline load that takes the instances, their
 // serial codes and byte order and the custom data from the file.
-#include "ConfigFileReader.h"
-#include "FileCipher.h"
-#include "ZlibStream.h"
+#include "configfile/ConfigFileReader.h"
+#include "cipher/FileCipher.h"
+#include "configfile/ZlibStream.h"
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ class ConfigFileReaderTest : public ::testing::Test {
 
 TEST_F(ConfigFileReaderTest, OfflineLoadTakesInstancesAndCustomDataFromTheFile) {
   const QString path = SavedDocument(kDocument);
-  ASSERT_TRUE(ConfigFile::LoadFromFile(list, path));
+  ASSERT_TRUE(qyl::configfile::LoadFromFile(list, path));
   EXPECT_TRUE(errors.isEmpty());
   // The first Device of the model counts; the other model and the later duplicate do not.
   ASSERT_EQ(master->GetDeviceCount(), 2);
@@ -122,7 +122,7 @@ TEST_F(ConfigFileReaderTest, ContainerFromMemoryLoadsAsTheFileDoes) {
   QBuffer contents;
   contents.setData(Contents(SavedDocument(kDocument)));
   contents.open(QIODevice::ReadOnly);
-  ASSERT_TRUE(ConfigFile::LoadFromContainer(list, &contents));
+  ASSERT_TRUE(qyl::configfile::LoadFromContainer(list, &contents));
   EXPECT_TRUE(errors.isEmpty());
   ASSERT_EQ(master->GetDeviceCount(), 2);
   EXPECT_EQ(master->GetDeviceInstance(0)->SerialCode, 1001);
@@ -133,7 +133,7 @@ TEST_F(ConfigFileReaderTest, ContainerFromMemoryLoadsAsTheFileDoes) {
 TEST_F(ConfigFileReaderTest, OfflineTypeWithoutInstanceElementsCannotBeRead) {
   QByteArray xml = kDocument;
   xml.replace("<Device Name=\"Other\"", "<Device Name=\"Empty\" Model=\"300\"/><Device Name=\"Other\"");
-  EXPECT_FALSE(ConfigFile::LoadFromFile(list, SavedDocument(xml)));
+  EXPECT_FALSE(qyl::configfile::LoadFromFile(list, SavedDocument(xml)));
   EXPECT_EQ(errors, (QList<Error>{{ceNoDeviceInstances, beSessionNotOpened}}));
   EXPECT_TRUE(missing.isEmpty());
 }
@@ -165,15 +165,15 @@ TEST_F(ConfigFileReaderTest, DamagedFilesChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     errors.clear();
-    EXPECT_FALSE(ConfigFile::LoadFromFile(list, c.path));
+    EXPECT_FALSE(qyl::configfile::LoadFromFile(list, c.path));
     EXPECT_EQ(errors, (QList<Error>{{c.error, 0}}));
     errors.clear();
     QBuffer contents;
     contents.setData(Contents(c.path));
     contents.open(QIODevice::ReadOnly);
-    EXPECT_FALSE(ConfigFile::LoadFromContainer(list, &contents));
+    EXPECT_FALSE(qyl::configfile::LoadFromContainer(list, &contents));
     EXPECT_EQ(errors, (QList<Error>{{c.error, 0}}));
-    EXPECT_FALSE(ConfigFile::CheckSystemComposition(list, c.path));
+    EXPECT_FALSE(qyl::configfile::CheckSystemComposition(list, c.path));
     EXPECT_TRUE(listStamps.isEmpty());
     ASSERT_EQ(master->GetDeviceCount(), 1);
     EXPECT_EQ(master->GetDeviceInstance(0)->SerialCode, 55);

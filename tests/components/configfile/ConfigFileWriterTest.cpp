@@ -1,11 +1,11 @@
-#include "ConfigFileWriter.h"
-#include "FileCipher.h"
-#include "GeneralNumberFormat.h"
+#include "configfile/ConfigFileWriter.h"
+#include "cipher/FileCipher.h"
+#include "configfile/GeneralNumberFormat.h"
 
-#include "TLinearTransformation.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/TLinearTransformation.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +176,7 @@ class ConfigFileWriterTest : public ::testing::Test {
     QByteArray xml;
     QBuffer stream(&xml);
     stream.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(ConfigFile::SaveToStream(FList, &stream));
+    EXPECT_TRUE(qyl::configfile::SaveToStream(FList, &stream));
     return xml;
   }
 
@@ -340,7 +340,7 @@ TEST_F(ConfigFileWriterTest, SingleTypeDocumentHoldsTheSelectedInstance) {
   QByteArray xml;
   QBuffer stream(&xml);
   stream.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(ConfigFile::SaveToStream(*FMaster, &stream, false));
+  ASSERT_TRUE(qyl::configfile::SaveToStream(*FMaster, &stream, false));
   QDomDocument document;
   ASSERT_TRUE(document.setContent(xml));
   const QDomElement root = document.documentElement();
@@ -358,7 +358,7 @@ TEST_F(ConfigFileWriterTest, ControlCharactersOfADeviceTextAreLeftOut) {
 
 TEST_F(ConfigFileWriterTest, SavedFileIsTheZlibStreamOfTheDocumentInTheContainer) {
   const QString path = FDir.filePath("impianto.cfg");
-  ASSERT_TRUE(ConfigFile::SaveToFile(FList, path));
+  ASSERT_TRUE(qyl::configfile::SaveToFile(FList, path));
   EXPECT_EQ(FList.LastFileName, path);
 
   QFile file(path);
@@ -381,9 +381,9 @@ TEST_F(ConfigFileWriterTest, SavedFileIsTheZlibStreamOfTheDocumentInTheContainer
 }
 
 TEST_F(ConfigFileWriterTest, AnEmptyNameSavesToTheLastFile) {
-  EXPECT_FALSE(ConfigFile::SaveToFile(FList, QString()));
+  EXPECT_FALSE(qyl::configfile::SaveToFile(FList, QString()));
   FList.LastFileName = FDir.filePath("caricato.cfg");
-  EXPECT_TRUE(ConfigFile::SaveToFile(FList, QString()));
+  EXPECT_TRUE(qyl::configfile::SaveToFile(FList, QString()));
   EXPECT_TRUE(QFile::exists(FList.LastFileName));
 }
 
@@ -399,18 +399,18 @@ TEST_F(ConfigFileWriterTest, AFailureWritesNothingAndKeepsTheOldFile) {
   QByteArray xml;
   QBuffer stream(&xml);
   stream.open(QIODevice::WriteOnly);
-  EXPECT_FALSE(ConfigFile::SaveToStream(FList, &stream));
+  EXPECT_FALSE(qyl::configfile::SaveToStream(FList, &stream));
   EXPECT_TRUE(xml.isEmpty());
-  EXPECT_FALSE(ConfigFile::SaveToFile(FList, path));
+  EXPECT_FALSE(qyl::configfile::SaveToFile(FList, path));
   EXPECT_EQ(ReadFile(path), "old contents");
-  EXPECT_FALSE(ConfigFile::SaveToFile(FList, FDir.filePath("nuovo.cfg")));
+  EXPECT_FALSE(qyl::configfile::SaveToFile(FList, FDir.filePath("nuovo.cfg")));
   EXPECT_FALSE(QFile::exists(FDir.filePath("nuovo.cfg")));
   EXPECT_TRUE(FList.LastFileName.isEmpty());
 }
 
 class FixedKeys final : public TKeyBlockSource {
  public:
-  bool Fill(CipherContainer::TKeyBlock& block) override {
+  bool Fill(qyl::cipher::TKeyBlock& block) override {
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 37 + 11);
     return true;
   }
@@ -423,10 +423,10 @@ TEST_F(ConfigFileWriterTest, SavesOfOneSystemAreTheSameBytes) {
   const QString first = FDir.filePath("primo.cfg");
   const QString second = FDir.filePath("secondo.cfg");
   QHashSeed::setDeterministicGlobalSeed();
-  ASSERT_TRUE(ConfigFile::SaveToFile(FList, first, keys));
+  ASSERT_TRUE(qyl::configfile::SaveToFile(FList, first, keys));
   const QByteArray text = ListDocument();
   QHashSeed::resetRandomGlobalSeed();
-  ASSERT_TRUE(ConfigFile::SaveToFile(FList, second, keys));
+  ASSERT_TRUE(qyl::configfile::SaveToFile(FList, second, keys));
   EXPECT_EQ(ListDocument(), text);
   EXPECT_EQ(ReadFile(first), ReadFile(second));
   EXPECT_FALSE(ReadFile(first).isEmpty());

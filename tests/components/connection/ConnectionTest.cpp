@@ -2,19 +2,18 @@
 // settings reach the bus object, the gates in front of the operations and the result rules.
 #include <gtest/gtest.h>
 
-#include "FakeBus.h"
+#include "tests/components/connection/FakeBus.h"
 #include "connection/TQylMsConnection.h"
+#include "clock/FakeClock.h"
 #include "prompt/ScriptedPrompt.h"
+#include "texts/FakeTexts.h"
 
 namespace {
-
-QString TextById(int id) { return QStringLiteral("text %1").arg(id); }
 
 class ConnectionTest : public ::testing::Test {
  protected:
   ConnectionTest() {
     connection.SetLibraryFolder(QStringLiteral(FAKEBUS_DIR));
-    connection.SetTextSource(TextById);
     connection.SetDllName(QStringLiteral("FakeBusV4.dll"));
   }
   FakeBus& Bus() { return *static_cast<FakeBus*>(connection.FMsBusComObject()); }
@@ -28,17 +27,19 @@ class ConnectionTest : public ::testing::Test {
   }
 
   qyl::ScriptedPrompt prompt;
+  qyl::FakeTexts texts;
   TQylMsConnection connection;
 };
 
 // The failure message has its texts even where the text source has none.
 TEST_F(ConnectionTest, TheLoadFailureMessageIsNeverEmpty) {
   connection.SetDllName(QStringLiteral("Missing.dll"));
-  const TTextSource sources[] = {TTextSource(), [](int) { return QString(); }};
-  for (const TTextSource& source : sources) {
-    connection.SetTextSource(source);
-    EXPECT_FALSE(connection.LoadDll());
-  }
+  qyl::SetTextSource(nullptr);
+  EXPECT_FALSE(connection.LoadDll());
+  texts.Set(txLibraryNotFound, QString());
+  texts.Set(txConnectionCaption, QString());
+  qyl::SetTextSource(&texts);
+  EXPECT_FALSE(connection.LoadDll());
   ASSERT_EQ(prompt.Messages().size(), 2);
   for (const auto& message : prompt.Messages()) {
     EXPECT_EQ(message.text, QStringLiteral("Communication dll not found or out of date!"));
@@ -67,8 +68,8 @@ TEST_P(LibraryGateTest, AcceptsOnlyMajorVersionFourOrMore) {
   }
   ASSERT_EQ(prompt.Messages().size(), 1);
   EXPECT_EQ(prompt.Messages()[0].icon, qyl::PromptIcon::Error);
-  EXPECT_EQ(prompt.Messages()[0].text, TextById(txLibraryNotFound));
-  EXPECT_EQ(prompt.Messages()[0].caption, TextById(txConnectionCaption));
+  EXPECT_EQ(prompt.Messages()[0].text, texts.Text(txLibraryNotFound));
+  EXPECT_EQ(prompt.Messages()[0].caption, texts.Text(txConnectionCaption));
   EXPECT_FALSE(connection.ConnectToBus());  // every operation fails through its gate
   EXPECT_EQ(connection.GetDeviceCount(), 0);
 }
@@ -156,14 +157,14 @@ TEST_F(ConnectionTest, ACommandAnswerNeverReportsMoreBytesThanWereKept) {
 
 TEST_F(ConnectionTest, OnlyTheResetIsANetworkCommand) {
   Join();
-  connection.SetWait([this](int ms) { Bus().calls.push_back("Wait " + std::to_string(ms)); });
+  qyl::FakeClock clock;
   Bus().onCommand = [](uint8_t, uint8_t*, int32_t*, int32_t) { return true; };
   EXPECT_FALSE(connection.SendNMTCommand(nullptr, 2));
   EXPECT_TRUE(Bus().calls.empty());
   EXPECT_TRUE(connection.SendNMTCommand(nullptr, 1));
-  const std::vector<std::string> expected = {"SendCommand 13", "Wait 2000",
-                                             "ResyncCurrentDevice"};
+  const std::vector<std::string> expected = {"SendCommand 13", "ResyncCurrentDevice"};
   EXPECT_EQ(Bus().calls, expected);
+  EXPECT_EQ(clock.Waits(), std::vector<uint32_t>{2000});
 }
 
 TEST_F(ConnectionTest, FirmwareUpgradeSetsTheBootEchoFirst) {

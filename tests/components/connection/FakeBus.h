@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 
 struct FakeDataCall {
   std::string op;

@@ -1,6 +1,6 @@
 // A test bus library: the three exports of libQylMsBus.so over a FakeBus, reporting the
 // version given at build time.
-#include "FakeBus.h"
+#include "tests/components/connection/FakeBus.h"
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,5 +1,5 @@
 // A test library that lacks the version export.
-#include "QylMsBus.h"
+#include "bus/QylMsBus.h"
 
 extern "C" __attribute__((visibility("default"))) TQylMSBus* _CreateClassInstance() {
   return nullptr;

@@ -2,7 +2,7 @@
 // an accepted value is a Qt signal, and the caption label stays beside its edit in a layout.
 #include <QSignalSpy>
 
-#include "ControlsFixture.h"
+#include "tests/components/controls/ControlsFixture.h"
 #include "ui_EntryForm.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QAbstractItemView>
 
-#include "ControlsFixture.h"
-#include "TKeyComboBox.h"
+#include "tests/components/controls/ControlsFixture.h"
+#include "controls/TKeyComboBox.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <QLabel>
 
-#include "ControlTexts.h"
-#include "ControlsFixture.h"
-#include "TNumericEditEx.h"
-#include "TTranslator.h"
+#include "controls/ControlTexts.h"
+#include "tests/components/controls/ControlsFixture.h"
+#include "controls/TNumericEditEx.h"
+#include "translator/TTranslator.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST_F(ControlsTest, AutomaticHintFromTheTranslator) {
   TTranslator translator;
   translator.SetDllName(QYL_BIN_DIR "/KivLanguages.dll");
   ASSERT_TRUE(translator.LoadLanguageLibrary());
-  qylcontrols::SetTranslator(&translator);
+  qyl::SetTextSource(&translator);
   TNumericEditEx edit(&window);
   edit.SetAutoHint(true);
   EXPECT_EQ(edit.toolTip(), "");  // no limits: no hint
@@ -176,7 +176,6 @@ TEST_F(ControlsTest, AutomaticHintFromTheTranslator) {
   EXPECT_EQ(edit.toolTip(), QString::fromUtf8("{1 ÷ 1000}"));
   edit.SetAutoHint(false);
   EXPECT_EQ(edit.toolTip(), "");
-  qylcontrols::SetTranslator(nullptr);
 }
 
 TEST_F(ControlsTest, ChildLabelSitsBesideItsEdit) {

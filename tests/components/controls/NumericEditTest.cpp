@@ -1,6 +1,6 @@
-#include "ControlsFixture.h"
-#include "TKeyComboBox.h"
-#include "TNumericEdit.h"
+#include "tests/components/controls/ControlsFixture.h"
+#include "controls/TKeyComboBox.h"
+#include "controls/TNumericEdit.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // byte order, and the error and abort paths.
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "SimInstallationFixture.h"
-#include "QylBusWire.h"
+#include "data/Exception.h"
+#include "tests/components/data/SimInstallationFixture.h"
+#include "bus/QylBusWire.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(BusData, AdoptsByModelAndAsksBootLoadersForTheirIdentity) {
   EXPECT_EQ(sensors->GetDeviceDescriptor(Instance(kSmallBuffer))->BufferLength, 200);
   EXPECT_EQ(sensors->GetDeviceDescriptor(Instance(kBig))->BufferLength, 0);
   int identityRequests = 0;
-  for (const qylsim::SimRequest& r : engine_.RequestLog())
+  for (const qyl::sim::SimRequest& r : engine_.RequestLog())
     if (r.subCode == 30) {
       ++identityRequests;
       EXPECT_EQ(r.device, kInBoot);
@@ -85,11 +85,11 @@ TEST_F(BusData, TransfersAreSplitToTheFrameBudget) {
   ASSERT_TRUE(sensors->InitData());
   // No reported buffer length: 248 bytes are read in blocks of 100 elements...
   std::vector<std::pair<int, int>> blocks;
-  for (const auto& r : Requests(kBig, qylwire::kCmdReadBlock, kCurve))
+  for (const auto& r : Requests(kBig, qyl::wire::kCmdReadBlock, kCurve))
     blocks.push_back({r.payload[2] + 256 * r.payload[3], r.payload[4]});
   EXPECT_EQ(blocks, (std::vector<std::pair<int, int>>{{0, 100}, {100, 24}}));
   // ...and a buffer length of 200 (budget 193) never gets a block of more than 96 elements.
-  for (const auto& r : Requests(kSmallBuffer, qylwire::kCmdReadBlock, kCurve))
+  for (const auto& r : Requests(kSmallBuffer, qyl::wire::kCmdReadBlock, kCurve))
     EXPECT_LE(r.payload[4] * 2, 193);
 
   // Writes: the whole vector in one request while it fits the budget (248 bytes by default: one
@@ -98,15 +98,15 @@ TEST_F(BusData, TransfersAreSplitToTheFrameBudget) {
   sensors->SetSelectedDevice(Instance(kBig));
   ASSERT_TRUE(engine_.SetItemContents(kBig, kCurve, Bytes(248, 0)));
   ASSERT_TRUE(curve->Download());
-  const std::vector<qylsim::SimRequest> blockWrites = Requests(kBig, qylwire::kCmdWriteBlock, kCurve);
+  const std::vector<qyl::sim::SimRequest> blockWrites = Requests(kBig, qyl::wire::kCmdWriteBlock, kCurve);
   ASSERT_EQ(blockWrites.size(), 1u);
-  EXPECT_EQ(blockWrites[0].payload.size(), qylwire::kMaxRequestPayload);
-  EXPECT_TRUE(Requests(kBig, qylwire::kCmdWriteData, kCurve).empty());
+  EXPECT_EQ(blockWrites[0].payload.size(), qyl::wire::kMaxRequestPayload);
+  EXPECT_TRUE(Requests(kBig, qyl::wire::kCmdWriteData, kCurve).empty());
   EXPECT_EQ(engine_.ItemContents(kBig, kCurve), curve->GetDescriptor(Instance(kBig))->Buffer);
   sensors->SetSelectedDevice(Instance(kSmallBuffer));
   ASSERT_TRUE(curve->Download());
-  EXPECT_TRUE(Requests(kSmallBuffer, qylwire::kCmdWriteBlock, kCurve).empty());
-  EXPECT_EQ(Requests(kSmallBuffer, qylwire::kCmdWriteData, kCurve).size(), 124u);
+  EXPECT_TRUE(Requests(kSmallBuffer, qyl::wire::kCmdWriteBlock, kCurve).empty());
+  EXPECT_EQ(Requests(kSmallBuffer, qyl::wire::kCmdWriteData, kCurve).size(), 124u);
   EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -147,8 +147,8 @@ TEST_F(BusData, WritesReachTheDeviceAtOnceUnlessReadingAFileOrDelayed) {
   sensors->SetSelectedDevice(Instance(kLittle));
   sensors->SelectedDevice = Instance(kBig);
   shortCurve->SetDelayedWrite(false);
-  EXPECT_EQ(Requests(kBig, qylwire::kCmdWriteBlock, kShort).size(), 1u);
-  EXPECT_TRUE(Requests(kLittle, qylwire::kCmdWriteBlock, kShort).empty());
+  EXPECT_EQ(Requests(kBig, qyl::wire::kCmdWriteBlock, kShort).size(), 1u);
+  EXPECT_TRUE(Requests(kLittle, qyl::wire::kCmdWriteBlock, kShort).empty());
   EXPECT_EQ(Head(engine_.ItemContents(kBig, kShort), 2), (Bytes{0, 40}));
   EXPECT_TRUE(errors.isEmpty());
 }
@@ -156,7 +156,7 @@ TEST_F(BusData, WritesReachTheDeviceAtOnceUnlessReadingAFileOrDelayed) {
 TEST_F(BusData, AFailedReadGoesToOnErrorOrRaisesWithoutIt) {
   ASSERT_TRUE(sensors->InitData());
   sensors->SetSelectedDevice(Instance(kLittle));
-  engine_.ChangeFaults(kLittle, [](qylsim::SimFaults& f) {
+  engine_.ChangeFaults(kLittle, [](qyl::sim::SimFaults& f) {
     f.codeAnswers = 1;
     f.answerCode = 215;
   });
@@ -165,7 +165,7 @@ TEST_F(BusData, AFailedReadGoesToOnErrorOrRaisesWithoutIt) {
   EXPECT_EQ(errors[0], (Error{QStringLiteral("Level"), ceUploadFailed, beAnswerCode215}));
 
   list.OnError = nullptr;
-  engine_.ChangeFaults(kLittle, [](qylsim::SimFaults& f) { f.codeAnswers = 1; });
+  engine_.ChangeFaults(kLittle, [](qyl::sim::SimFaults& f) { f.codeAnswers = 1; });
   try {
     level->LoadCurrentDeviceData();
     FAIL() << "no exception";
@@ -183,7 +183,7 @@ TEST_F(BusData, AnAbortFromOnErrorEndsTheBulkLoad) {
   };
   onError = [](uint8_t& abortMode) { abortMode = amAbort; };
   const int failing = Instance(kLittle);
-  engine_.ChangeFaults(kLittle, [](qylsim::SimFaults& f) { f.absent = true; });
+  engine_.ChangeFaults(kLittle, [](qyl::sim::SimFaults& f) { f.absent = true; });
   connection.SetAnswerTimeout(kSilenceWaitMs);  // the absent device is certain to stay silent
   sensors->LoadAllDeviceData();
   EXPECT_EQ(list.LoadState, amAbort);

@@ -1,11 +1,11 @@
 // Items built from declarative rows, and who owns what in the data model.
 #include <gtest/gtest.h>
 
-#include "TItemCatalogue.h"
-#include "TLinearTransformation.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/TItemCatalogue.h"
+#include "data/TLinearTransformation.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // instances, and item detection answers that the simulator never gives.
 #include <gtest/gtest.h>
 
-#include "FakeBusFixture.h"
+#include "tests/components/data/FakeBusFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <QList>
 
-#include "FakeBus.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "tests/components/connection/FakeBus.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 #include "prompt/ScriptedPrompt.h"
 
 struct FakeBusFixture {

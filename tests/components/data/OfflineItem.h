@@ -4,9 +4,9 @@
 
 #include <QList>
 
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 
 struct OfflineFixture {
   OfflineFixture() {

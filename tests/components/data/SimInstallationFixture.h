@@ -7,16 +7,16 @@
 #include <QList>
 #include <cstdlib>
 
-#include "SimEngine.h"
-#include "SimPty.h"
-#include "TMsBaseData.h"
-#include "TMsDevice.h"
-#include "TQylDataList.h"
+#include "sim/SimEngine.h"
+#include "sim/SimPty.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 #include "prompt/ScriptedPrompt.h"
 
 namespace simdata {
 
-using qylsim::Bytes;
+using qyl::sim::Bytes;
 
 enum Code : uint16_t {
   kCurve = 20, kTable = 21, kRecords = 22, kName = 23, kLevel = 24, kSigned = 25, kShort = 26, kWide = 300
@@ -29,17 +29,17 @@ inline Bytes Word(int value, bool bigEndian) {
   return bigEndian ? Bytes{high, low} : Bytes{low, high};
 }
 
-inline qylsim::SimItem Item(uint16_t code, qylsim::ItemKind kind, uint16_t columns, uint8_t rows,
+inline qyl::sim::SimItem Item(uint16_t code, qyl::sim::ItemKind kind, uint16_t columns, uint8_t rows,
                             uint8_t size, Bytes contents, bool isSigned = false) {
-  qylsim::SimItem item = qylsim::MakeItem(code, kind, columns, rows, size, std::move(contents));
+  qyl::sim::SimItem item = qyl::sim::MakeItem(code, kind, columns, rows, size, std::move(contents));
   item.isSigned = isSigned;
   return item;
 }
 
-inline qylsim::SimDevice Sensor(uint8_t address, bool bigEndian, bool wide, uint16_t buffer,
+inline qyl::sim::SimDevice Sensor(uint8_t address, bool bigEndian, bool wide, uint16_t buffer,
                                 bool withTable) {
-  using qylsim::ItemKind;
-  qylsim::SimDevice d;
+  using qyl::sim::ItemKind;
+  qyl::sim::SimDevice d;
   d.name = "sensor" + std::to_string(address);
   d.address = address;
   d.model = 258;
@@ -61,7 +61,7 @@ inline qylsim::SimDevice Sensor(uint8_t address, bool bigEndian, bool wide, uint
     for (int i = 0; i < 12; ++i) table.push_back(static_cast<uint8_t>(i * 7 + address));
     d.items.push_back(Item(kTable, ItemKind::kMatrix, 4, 3, 1, table));
   }
-  qylsim::SimItem records = Item(kRecords, ItemKind::kVector, 5, 1, 7, {});
+  qyl::sim::SimItem records = Item(kRecords, ItemKind::kVector, 5, 1, 7, {});
   records.fieldWidths = {1, 2, 4};
   for (int e = 0; e < 5; ++e) records.contents[e * 7] = static_cast<uint8_t>(e + 1);
   d.items.push_back(records);
@@ -74,13 +74,13 @@ inline qylsim::SimDevice Sensor(uint8_t address, bool bigEndian, bool wide, uint
   return d;
 }
 
-inline qylsim::SimInstallation Installation() {
-  qylsim::SimInstallation installation;
+inline qyl::sim::SimInstallation Installation() {
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
   installation.devices.push_back(Sensor(kBig, true, true, 0, true));
   installation.devices.push_back(Sensor(kLittle, false, false, 0, true));
   installation.devices.push_back(Sensor(kSmallBuffer, false, false, 200, false));
-  qylsim::SimDevice boot;
+  qyl::sim::SimDevice boot;
   boot.name = "pumps";
   boot.address = kInBoot;
   boot.model = 259;
@@ -152,9 +152,9 @@ class Fixture {
   }
 
   // Requests device `address` took with this command byte for item `code` (one index byte).
-  std::vector<qylsim::SimRequest> Requests(uint8_t address, uint8_t command, uint16_t code) const {
-    std::vector<qylsim::SimRequest> found;
-    for (const qylsim::SimRequest& r : engine_.RequestLog())
+  std::vector<qyl::sim::SimRequest> Requests(uint8_t address, uint8_t command, uint16_t code) const {
+    std::vector<qyl::sim::SimRequest> found;
+    for (const qyl::sim::SimRequest& r : engine_.RequestLog())
       if (r.device == address && r.command == command && r.payload.size() > 1 &&
           r.payload[1] == (code & 0xFF))
         found.push_back(r);
@@ -168,8 +168,8 @@ class Fixture {
     bool operator==(const Error&) const = default;
   };
 
-  qylsim::SimEngine engine_;
-  qylsim::SimPty pty_;
+  qyl::sim::SimEngine engine_;
+  qyl::sim::SimPty pty_;
   qyl::ScriptedPrompt prompt;
   TQylMsConnection connection;
   TQylDataList list;

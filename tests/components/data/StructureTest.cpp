@@ -1,8 +1,8 @@
 // Packed structure layouts and the owner's element size.
 #include <gtest/gtest.h>
 
-#include "OfflineItem.h"
-#include "TItemCatalogue.h"
+#include "tests/components/data/OfflineItem.h"
+#include "data/TItemCatalogue.h"
 
 namespace {
 

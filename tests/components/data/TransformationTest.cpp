@@ -1,9 +1,9 @@
 // Linear and custom transformations and number parsing.
 #include <gtest/gtest.h>
 
-#include "ParseFloat.h"
-#include "TCustomTransformation.h"
-#include "TLinearTransformation.h"
+#include "data/ParseFloat.h"
+#include "data/TCustomTransformation.h"
+#include "data/TLinearTransformation.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // buffer because the instance is being filled from a file.
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "OfflineItem.h"
-#include "TLinearTransformation.h"
+#include "data/Exception.h"
+#include "tests/components/data/OfflineItem.h"
+#include "data/TLinearTransformation.h"
 
 namespace {
 

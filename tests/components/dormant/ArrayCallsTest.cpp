@@ -2,9 +2,9 @@
 // makes exactly its calls inside the lock, and the shapes follow their setters.
 #include <gtest/gtest.h>
 
-#include "DormantFixture.h"
-#include "TQylMatrix.h"
-#include "TQylVector.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "dormant/items/TQylMatrix.h"
+#include "dormant/items/TQylVector.h"
 
 namespace {
 

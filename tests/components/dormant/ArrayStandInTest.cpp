@@ -1,7 +1,7 @@
 // Vectors and matrices end to end through the stand-in and the simulator, in both byte orders.
-#include "StandInFixture.h"
-#include "TQylMatrix.h"
-#include "TQylVector.h"
+#include "tests/components/dormant/StandInFixture.h"
+#include "dormant/items/TQylMatrix.h"
+#include "dormant/items/TQylVector.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // value holder, so ConvertToUser and ConvertToEcu are seen on their own.
 #include <gtest/gtest.h>
 
-#include "DormantFixture.h"
-#include "TLinearTransformation.h"
-#include "TQylNumber.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "data/TLinearTransformation.h"
+#include "dormant/items/TQylNumber.h"
 
 namespace {
 

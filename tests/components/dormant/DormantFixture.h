@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "DataMessages.h"
-#include "RecordingSerLibrary.h"
-#include "TQylConnection.h"
+#include "dormant/items/DataMessages.h"
+#include "tests/components/dormant/serlib/RecordingSerLibrary.h"
+#include "dormant/items/TQylConnection.h"
 #include "prompt/ScriptedPrompt.h"
+#include "texts/FakeTexts.h"
 
 struct Message {
   unsigned msg;
@@ -37,7 +38,6 @@ class RecordingConnection {
   explicit RecordingConnection(const char* dllName = "SerQylRecording.dll") {
     connection.SetLibraryFolder(QStringLiteral(QYL_SERLIB_DIR));
     connection.SetDllName(QString::fromLatin1(dllName));
-    connection.SetTextSource([](int id) { return QStringLiteral("text %1").arg(id); });
   }
 
   // Loads the library; the journal then tells whether each call was made inside the lock.
@@ -58,5 +58,6 @@ class RecordingConnection {
   }
 
   qyl::ScriptedPrompt prompt;
+  qyl::FakeTexts texts;
   TQylConnection connection;
 };

@@ -2,11 +2,11 @@
 // local value holders, so a file read lands in the held values.
 #include <gtest/gtest.h>
 
-#include "DormantFixture.h"
-#include "TMemIniData.h"
-#include "TQylMatrix.h"
-#include "TQylNumber.h"
-#include "TQylVector.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "dormant/ini/TMemIniData.h"
+#include "dormant/items/TQylMatrix.h"
+#include "dormant/items/TQylNumber.h"
+#include "dormant/items/TQylVector.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "TDiskIniFile.h"
-#include "TMemIniData.h"
-#include "TQylString.h"
+#include "dormant/ini/TDiskIniFile.h"
+#include "dormant/ini/TMemIniData.h"
+#include "dormant/ini/TQylString.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // events and messages as the library answers.
 #include <gtest/gtest.h>
 
-#include "DormantFixture.h"
-#include "TQylNumber.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "dormant/items/TQylNumber.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Numbers end to end through the stand-in and the simulator, in both byte orders: reads equal
 // the device, writes land, one request per call, and the device's refusals reach the item.
-#include "StandInFixture.h"
-#include "TDataRefresher.h"
-#include "TQylNumber.h"
-#include "TQylPacketData.h"
+#include "tests/components/dormant/StandInFixture.h"
+#include "dormant/items/TDataRefresher.h"
+#include "dormant/items/TQylNumber.h"
+#include "dormant/items/TQylPacketData.h"
 
 namespace {
 

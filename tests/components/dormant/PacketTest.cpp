@@ -2,8 +2,8 @@
 // and the key; their value is cut out of the packet's bytes, from their own read or a poll.
 #include <gtest/gtest.h>
 
-#include "DormantFixture.h"
-#include "TQylPacketData.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "dormant/items/TQylPacketData.h"
 #include "clock/FakeClock.h"
 
 namespace {

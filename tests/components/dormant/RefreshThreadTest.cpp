@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
-#include "DormantFixture.h"
-#include "TDataRefresher.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "dormant/items/TDataRefresher.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "DormantFixture.h"
-#include "TDataRefresher.h"
-#include "TQylNumber.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "dormant/items/TDataRefresher.h"
+#include "dormant/items/TQylNumber.h"
 #include "clock/FakeClock.h"
 
 namespace {
@@ -133,10 +133,10 @@ TEST_F(Refresher, AClientIsDueAtClockZero) {
 }
 
 TEST_F(Refresher, WideKeysGetRoomForTheirColumnsAndPacketsAreCheckedAgainstTheirRoom) {
-  const uint32_t wide = kKey | serkey::kArray | (100u << serkey::kColumnShift);
+  const uint32_t wide = kKey | qyl::serkey::kArray | (100u << qyl::serkey::kColumnShift);
   library->ReadValues.assign(100, 3);
   refresher.AddRefresh(&a, 10, wide);
-  refresher.AddRefresh(&b, 10, kKey | serkey::kArray);
+  refresher.AddRefresh(&b, 10, kKey | qyl::serkey::kArray);
   Poll();
   EXPECT_EQ(refresher.Thread()->Elements()[0]->BufferWords, 100);
   EXPECT_EQ(refresher.Thread()->Elements()[1]->BufferWords, 64);
@@ -144,7 +144,7 @@ TEST_F(Refresher, WideKeysGetRoomForTheirColumnsAndPacketsAreCheckedAgainstTheir
   refresher.RemoveAll();
   a.Messages.clear();
   library->Journal.clear();
-  const uint32_t packet = kKey | serkey::kPacket;
+  const uint32_t packet = kKey | qyl::serkey::kPacket;
   library->PacketBytes = {0x11, 0x22, 0x33};
   refresher.AddRefresh(&a, 10, packet);
   Poll();

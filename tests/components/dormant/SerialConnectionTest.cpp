@@ -2,7 +2,7 @@
 // how it leaves the library it loaded.
 #include <gtest/gtest.h>
 
-#include "DormantFixture.h"
+#include "tests/components/dormant/DormantFixture.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include <algorithm>
 
-#include "DormantFixture.h"
-#include "SerialStandIn.h"
-#include "SimEngine.h"
-#include "SimPty.h"
+#include "tests/components/dormant/DormantFixture.h"
+#include "tests/components/dormant/serlib/SerialStandIn.h"
+#include "sim/SimEngine.h"
+#include "sim/SimPty.h"
 
 namespace standin {
 
-using qylsim::Bytes;
-using qylsim::ItemKind;
+using qyl::sim::Bytes;
+using qyl::sim::ItemKind;
 
 enum Code : uint8_t { kByte = 0x15, kWord = 0x16, kLocked = 0x17, kVector = 0x18, kMatrix = 0x19,
                       kRecord = 0x1A, kAbsent = 0x30 };
@@ -28,31 +28,31 @@ inline Bytes Word(int value, bool bigEndian) {
   return bigEndian ? Bytes{high, low} : Bytes{low, high};
 }
 
-inline qylsim::SimInstallation Installation(bool bigEndian) {
-  qylsim::SimDevice device;
+inline qyl::sim::SimInstallation Installation(bool bigEndian) {
+  qyl::sim::SimDevice device;
   device.name = "module";
   device.address = kAddress;
   device.model = 258;
   device.bigEndian = bigEndian;
-  device.items.push_back(qylsim::MakeItem(kByte, ItemKind::kScalar, 1, 1, 1, {0x3A}));
-  qylsim::SimItem word = qylsim::MakeItem(kWord, ItemKind::kScalar, 1, 1, 2, Word(-2, bigEndian));
+  device.items.push_back(qyl::sim::MakeItem(kByte, ItemKind::kScalar, 1, 1, 1, {0x3A}));
+  qyl::sim::SimItem word = qyl::sim::MakeItem(kWord, ItemKind::kScalar, 1, 1, 2, Word(-2, bigEndian));
   word.isSigned = true;
   device.items.push_back(word);
-  qylsim::SimItem locked = qylsim::MakeItem(kLocked, ItemKind::kScalar, 1, 1, 1, {9});
+  qyl::sim::SimItem locked = qyl::sim::MakeItem(kLocked, ItemKind::kScalar, 1, 1, 1, {9});
   locked.readOnly = true;
   device.items.push_back(locked);
-  device.items.push_back(qylsim::MakeItem(kVector, ItemKind::kVector, 5, 1, 1, {1, 2, 3, 4, 255}));
+  device.items.push_back(qyl::sim::MakeItem(kVector, ItemKind::kVector, 5, 1, 1, {1, 2, 3, 4, 255}));
   Bytes matrix;
   for (int i = 0; i < 12; ++i) {
     const Bytes w = Word(1000 + i, bigEndian);
     matrix.insert(matrix.end(), w.begin(), w.end());
   }
-  device.items.push_back(qylsim::MakeItem(kMatrix, ItemKind::kMatrix, 4, 3, 2, matrix));
-  qylsim::SimItem record = qylsim::MakeItem(kRecord, ItemKind::kScalar, 1, 1, 3, {7, 8, 9});
+  device.items.push_back(qyl::sim::MakeItem(kMatrix, ItemKind::kMatrix, 4, 3, 2, matrix));
+  qyl::sim::SimItem record = qyl::sim::MakeItem(kRecord, ItemKind::kScalar, 1, 1, 3, {7, 8, 9});
   record.fieldWidths = {1, 2};
   device.items.push_back(record);
   device.memorySpaces[0] = Bytes{0x10, 0x20, 0x30, 0x40};
-  qylsim::SimInstallation installation;
+  qyl::sim::SimInstallation installation;
   installation.master.silent = true;
   installation.devices.push_back(device);
   return installation;
@@ -73,13 +73,13 @@ class StandInTest : public ::testing::TestWithParam<bool> {
   // Data requests (not system commands) the device took.
   size_t Requests() const {
     const auto log = engine.RequestLog();
-    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [](const qylsim::SimRequest& r) {
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [](const qyl::sim::SimRequest& r) {
       return r.device == kAddress && r.subCode < 0;
     }));
   }
 
-  qylsim::SimEngine engine;
-  qylsim::SimPty pty;
+  qyl::sim::SimEngine engine;
+  qyl::sim::SimPty pty;
   RecordingConnection connection;
   TSerStandIn* library = nullptr;
 };

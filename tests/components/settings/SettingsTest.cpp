@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "TQylRegistryData.h"
+#include "settings/TQylRegistryData.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "TTranslatableComponent.h"
-#include "TranslatorFixture.h"
+#include "translator/TTranslatableComponent.h"
+#include "tests/components/translator/TranslatorFixture.h"
 
 namespace {
 

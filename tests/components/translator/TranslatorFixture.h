@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QString>
 
-#include "TTranslator.h"
+#include "translator/TTranslator.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 

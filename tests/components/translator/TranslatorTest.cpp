@@ -2,10 +2,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "AllocationCounter.h"
-#include "PeFile.h"
-#include "PeFixtures.h"
-#include "TranslatorFixture.h"
+#include "tests/support/AllocationCounter.h"
+#include "pe/PeFile.h"
+#include "tests/platform/pe/PeFixtures.h"
+#include "tests/components/translator/TranslatorFixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST_F(TranslatorTest, LanguagesNumberingCharsetAndCodePage) {
   EXPECT_EQ(translator.MaxStrings(), 156);
   translator.SetLinguaCorrente(2);
   EXPECT_EQ(translator.LinguaCorrente(), 2);
-  const auto library = qylpe::PeFile::FromFile(QFile::encodeName(kLibraries + "/Three.dll").toStdString());
+  const auto library = qyl::PeFile::FromFile(QFile::encodeName(kLibraries + "/Three.dll").toStdString());
   EXPECT_EQ(translator.GetString(3), QString::fromStdU16String(*library.LoadString(315)));
   EXPECT_EQ(translator.GetString(3), "two three");
   EXPECT_EQ(translator.GetFirstString(2), "Two");
@@ -128,8 +128,8 @@ bool WriteFile(const QString& path, const std::vector<uint8_t>& bytes) {
 TEST_F(TranslatorTest, UnreadableLibrariesAreNotUsed) {
   QTemporaryDir folder;
   const QString damaged = folder.filePath("Damaged.dll");
-  for (const auto& bytes : {qylpe::testing::damaged::SharedSubtree(), qylpe::testing::damaged::OverlappingNames(),
-                            qylpe::testing::damaged::RepeatedExportName()}) {
+  for (const auto& bytes : {qyl::testing::damaged::SharedSubtree(), qyl::testing::damaged::OverlappingNames(),
+                            qyl::testing::damaged::RepeatedExportName()}) {
     ASSERT_TRUE(WriteFile(damaged, bytes));
     EXPECT_FALSE(Load(damaged));
     EXPECT_FALSE(translator.LastError().isEmpty());
@@ -150,12 +150,12 @@ TEST_F(TranslatorTest, UnreadableLibrariesAreNotUsed) {
 TEST_F(TranslatorTest, SetStringRefusesADamagedLibrary) {
   QTemporaryDir folder;
   const QString path = folder.filePath("Damaged.dll");
-  const std::vector<uint8_t> bytes = qylpe::testing::damaged::HeadersPastTheEnd();
+  const std::vector<uint8_t> bytes = qyl::testing::damaged::HeadersPastTheEnd();
   ASSERT_TRUE(WriteFile(path, bytes));
   ASSERT_TRUE(Load(path));
   EXPECT_FALSE(translator.SetString(0, "x", 0));
   EXPECT_FALSE(translator.LastError().isEmpty());
-  EXPECT_EQ(qylpe::testing::ReadAll(path.toStdString()), bytes);
+  EXPECT_EQ(qyl::testing::ReadAll(path.toStdString()), bytes);
 }
 
 TEST_F(TranslatorTest, LoadingKeepsTheLanguageInRangeAndRenamingReloads) {
@@ -190,7 +190,7 @@ TEST_F(TranslatorTest, SetStringRewritesOneTextOfTheLibrary) {
 
   // The block keeps the whole long text: rewriting a neighbour does not cut it.
   ASSERT_TRUE(translator.SetString(1003, "x", 1));
-  const auto file = qylpe::PeFile::FromFile(QFile::encodeName(path).toStdString());
+  const auto file = qyl::PeFile::FromFile(QFile::encodeName(path).toStdString());
   EXPECT_EQ(file.LoadString(translator.MaxStrings() + 1002)->size(), 300u);
 
   EXPECT_FALSE(translator.SetString(translator.MaxStrings(), "x", 0));

@@ -1,9 +1,9 @@
-#include "FormsFixture.h"
-#include "TColor.h"
+#include "tests/forms/common/FormsFixture.h"
+#include "forms/common/TColor.h"
 
 namespace {
 
-using namespace qylforms;
+using namespace qyl::forms;
 
 using ColorTest = FormsTest;  // palettes need the application
 

@@ -1,5 +1,5 @@
-#include "FormsFixture.h"
-#include "Tag.h"
+#include "tests/forms/common/FormsFixture.h"
+#include "forms/common/Tag.h"
 #include "ui_SamplePage.h"
 
 namespace {
@@ -21,10 +21,10 @@ TEST_F(FormsTest, FormFileBuildsTheToolkitsControls) {
   EXPECT_EQ(grid->FixedRows(), 1);
   EXPECT_EQ(grid->FixedCols(), 0);
   EXPECT_EQ(grid->FixedColor(), QColor(0, 128, 128));
-  EXPECT_EQ(qylforms::Tag(grid), 6);
+  EXPECT_EQ(qyl::forms::Tag(grid), 6);
   EXPECT_TRUE(grid->SelectCell(0, 1));
 
-  EXPECT_EQ(qylforms::Tag(window.findChild<QAction*>("ActionSample")), 1008);
+  EXPECT_EQ(qyl::forms::Tag(window.findChild<QAction*>("ActionSample")), 1008);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "DateTimeFormat.h"
-#include "FormsFixture.h"
-#include "NumberFormat.h"
+#include "forms/common/DateTimeFormat.h"
+#include "tests/forms/common/FormsFixture.h"
+#include "forms/common/NumberFormat.h"
 
 namespace {
 
-using namespace qylforms;
+using namespace qyl::forms;
 
 const QLocale kBritish(QLocale::English, QLocale::UnitedKingdom);
 const QLocale kItalian(QLocale::Italian, QLocale::Italy);

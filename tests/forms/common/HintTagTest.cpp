@@ -1,12 +1,12 @@
 #include <QAction>
 
-#include "FormsFixture.h"
-#include "Hint.h"
-#include "Tag.h"
+#include "tests/forms/common/FormsFixture.h"
+#include "forms/common/Hint.h"
+#include "forms/common/Tag.h"
 
 namespace {
 
-using namespace qylforms;
+using namespace qyl::forms;
 
 TEST_F(FormsTest, HintSplitsIntoToolTipAndStatusTip) {
   struct Case {

@@ -1,8 +1,8 @@
 #include <QKeyEvent>
 #include <QTabBar>
 
-#include "FormsFixture.h"
-#include "TPageControl.h"
+#include "tests/forms/common/FormsFixture.h"
+#include "forms/common/TPageControl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <QSignalBlocker>
 #include <QSignalSpy>
 
-#include "FormsFixture.h"
-#include "TStringGrid.h"
+#include "tests/forms/common/FormsFixture.h"
+#include "forms/common/TStringGrid.h"
 
 void PrintTo(const TGridRect& r, std::ostream* out) {
   *out << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}";

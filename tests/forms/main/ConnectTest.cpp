@@ -1,5 +1,5 @@
 // Connecting and disconnecting from the window against the simulated controller system.
-#include "SimWindowFixture.h"
+#include "tests/forms/main/SimWindowFixture.h"
 
 namespace {
 constexpr int kHandBack = 12;  // the system command that gives the bus back to the main unit
@@ -15,7 +15,7 @@ TEST_F(SimWindowTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnecti
                              "ActionTemperatura", "ActionGrafico", "ActionVisualizzazione", "ActionInfoSistema"})
     EXPECT_TRUE(Enabled(action)) << action;
   EXPECT_FALSE(Enabled("ActionAggiornaOnLine"));
-  EXPECT_EQ(window->Members().FStatusColor, qylforms::clLime);
+  EXPECT_EQ(window->Members().FStatusColor, qyl::forms::clLime);
   EXPECT_EQ(Panel(1), Text(42));
   EXPECT_EQ(Panel(3), Text(44) + ": 3.12");
   EXPECT_EQ(window->Members().FCurvePoints, 24) << "the columns of CurveRiferimenti";
@@ -37,7 +37,7 @@ TEST_F(SimWindowTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnecti
   EXPECT_FALSE(module->IsConnected());
   EXPECT_EQ(window->Members().FSaveState, 3) << "a waiting save is cancelled";
   bool handedBack = false;
-  for (const qylsim::SimRequest& request : engine->RequestLog()) handedBack |= request.subCode == kHandBack;
+  for (const qyl::sim::SimRequest& request : engine->RequestLog()) handedBack |= request.subCode == kHandBack;
   EXPECT_TRUE(handedBack);
   EXPECT_TRUE(Enabled("ActionConnetti"));
   for (const char* action : {"ActionDisconnetti", "ActionPotenza", "ActionTemperatura", "ActionCarica", "ActionGrafico"})
@@ -47,7 +47,7 @@ TEST_F(SimWindowTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnecti
   EXPECT_EQ(Panel(1), Text(43));
   EXPECT_TRUE(Panel(3).isEmpty());
   EXPECT_TRUE(window->Members().FCurveBuffer[0].empty());
-  EXPECT_EQ(window->Members().FStatusColor, qylforms::clRed);
+  EXPECT_EQ(window->Members().FStatusColor, qyl::forms::clRed);
   EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabDisconnesso);
 
   window->DisconnectSystem();  // twice in a row frees nothing twice

@@ -3,9 +3,9 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "MainWindowFixture.h"
-#include "TFileDialog.h"
-#include "TStatusBar.h"
+#include "tests/forms/main/MainWindowFixture.h"
+#include "forms/common/TFileDialog.h"
+#include "forms/main/TStatusBar.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "DataModuleLink.h"
-#include "TFormMainKiv.h"
-#include "TNauriDataModule.h"
-#include "TQylRegistryData.h"
-#include "TTranslator.h"
+#include "forms/main/DataModuleLink.h"
+#include "forms/main/TFormMainKiv.h"
+#include "datamodule/TNauriDataModule.h"
+#include "settings/TQylRegistryData.h"
+#include "translator/TTranslator.h"
 #include "clock/FakeClock.h"
 #include "prompt/ScriptedPrompt.h"
 #include "ui_TFormMain.h"

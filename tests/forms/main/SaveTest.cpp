@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "SimWindowFixture.h"
-#include "TFileDialog.h"
+#include "tests/forms/main/SimWindowFixture.h"
+#include "forms/common/TFileDialog.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "MainWindowFixture.h"
-#include "PageTable.h"
-#include "ScreenScale.h"
-#include "TFileDialog.h"
-#include "TFormSplash.h"
-#include "TImageList.h"
-#include "TPageControl.h"
-#include "TStatusBar.h"
-#include "Tag.h"
+#include "tests/forms/main/MainWindowFixture.h"
+#include "forms/main/PageTable.h"
+#include "forms/main/ScreenScale.h"
+#include "forms/common/TFileDialog.h"
+#include "forms/main/TFormSplash.h"
+#include "forms/common/TImageList.h"
+#include "forms/common/TPageControl.h"
+#include "forms/main/TStatusBar.h"
+#include "forms/common/Tag.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ TEST_F(MainWindowTest, EveryNamedObjectIsThereWithItsType) {
 TEST_F(MainWindowTest, ActionsCarryTheirPageIdsShortcutsAndDesignedState) {
   Create();
   for (const TPageRow& row : PageTable())
-    EXPECT_EQ(qylforms::Tag(Find(row.action)), row.pageId) << row.action;
-  EXPECT_EQ(qylforms::Tag(Find("ActionLuci")), 0);
+    EXPECT_EQ(qyl::forms::Tag(Find(row.action)), row.pageId) << row.action;
+  EXPECT_EQ(qyl::forms::Tag(Find("ActionLuci")), 0);
   EXPECT_EQ(Find<QAction>("ActionConnetti")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
   EXPECT_EQ(Find<QAction>("ActionDisconnetti")->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
   EXPECT_EQ(Find<QAction>("ActionEsci")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, StartsOnTheBlankPageWithHiddenTabs) {
                               Form().PageGridDispositivi})
     for (int i = 0; i < pages->count(); ++i) EXPECT_FALSE(pages->TabVisible(pages->widget(i))) << pages->objectName().toStdString();
   EXPECT_TRUE(Form().PageControlEthernet->TabVisible(Form().TabSNTP));
-  EXPECT_EQ(window->Members().FStatusColor, qylforms::clRed);
+  EXPECT_EQ(window->Members().FStatusColor, qyl::forms::clRed);
   EXPECT_EQ(window->Members().FSensorProgramRow, -1);
   EXPECT_EQ(window->Members().FAxisState[1].SensorType, 255);
   for (const char* folder : {"Configurations", "Firmware", "Photo gallery"})
@@ -297,5 +297,5 @@ TEST_F(MainWindowTest, FileDialogsGoThroughThePromptService) {
   EXPECT_EQ(request.filter, "Pictures (*.bmp *.jpg);;All (*)");
   EXPECT_TRUE(request.folder.endsWith("/Photo gallery"));
   EXPECT_EQ(prompt.FileDialogs()[1].fileName, "/tmp/a.jpg");
-  EXPECT_EQ(qylforms::QtFileFilter("Text|*.txt|dangling"), "Text (*.txt)");
+  EXPECT_EQ(qyl::forms::QtFileFilter("Text|*.txt|dangling"), "Text (*.txt)");
 }

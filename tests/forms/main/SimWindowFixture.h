@@ -4,21 +4,21 @@
 
 #include <cstdlib>
 
-#include "MainWindowFixture.h"
-#include "SimEngine.h"
-#include "SimProfile.h"
-#include "SimPty.h"
-#include "TStatusBar.h"
+#include "tests/forms/main/MainWindowFixture.h"
+#include "sim/SimEngine.h"
+#include "sim/SimProfile.h"
+#include "sim/SimPty.h"
+#include "forms/main/TStatusBar.h"
 #include "connection/TQylMsConnection.h"
 
 class SimWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    qylsim::ProfileResult profile = qylsim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+    qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
     ASSERT_TRUE(profile.ok) << profile.error;
     profile.installation.master.expectGuestEcho = true;
-    engine = std::make_unique<qylsim::SimEngine>(profile.installation);
-    pty = std::make_unique<qylsim::SimPty>(*engine);
+    engine = std::make_unique<qyl::sim::SimEngine>(profile.installation);
+    pty = std::make_unique<qyl::sim::SimPty>(*engine);
     setenv("QYLMSBUS_PORTS", pty->SlavePath().c_str(), 1);
     CreateUsable();
   }
@@ -44,6 +44,6 @@ class SimWindowTest : public MainWindowTest {
   QString Panel(int index) const { return Form().StatusBar->Panels()[index].Text; }
   bool Enabled(const char* action) const { return Find<QAction>(action)->isEnabled(); }
 
-  std::unique_ptr<qylsim::SimEngine> engine;
-  std::unique_ptr<qylsim::SimPty> pty;
+  std::unique_ptr<qyl::sim::SimEngine> engine;
+  std::unique_ptr<qyl::sim::SimPty> pty;
 };

@@ -2,9 +2,9 @@
 #include <QImage>
 #include <QToolButton>
 
-#include "SimWindowFixture.h"
-#include "StatusIcons.h"
-#include "TImageList.h"
+#include "tests/forms/main/SimWindowFixture.h"
+#include "forms/main/StatusIcons.h"
+#include "forms/common/TImageList.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // hold, and code pages the system does not know.
 #include <gtest/gtest.h>
 
-#include "CodePage.h"
+#include "codepage/CodePage.h"
 
 namespace {
 
-using namespace qyltext;
+using namespace qyl;
 
 TEST(CodePage, Windows1252BothWays) {
   // The bytes 0x80..0x9F are where 1252 differs from Latin-1: the euro sign and the quotes.

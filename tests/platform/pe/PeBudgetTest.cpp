@@ -7,11 +7,11 @@
 
 #include <functional>
 
-#include "AllocationCounter.h"
-#include "PeFile.h"
-#include "PeFixtures.h"
+#include "tests/support/AllocationCounter.h"
+#include "pe/PeFile.h"
+#include "tests/platform/pe/PeFixtures.h"
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -96,4 +96,4 @@ TEST(PeWriter, OutputIsAtMostTheInputPlusTheNewSection) {
 }
 
 }  // namespace
-}  // namespace qylpe
+}  // namespace qyl

@@ -5,10 +5,10 @@
 #include <functional>
 #include <random>
 
-#include "PeFile.h"
-#include "PeFixtures.h"
+#include "pe/PeFile.h"
+#include "tests/platform/pe/PeFixtures.h"
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -134,4 +134,4 @@ TEST(PeDamage, TruncationsAndByteFlipsNeverCrash) {
 }
 
 }  // namespace
-}  // namespace qylpe
+}  // namespace qyl

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "PeResourceWriter.h"
-#include "PeStringTable.h"
+#include "pe/PeResourceWriter.h"
+#include "pe/PeStringTable.h"
 
-namespace qylpe::testing {
+namespace qyl::testing {
 
 inline void Put(std::vector<uint8_t>& b, size_t at, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -194,4 +194,4 @@ inline std::vector<uint8_t> ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace qylpe::testing
+}  // namespace qyl::testing

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "PeFile.h"
-#include "PeFixtures.h"
+#include "pe/PeFile.h"
+#include "tests/platform/pe/PeFixtures.h"
 
-namespace qylpe {
+namespace qyl {
 namespace {
 
 using testing::ImageWithResources;
@@ -116,4 +116,4 @@ TEST(PeWriter, ReplacingResourcesKeepsTheRestOfTheLibrary) {
 }
 
 }  // namespace
-}  // namespace qylpe
+}  // namespace qyl

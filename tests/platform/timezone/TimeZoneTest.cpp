@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TzSetting.h"
+#include "tests/platform/timezone/TzSetting.h"
 #include "timezone/PosixTimeZone.h"
 
 namespace qyl {

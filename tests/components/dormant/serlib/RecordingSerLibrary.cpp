@@ -1,5 +1,5 @@
 // The exports of the recording serial library; the version is given by the build.
-#include "RecordingSerLibrary.h"
+#include "tests/components/dormant/serlib/RecordingSerLibrary.h"
 
 #define SER_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TSerInterface.h"
+#include "dormant/items/TSerInterface.h"
 
 class TRecordingSerLibrary final : public TSerInterface {
  public:
@@ -96,7 +96,7 @@ class TRecordingSerLibrary final : public TSerInterface {
   }
   // The values of a whole item or row: as many as an array key's columns, at least one.
   static size_t ValueCount(uint32_t id) {
-    return (id & serkey::kArray) ? static_cast<size_t>(std::max(1, serkey::Columns(id))) : 1;
+    return (id & qyl::serkey::kArray) ? static_cast<size_t>(std::max(1, qyl::serkey::Columns(id))) : 1;
   }
   static std::vector<int32_t> Values(uint32_t id, const int32_t* values) {
     return std::vector<int32_t>(values, values + ValueCount(id));

@@ -1,10 +1,10 @@
 // The stand-in's object over the bus library's core.
-#include "SerialStandIn.h"
+#include "tests/components/dormant/serlib/SerialStandIn.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class StandIn final : public TSerStandIn {
     });
   }
   bool ReadElement(uint32_t id, int32_t* out, int32_t index) override {
-    if (id & serkey::kArray)
+    if (id & qyl::serkey::kArray)
       return Read(id, out, Count(id), [&](uint8_t* bytes, int32_t size) {
         return bus_.GetMatrixRow(Index(id), bytes, size, static_cast<uint8_t>(index));
       });
@@ -66,7 +66,7 @@ class StandIn final : public TSerStandIn {
   bool WriteData(uint32_t id, const int32_t* values) override {
     const int count = Count(id);
     return Write(id, values, count, [&](const uint8_t* bytes, uint32_t size) {
-      if (id & serkey::kArray) return bus_.SetVector(Index(id), bytes, size, 0, count);
+      if (id & qyl::serkey::kArray) return bus_.SetVector(Index(id), bytes, size, 0, count);
       return bus_.SetData(Index(id), bytes, size, -1);
     });
   }
@@ -98,10 +98,10 @@ class StandIn final : public TSerStandIn {
   }
 
  private:
-  static uint32_t Index(uint32_t id) { return id & serkey::kSerialCode; }
-  static int Width(uint32_t id) { return (id & serkey::kTwoBytes) ? 2 : 1; }
+  static uint32_t Index(uint32_t id) { return id & qyl::serkey::kSerialCode; }
+  static int Width(uint32_t id) { return (id & qyl::serkey::kTwoBytes) ? 2 : 1; }
   static int Count(uint32_t id) {
-    return (id & serkey::kArray) ? std::max(1, serkey::Columns(id)) : 1;
+    return (id & qyl::serkey::kArray) ? std::max(1, qyl::serkey::Columns(id)) : 1;
   }
   bool BigEndian() { return bus_.GetCurrentDevice()->BigEndian != 0; }
 
@@ -139,7 +139,7 @@ class StandIn final : public TSerStandIn {
     for (int i = 0; i < count; ++i) {
       const uint8_t* b = &bytes[static_cast<size_t>(i * width)];
       int32_t value = width == 1 ? b[0] : big ? (b[0] << 8 | b[1]) : (b[1] << 8 | b[0]);
-      if (id & serkey::kSigned) value = width == 1 ? static_cast<int8_t>(value) : static_cast<int16_t>(value);
+      if (id & qyl::serkey::kSigned) value = width == 1 ? static_cast<int8_t>(value) : static_cast<int16_t>(value);
       out[i] = value;
     }
     return true;

@@ -13,7 +13,7 @@
 // incomplete answer, 0x2 refused (answers 147 and 215), 0x8 not on the bus.
 #pragma once
 
-#include "TSerInterface.h"
+#include "dormant/items/TSerInterface.h"
 
 namespace serflag {
 constexpr int32_t kNoAnswer = 0x1;

@@ -1,5 +1,5 @@
 // The stand-in's three exports: libSerQylDL.so 5.0.
-#include "SerialStandIn.h"
+#include "tests/components/dormant/serlib/SerialStandIn.h"
 
 #define SER_EXPORT extern "C" __attribute__((visibility("default")))
 

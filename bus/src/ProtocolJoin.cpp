@@ -1,9 +1,9 @@
 // Joining and leaving the bus, the device list, reconnecting and the port search that connects.
 #include <algorithm>
 
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-using namespace qylwire;
+using namespace qyl::wire;
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstring>
 
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-using namespace qylwire;
+using namespace qyl::wire;
 
 bool TQylMSBusProtocol::SendRequest(uint8_t address, const TPayload& payload) {
   // A payload too long for the length byte still gives a length BeginRequest refuses.

@@ -1,5 +1,5 @@
 // Construction, destruction and the settings of the protocol layer.
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ void TQylMSBusProtocol::SetAnswerDelay(uint32_t ms) {
 uint32_t TQylMSBusProtocol::GetAnswerDelay() { return AnswerDelay; }
 
 void TQylMSBusProtocol::SetMaxSlaveAddress(uint32_t address) {
-  if (address <= qylwire::kMaxDeviceAddress && address >= MinSlaveAddress) MaxSlaveAddress = address;
+  if (address <= qyl::wire::kMaxDeviceAddress && address >= MinSlaveAddress) MaxSlaveAddress = address;
 }
 uint32_t TQylMSBusProtocol::GetMaxSlaveAddress() { return MaxSlaveAddress; }
 
 void TQylMSBusProtocol::SetMinSlaveAddress(uint32_t address) {
-  if (address <= qylwire::kMaxDeviceAddress && address <= MaxSlaveAddress) MinSlaveAddress = address;
+  if (address <= qyl::wire::kMaxDeviceAddress && address <= MaxSlaveAddress) MinSlaveAddress = address;
 }
 uint32_t TQylMSBusProtocol::GetMinSlaveAddress() { return MinSlaveAddress; }
 

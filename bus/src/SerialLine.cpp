@@ -1,4 +1,4 @@
-#include "SerialLine.h"
+#include "bus/src/SerialLine.h"
 
 #include <asm/termbits.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "BusClock.h"
+#include "bus/src/BusClock.h"
 
-namespace qylbus {
+namespace qyl::bus {
 namespace {
 
 // A write that moves nothing for this long counts as stalled.
@@ -152,4 +152,4 @@ bool TSerialLine::SetBreak(bool on) {
   return Fd >= 0 && ::ioctl(Fd, on ? TIOCSBRK : TIOCCBRK) == 0;
 }
 
-}  // namespace qylbus
+}  // namespace qyl::bus

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qylbus {
+namespace qyl::bus {
 
 // Device path of port number n (1-based): entry n of the colon-separated list in the environment
 // variable QYLMSBUS_PORTS when it is set; otherwise entry n of the existing /dev/ttyUSB*, then
@@ -15,4 +15,4 @@ std::string PortPathForNumber(uint32_t number);
 // else the path of the port number.
 std::string PortPathFor(const std::string& name, uint32_t number);
 
-}  // namespace qylbus
+}  // namespace qyl::bus

@@ -1,10 +1,10 @@
-#include "QylMSBusPhysical.h"
+#include "bus/src/QylMSBusPhysical.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "PortNames.h"
+#include "bus/src/PortNames.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void TQylMSBusPhysical::SetErrorCode(TMsBusErrorCode code) {
 
 bool TQylMSBusPhysical::OpenPort() {
   if (IsPortOpen()) return true;
-  const std::string path = qylbus::PortPathFor(PortName, Port);
+  const std::string path = qyl::bus::PortPathFor(PortName, Port);
   ClearLastError();
   if (path.empty() || !PortHandle.Open(path)) {
     SetErrorCode(bePortOpenFailed);
@@ -215,8 +215,8 @@ bool TQylMSBusPhysical::Break() {
 }
 
 bool TQylMSBusPhysical::ProbePortNumber(uint32_t number) {
-  const std::string path = qylbus::PortPathForNumber(number);
-  qylbus::TSerialLine probe;
+  const std::string path = qyl::bus::PortPathForNumber(number);
+  qyl::bus::TSerialLine probe;
   return !path.empty() && probe.Open(path);
 }
 

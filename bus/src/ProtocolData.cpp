@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-using namespace qylwire;
+using namespace qyl::wire;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Firmware upgrade through the device's boot loader, and the boot mode of the line.
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-using namespace qylwire;
-using qylbus::TFirmwareRecord;
-using qylbus::TFirmwareSource;
-using qylbus::TFirmwareTextCheck;
+using namespace qyl::wire;
+using qyl::bus::TFirmwareRecord;
+using qyl::bus::TFirmwareSource;
+using qyl::bus::TFirmwareTextCheck;
 
 namespace {
 

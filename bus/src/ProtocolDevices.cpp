@@ -1,8 +1,8 @@
 // The device records: the list, the current device, polling, identifying, resynchronising and
 // enumerating single devices, and their device information.
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-using namespace qylwire;
+using namespace qyl::wire;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace qylwire {
+namespace qyl::wire {
 
 // Line bytes.
 inline constexpr uint8_t kStartByte = 0xF0;   // starts every request frame
@@ -136,4 +136,4 @@ constexpr size_t EscapeByte(uint8_t byte, uint8_t* out) {
   return 1;
 }
 
-}  // namespace qylwire
+}  // namespace qyl::wire

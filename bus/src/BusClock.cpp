@@ -1,9 +1,9 @@
-#include "BusClock.h"
+#include "bus/src/BusClock.h"
 
 #include <chrono>
 #include <thread>
 
-namespace qylbus {
+namespace qyl::bus {
 
 uint64_t SteadyNowMs() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
@@ -21,4 +21,4 @@ TBusClock& DefaultBusClock() {
   return clock;
 }
 
-}  // namespace qylbus
+}  // namespace qyl::bus

@@ -1,4 +1,4 @@
-#include "PortNames.h"
+#include "bus/src/PortNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-namespace qylbus {
+namespace qyl::bus {
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,4 +94,4 @@ std::string PortPathFor(const std::string& name, uint32_t number) {
   return name;
 }
 
-}  // namespace qylbus
+}  // namespace qyl::bus

@@ -1,7 +1,7 @@
 // Frame building, the line form of frames (scrambling, escaping) and byte-wise reception.
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-using namespace qylwire;
+using namespace qyl::wire;
 
 uint8_t TQylMSBusProtocol::CurrentKey() const { return Current ? Current->SessionKey : Host.SessionKey; }
 

@@ -1,4 +1,4 @@
-#include "FirmwareText.h"
+#include "bus/src/FirmwareText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "QylBusWire.h"
+#include "bus/QylBusWire.h"
 
-namespace qylbus {
+namespace qyl::bus {
 namespace {
 
 constexpr size_t kRecognisedPrefix = 8;
@@ -32,9 +32,9 @@ int HexValue(char c) {
 uint8_t RecordSubCode(std::string_view line) {
   if (line.empty()) return 0;
   switch (line.front()) {
-    case ':': return qylwire::kSysBootRecordColon;
-    case '>': return qylwire::kSysBootRecordGt;
-    case '@': return qylwire::kSysBootRecordAt;
+    case ':': return qyl::wire::kSysBootRecordColon;
+    case '>': return qyl::wire::kSysBootRecordGt;
+    case '@': return qyl::wire::kSysBootRecordAt;
     default: return 0;
   }
 }
@@ -127,4 +127,4 @@ bool TFirmwareSource::NextRecord(TFirmwareRecord& record) {
   return false;
 }
 
-}  // namespace qylbus
+}  // namespace qyl::bus

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "FirmwareText.h"
-#include "QylBusWire.h"
-#include "QylMSBusPhysical.h"
+#include "bus/src/FirmwareText.h"
+#include "bus/QylBusWire.h"
+#include "bus/src/QylMSBusPhysical.h"
 
 enum TBusState : uint8_t { bsIdle = 0, bsAddressed = 1, bsSessionOpen = 2, bsBusHeld = 3 };
 
@@ -95,7 +95,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
 
   // Line bytes of the longest frame with every byte escaped. One read of a frame takes at most
   // two of them, whatever the line sends.
-  static constexpr int32_t kFrameLineBytes = 2 * static_cast<int32_t>(qylwire::kRequestFrameCapacity);
+  static constexpr int32_t kFrameLineBytes = 2 * static_cast<int32_t>(qyl::wire::kRequestFrameCapacity);
   static constexpr int32_t kFrameReadLimit = 2 * kFrameLineBytes;
 
   // What one read of a frame may still take: bytes, and time until its deadline.
@@ -163,8 +163,8 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool SendSystemCommand(uint8_t subCode, const TPayload& data);
 
   // Firmware upgrade (ProtocolFirmware.cpp).
-  int32_t RunUpgrade(qylbus::TFirmwareSource& source, bool opened, bool resyncAfter, TCallBack callBack);
-  int32_t TransferFirmware(qylbus::TFirmwareSource& source, const TCallBack& callBack);
+  int32_t RunUpgrade(qyl::bus::TFirmwareSource& source, bool opened, bool resyncAfter, TCallBack callBack);
+  int32_t TransferFirmware(qyl::bus::TFirmwareSource& source, const TCallBack& callBack);
   int32_t LeaveBootModeWith(int32_t result);
 
   TBusState State = bsIdle;
@@ -174,10 +174,10 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   TDeviceProperties Host{};
   TDeviceProperties* Current = &Host;
 
-  uint8_t TxFrame[qylwire::kRequestFrameCapacity] = {};
+  uint8_t TxFrame[qyl::wire::kRequestFrameCapacity] = {};
   int32_t TxLength = 0;
   bool TxOverflow = false;  // the request did not fit a frame
-  uint8_t RxFrame[qylwire::kAnswerFrameCapacity] = {};  // also the master's frames to a guest
+  uint8_t RxFrame[qyl::wire::kAnswerFrameCapacity] = {};  // also the master's frames to a guest
   int32_t RxLength = 0;
   TReadBound GuestBound;  // of the master's frame in hand
   uint8_t RunningSum = 0;  // of the frame being built

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qylbus {
+namespace qyl::bus {
 
 inline constexpr std::string_view kFirmwareTextMarker =
     ">454E435259505445445F4543555F46494C4520562E30322E3030";
@@ -52,4 +52,4 @@ class TFirmwareSource {
   size_t Start = 0;
 };
 
-}  // namespace qylbus
+}  // namespace qyl::bus

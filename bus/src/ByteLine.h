@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace qylbus {
+namespace qyl::bus {
 
 class TByteLine {
  public:
@@ -20,4 +20,4 @@ class TByteLine {
   virtual void DiscardInput() = 0;
 };
 
-}  // namespace qylbus
+}  // namespace qyl::bus

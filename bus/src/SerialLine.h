@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ByteLine.h"
+#include "bus/src/ByteLine.h"
 
-namespace qylbus {
+namespace qyl::bus {
 
 // Highest speed assumed for a port whose driver does not tell its base rate (USB adapters,
 // pseudo-terminals): 4 Mbaud, the top rate of common USB serial bridges.
@@ -45,4 +45,4 @@ class TSerialLine final : public TByteLine {
   int Fd = -1;
 };
 
-}  // namespace qylbus
+}  // namespace qyl::bus

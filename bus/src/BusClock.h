@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace qylbus {
+namespace qyl::bus {
 
 class TBusClock {
  public:
@@ -31,4 +31,4 @@ class TSteadyClock final : public TBusClock {
 // A process-wide steady clock, the default of every bus object.
 TBusClock& DefaultBusClock();
 
-}  // namespace qylbus
+}  // namespace qyl::bus

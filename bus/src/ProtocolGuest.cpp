@@ -1,8 +1,8 @@
 // The PC as a guest slave of a bus master: receiving the master's frames byte by byte and
 // answering the enumeration broadcast, identify, session opening, device information and grant.
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
-using namespace qylwire;
+using namespace qyl::wire;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "BusClock.h"
-#include "QylMsBus.h"
-#include "SerialLine.h"
+#include "bus/src/BusClock.h"
+#include "bus/QylMsBus.h"
+#include "bus/src/SerialLine.h"
 
 class TQylMSBusPhysical : public TQylMSBus {
  public:
@@ -19,10 +19,10 @@ class TQylMSBusPhysical : public TQylMSBus {
 
   // Every sleep and the tick counter of this object go through the clock (tests inject one);
   // reads wait on the serial line in real time.
-  void SetClock(qylbus::TBusClock& clock) { Clock = &clock; }
+  void SetClock(qyl::bus::TBusClock& clock) { Clock = &clock; }
   // Reads and writes go through the line, the serial port unless one is set here (tests and fuzz
   // targets set a line in memory). A line set here counts as the open port while it is set.
-  void SetLine(qylbus::TByteLine& line) { Line = &line; }
+  void SetLine(qyl::bus::TByteLine& line) { Line = &line; }
 
   bool IsPortOpen() override;
   bool SetPort(uint32_t number) override;
@@ -74,9 +74,9 @@ class TQylMSBusPhysical : public TQylMSBus {
   bool EchoInForce() const { return BootMode ? BootEcho : Echo; }
   uint32_t SpeedInForce() const { return BootMode ? BootBaudRate : BaudRate; }
 
-  qylbus::TBusClock* Clock = &qylbus::DefaultBusClock();
-  qylbus::TSerialLine PortHandle;
-  qylbus::TByteLine* Line = &PortHandle;
+  qyl::bus::TBusClock* Clock = &qyl::bus::DefaultBusClock();
+  qyl::bus::TSerialLine PortHandle;
+  qyl::bus::TByteLine* Line = &PortHandle;
   uint32_t Port = 1;
   uint32_t MaxPort = 10;
   uint32_t BaudRate = 9600;

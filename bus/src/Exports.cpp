@@ -1,7 +1,7 @@
 // The three functions the library exports; everything else is reached through the bus object.
 #include <new>
 
-#include "QylMSBusProtocol.h"
+#include "bus/src/QylMSBusProtocol.h"
 
 extern "C" {
 
