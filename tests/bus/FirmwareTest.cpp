@@ -71,6 +71,9 @@ qyl::sim::SimInstallation OneDevice(bool inBootLoader = false) {
 
 struct TUpgradeFixture {
   explicit TUpgradeFixture(bool inBootLoader = false) : Sim(OneDevice(inBootLoader)) {
+    // Every request here is answered and the tests count them: a simulator thread held up on a
+    // loaded machine must not turn an answer into a retry.
+    Sim.Bus.SetAnswerTimeout(5000);
     EXPECT_TRUE(Sim.ConnectSilent(kDevice, kDevice));
     Sim.Engine.ClearRequestLog();
   }
@@ -194,6 +197,9 @@ TEST(Firmware, ARetryAtABootSpeedOfItsOwnTalksToTheBootLoaderAtThatSpeed) {
 // from a file.
 TEST(Firmware, AMarkerInAnyLetterCaseIsRecognisedFromEverySource) {
   TUpgradeFixture f;
+  // Two of the sources end without a resync: the next upgrade's first request meets a device that
+  // restarted and goes unanswered, then the device is recovered. A short wait for that one.
+  f.Sim.Bus.SetAnswerTimeout(250);
   // One file per process: other test programs may run this case at the same time.
   const std::string path =
       ::testing::TempDir() + "firmware-" + std::to_string(::getpid()) + ".txt";
