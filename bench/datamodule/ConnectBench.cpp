@@ -25,6 +25,9 @@ class NoWindows final : public TDataModuleHost, public TDataModuleDialogs {
   void SetWaitText(const QString&) override {}
   void CloseWaitBox() override {}
   void SetBusyCursor(bool) override {}
+  void ShowFileSystemProgress(int, TUpdateProgressView*) override {}
+  std::unique_ptr<TLoadProgressView> OpenLoadProgress() override { return nullptr; }
+  TMappingResult RunDeviceMapping(TDeviceMappingModel&) override { return TMappingResult::Cancel; }
 };
 
 }  // namespace
