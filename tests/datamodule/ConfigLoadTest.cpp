@@ -1,0 +1,212 @@
+// Configuration files through the data module against the simulator: the custom data a save writes,
+// a load onto the same or a changed installation with the mapping of exchanged devices, and what
+// a load refuses. Nothing may reach a device before the whole file has been read.
+#include <QBuffer>
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "bus/QylBusWire.h"
+#include "cipher/FileCipher.h"
+#include "configfile/ConfigFileReader.h"
+#include "configfile/ConfigFileWriter.h"
+#include "configfile/ZlibStream.h"
+#include "data/TMsBaseData.h"
+#include "data/TQylDataList.h"
+#include "datamodule/ItemCatalogue.h"
+#include "datamodule/TDeviceMappingModel.h"
+#include "tests/datamodule/SimSystemFixture.h"
+
+namespace {
+
+using qyl::sim::Bytes;
+using qyl::sim::SimInstallation;
+using qyl::sim::SimRequest;
+
+constexpr uint16_t kNewSerial = 0x0A00;  // added to a device's serial code to exchange it
+constexpr size_t kNameRow = 24;          // bytes of a NomiDispositivi row: name, address, element
+
+bool IsWrite(const SimRequest& r) {
+  return r.command == qyl::wire::kCmdWriteData || r.command == qyl::wire::kCmdWriteBlock ||
+         r.command == qyl::wire::kCmdWriteMemory || (r.subCode == 16 && r.payload.size() > 2 && r.payload[2] == 3);
+}
+
+qyl::sim::SimItem& Item(qyl::sim::SimDevice& device, uint16_t serialCode) {
+  for (qyl::sim::SimItem& item : device.items)
+    if (item.serialCode == serialCode) return item;
+  throw std::logic_error("no such item");
+}
+
+class ConfigLoadTest : public SimSystemTest {
+ protected:
+  // Row 10 of NomiDispositivi names probe 1 of the sensor module.
+  static void NameProbeOne(SimInstallation& i, const char* name) {
+    Bytes& names = Item(Device(i, kMainUnit), 4).contents;
+    std::fill(names.begin() + 10 * kNameRow, names.begin() + 11 * kNameRow, 0);
+    std::copy(name, name + std::strlen(name), names.begin() + 10 * kNameRow);
+    names[10 * kNameRow + 22] = kSensors;
+    names[10 * kNameRow + 23] = 1;
+  }
+
+  // Connects to the default installation changed by `change` and saves its configuration.
+  void Save(const Change& change = {}) {
+    Start(change);
+    ASSERT_TRUE(module->Connect(3));
+    module->WriteMailText(0, QStringLiteral("tank@example.com"));
+    module->WriteMailText(1, QStringLiteral("a@example.com\nb@example.com"));
+    module->WriteMailText(7, QStringLiteral("s3cret"));
+    ASSERT_TRUE(qyl::configfile::SaveToFile(*module->QylDataList, path));
+  }
+
+  // Connects to another installation and loads the file; `writesBegin` is where the first device
+  // type's writes began in the request log.
+  bool LoadOnto(const Change& change) {
+    Start(change);
+    if (!module->Connect(3)) return false;
+    return Load();
+  }
+
+  bool Load() {
+    dialogs.shown.clear();
+    loadStart = engine->RequestLog().size();
+    writesBegin = std::nullopt;
+    auto progress = module->QylDataList->OnLoadProgress;
+    module->QylDataList->OnLoadProgress = [this, progress](TMsDevice* device, TLoadProgress stage) {
+      if (!writesBegin) writesBegin = engine->RequestLog().size();
+      progress(device, stage);
+    };
+    return module->LoadConfigurationFile(path);
+  }
+
+  std::vector<SimRequest> WritesSinceLoad() const {
+    std::vector<SimRequest> writes;
+    const auto log = engine->RequestLog();
+    for (size_t i = loadStart; i < log.size(); ++i)
+      if (IsWrite(log[i])) writes.push_back(log[i]);
+    return writes;
+  }
+
+  // No write reached a device while the file was read.
+  void ExpectNoWriteBeforeTheEndOfReading() const {
+    const auto log = engine->RequestLog();
+    const size_t end = writesBegin.value_or(log.size());
+    for (size_t i = loadStart; i < end; ++i) EXPECT_FALSE(IsWrite(log[i])) << "request " << i;
+  }
+
+  QDomDocument Document() const {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QBuffer packed;
+    packed.open(QIODevice::WriteOnly);
+    EXPECT_EQ(DecryptFileStream(&file, &packed), fcOk);
+    QDomDocument document;
+    document.setContent(ZlibInflate(packed.data(), 1 << 26).value_or(QByteArray()));
+    return document;
+  }
+
+  static QDomElement Instance(const QDomDocument& document, int serialCode) {
+    const QDomNodeList instances = document.elementsByTagName(QStringLiteral("IstanzaDispositivo"));
+    for (int i = 0; i < instances.size(); ++i)
+      if (instances.at(i).toElement().attribute(QStringLiteral("ID")).toInt() == serialCode)
+        return instances.at(i).toElement();
+    return {};
+  }
+
+  static QString Custom(const QDomElement& instance, const QString& child) {
+    return instance.firstChildElement(QStringLiteral("CustomData")).firstChildElement(child).text();
+  }
+
+  QTemporaryDir folder;
+  QString path = folder.filePath(QStringLiteral("system.cfg"));
+  size_t loadStart = 0;
+  std::optional<size_t> writesBegin;
+};
+
+TEST_F(ConfigLoadTest, ASaveWritesTheCustomDataOfEveryDevice) {
+  Save([](SimInstallation& i) {  // the second power unit has no row of DefinizioneCiabatte
+    Item(Device(i, kMainUnit), 10).contents = {8, 1, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                               255, 255, 255, 255, 255, 255, 255, 255};
+  });
+  const QDomDocument document = Document();
+  const QDomElement stamp = document.documentElement().firstChildElement();
+  EXPECT_EQ(stamp.tagName(), QStringLiteral("CustomData"));
+  EXPECT_EQ(stamp.attribute(QStringLiteral("Client")), QStringLiteral("4"));
+  EXPECT_EQ(stamp.attribute(QStringLiteral("Version")), QStringLiteral("2"));
+
+  const QDomElement unit = Instance(document, 0x2001);
+  EXPECT_EQ(Custom(unit, "Index"), "0");
+  EXPECT_EQ(Custom(unit, "Address"), "1");
+  EXPECT_EQ(Custom(unit, "Uscite"), "8");
+  const QDomElement name = unit.firstChildElement("CustomData").firstChildElement("Names").firstChildElement("Name");
+  EXPECT_EQ(name.text(), "Lights and filter");
+  EXPECT_EQ(name.attribute("Element"), "0");
+  EXPECT_FALSE(Instance(document, 0x2002).firstChildElement("CustomData").hasChildNodes());
+
+  EXPECT_EQ(Custom(Instance(document, 0x4001), "Pumps"), "4");
+  const QDomNodeList probes = Instance(document, 0x3001).firstChildElement("CustomData").elementsByTagName("Probe");
+  ASSERT_EQ(probes.size(), 4);
+  EXPECT_EQ(probes.at(2).firstChildElement("Type").text(), "2");
+  EXPECT_EQ(probes.at(2).firstChildElement("ProbeIndex").text(), "2");
+  EXPECT_EQ(probes.at(2).firstChildElement("Index").text(), "2");
+  EXPECT_TRUE(probes.at(2).firstChildElement("Name").text().isEmpty());
+  EXPECT_FALSE(probes.at(0).firstChildElement("Name").isNull());
+
+  const QDomElement ethernet = Instance(document, 0x7001);
+  EXPECT_EQ(Custom(ethernet, "Name"), "Network");
+  const QDomElement mail = ethernet.firstChildElement("CustomData").firstChildElement("Mail");
+  EXPECT_EQ(mail.firstChildElement("Sender").text(), "tank@example.com");
+  EXPECT_EQ(mail.firstChildElement("Recipients").text(), "a@example.com\nb@example.com");  // XML reads CR LF as LF
+  EXPECT_EQ(mail.firstChildElement("Password").text(), "s3cret");
+  EXPECT_FALSE(mail.firstChildElement("SubjPeriodic").isNull());
+  // The SMS module's string pointers were never read.
+  EXPECT_FALSE(Instance(document, 0x5001).firstChildElement("CustomData").hasChildNodes());
+}
+
+// The first power unit exchanged for one with as many outputs at another address and row; every
+// other module exchanged too. Rows and names follow the file.
+TEST_F(ConfigLoadTest, ALoadOntoAnExchangedInstallationPutsEveryDevicesDataBack) {
+  Save([](SimInstallation& i) { NameProbeOne(i, "pH"); });
+  const Bytes program = engine->ItemContents(kPowerUnit1, 4);
+  module->SetElementName(kSensors, 1, QStringLiteral("Tank pH"));
+  ASSERT_TRUE(qyl::configfile::SaveToFile(*module->QylDataList, path));
+
+  dialogs.mapping = [](TDeviceMappingModel& model) {
+    EXPECT_EQ(model.Kind(), TMappingKind::PowerUnits);
+    EXPECT_EQ(model.RowCount(), 1);
+    EXPECT_FALSE(model.ButtonOkClick());  // a row without a value
+    EXPECT_EQ(model.ListRealDevicesGetPickList(0), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(model.ListRealDevicesStringsChange(0, 1));
+    EXPECT_TRUE(model.ButtonOkClick());
+    return TMappingResult::Ok;
+  };
+  const bool loaded = LoadOnto([](SimInstallation& i) {
+    qyl::sim::SimDevice& unit = Device(i, kPowerUnit1);
+    unit.serialCode += kNewSerial;
+    unit.address = 9;
+    std::fill(Item(unit, 4).contents.begin(), Item(unit, 4).contents.end(), 255);
+    qyl::sim::SimDevice& main = Device(i, kMainUnit);
+    Item(main, 2).contents[9] = 9;                 // IdentificativiSlave names the new address
+    Item(main, 10).contents = {4, 2, 0, 8, 9, 0};  // its row is the second now
+    Item(main, 10).contents.resize(24, 255);
+    for (uint8_t address : {kSensors, kPumps, kSms, kEthernet}) Device(i, address).serialCode += kNewSerial;
+    Item(main, 4).contents[2 * kNameRow + 22] = 9;  // the row of "Heaters" names the new unit
+    NameProbeOne(i, "Probe");
+  });
+  ASSERT_TRUE(loaded);
+  ExpectNoWriteBeforeTheEndOfReading();
+  EXPECT_TRUE(dialogs.shown.contains("mapping 0"));
+  EXPECT_EQ(engine->ItemContents(9, 4), program);
+  const Bytes rows = engine->ItemContents(kMainUnit, 10);
+  EXPECT_EQ(Bytes(rows.begin(), rows.begin() + 6), (Bytes{8, 9, 0, 4, 2, 0}));
+  EXPECT_EQ(module->GetElementName(kSensors, 1), QStringLiteral("Tank pH"));
+  EXPECT_EQ(module->ReadMailText(0), QStringLiteral("tank@example.com"));
+  EXPECT_EQ(module->ReadMailText(7), QStringLiteral("s3cret"));
+  EXPECT_TRUE(dialogs.shown.contains("result 1"));  // the sensors were paired by their types
+  EXPECT_LT(dialogs.shown.indexOf("progress"), dialogs.shown.indexOf("mode 1"));
+  EXPECT_LT(dialogs.shown.indexOf("mode 1"), dialogs.shown.indexOf("progress closed"));
+  EXPECT_EQ(module->GetElementName(9, 0), QStringLiteral("Lights and filter"));
+  EXPECT_TRUE(prompt.Messages().isEmpty());
+}
+
+}  // namespace
