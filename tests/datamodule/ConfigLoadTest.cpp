@@ -105,6 +105,21 @@ class ConfigLoadTest : public SimSystemTest {
     return document;
   }
 
+  // Replaces the file with the document, enciphered as a save does.
+  void Rewrite(const QDomDocument& document) const {
+    QByteArray packed = ZlibCompress(document.toByteArray()).value_or(QByteArray());
+    QBuffer source(&packed);
+    source.open(QIODevice::ReadOnly);
+    ASSERT_EQ(SaveEncryptedFile(&source, path), fcOk);
+  }
+
+  // An installation with one power unit, the second one gone.
+  static void OnePowerUnit(SimInstallation& i) {
+    std::erase_if(i.devices, [](const qyl::sim::SimDevice& d) { return d.address == kPowerUnit2; });
+    Bytes& rows = Item(Device(i, kMainUnit), 10).contents;
+    std::fill(rows.begin() + 3, rows.end(), 255);
+  }
+
   static QDomElement Instance(const QDomDocument& document, int serialCode) {
     const QDomNodeList instances = document.elementsByTagName(QStringLiteral("IstanzaDispositivo"));
     for (int i = 0; i < instances.size(); ++i)
@@ -207,6 +222,213 @@ TEST_F(ConfigLoadTest, ALoadOntoAnExchangedInstallationPutsEveryDevicesDataBack)
   EXPECT_LT(dialogs.shown.indexOf("mode 1"), dialogs.shown.indexOf("progress closed"));
   EXPECT_EQ(module->GetElementName(9, 0), QStringLiteral("Lights and filter"));
   EXPECT_TRUE(prompt.Messages().isEmpty());
+}
+
+// ---- devices the file and the system do not match by serial code ----
+
+TEST_F(ConfigLoadTest, OneExchangedPowerUnitTakesTheFileOnlyWithAsManyOutputs) {
+  Save(OnePowerUnit);
+  const Bytes program = engine->ItemContents(kPowerUnit1, 4);
+  const auto exchanged = [](uint8_t outputs) {
+    return [outputs](SimInstallation& i) {
+      OnePowerUnit(i);
+      qyl::sim::SimDevice& unit = Device(i, kPowerUnit1);
+      unit.serialCode += kNewSerial;
+      Item(unit, 0).contents = {outputs};
+      std::fill(Item(unit, 4).contents.begin(), Item(unit, 4).contents.end(), 255);
+    };
+  };
+  ASSERT_TRUE(LoadOnto(exchanged(8)));
+  EXPECT_FALSE(dialogs.shown.contains("mapping 0"));
+  EXPECT_EQ(engine->ItemContents(kPowerUnit1, 4), program);
+
+  EXPECT_FALSE(LoadOnto(exchanged(6)));  // fails without a message
+  EXPECT_TRUE(prompt.Messages().isEmpty());
+  EXPECT_TRUE(WritesSinceLoad().empty());
+}
+
+TEST_F(ConfigLoadTest, AnExchangedPumpModuleWithOtherPumpsWarnsAndKeepsItsOwnData) {
+  Save();
+  const auto exchanged = [](uint8_t pumps) {
+    return [pumps](SimInstallation& i) {
+      qyl::sim::SimDevice& module = Device(i, kPumps);
+      module.serialCode += kNewSerial;
+      Item(module, 0).contents = {pumps};
+      Item(module, 7).contents = {1, 30, 0, 5, 0};
+    };
+  };
+  ASSERT_TRUE(LoadOnto(exchanged(4)));
+  EXPECT_EQ(engine->ItemContents(kPumps, 7), (Bytes{0, 60, 0, 10, 0}));  // the file's ConfigDosatore
+  EXPECT_TRUE(prompt.Messages().isEmpty());
+
+  ASSERT_TRUE(LoadOnto(exchanged(2)));
+  ASSERT_EQ(prompt.Messages().size(), 1);
+  EXPECT_EQ(prompt.Messages()[0].text, Text(665));
+  EXPECT_EQ(prompt.Messages()[0].caption, Text(659));
+  EXPECT_EQ(engine->ItemContents(kPumps, 7), (Bytes{1, 30, 0, 5, 0}));
+}
+
+// Both power units exchanged: each row offers only the file's units of its size not yet chosen.
+TEST_F(ConfigLoadTest, TwoExchangedPowerUnitsGoThroughTheDialog) {
+  Save();
+  const Bytes program = engine->ItemContents(kPowerUnit1, 4);
+  const Change exchanged = [](SimInstallation& i) {
+    for (uint8_t address : {kPowerUnit1, kPowerUnit2}) {
+      Device(i, address).serialCode += kNewSerial;
+      std::fill(Item(Device(i, address), 4).contents.begin(), Item(Device(i, address), 4).contents.end(), 255);
+    }
+  };
+  dialogs.mapping = [](TDeviceMappingModel& model) {
+    EXPECT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(model.PickList().size(), 3);
+    const int eight = model.GetRow(0).key == 8 ? 0 : 1;
+    EXPECT_EQ(model.ListRealDevicesGetPickList(eight).size(), 2u);  // the empty one and the unit of 8
+    EXPECT_FALSE(model.ListRealDevicesStringsChange(eight, model.ListRealDevicesGetPickList(1 - eight)[1]));
+    EXPECT_TRUE(model.ListRealDevicesStringsChange(eight, model.ListRealDevicesGetPickList(eight)[1]));
+    EXPECT_FALSE(model.ButtonOkClick());
+    EXPECT_TRUE(model.ListRealDevicesStringsChange(1 - eight, model.ListRealDevicesGetPickList(1 - eight)[1]));
+    EXPECT_TRUE(model.ButtonOkClick());
+    return TMappingResult::Ok;
+  };
+  ASSERT_TRUE(LoadOnto(exchanged));
+  EXPECT_EQ(engine->ItemContents(kPowerUnit1, 4), program);
+  ExpectNoWriteBeforeTheEndOfReading();
+
+  dialogs.mapping = [](TDeviceMappingModel&) { return TMappingResult::Cancel; };
+  EXPECT_FALSE(LoadOnto(exchanged));
+  EXPECT_TRUE(WritesSinceLoad().empty());
+}
+
+// Two probes of type 0 on the exchanged module: its type-0 probes cannot pair by type.
+TEST_F(ConfigLoadTest, ACancelledSensorDialogFailsTheLoadAndMarksTheSensorsRow) {
+  Save();
+  dialogs.mapping = [](TDeviceMappingModel& model) {
+    EXPECT_EQ(model.Kind(), TMappingKind::Sensors);
+    EXPECT_EQ(model.RowCount(), 1);  // the probe without a row of DefinizioneSensori has no line
+    return TMappingResult::Cancel;
+  };
+  EXPECT_FALSE(LoadOnto([](SimInstallation& i) {
+    Device(i, kSensors).serialCode += kNewSerial;
+    Item(Device(i, kSensors), 1).contents = {0, 0, 2, 3};
+  }));
+  EXPECT_TRUE(WritesSinceLoad().empty());
+  const qsizetype row = dialogs.shown.lastIndexOf("row 3");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(dialogs.shown.value(row + 1), "result 0");
+}
+
+TEST_F(ConfigLoadTest, AnExchangedLightDimmerFailsTheLoad) {
+  Save();
+  EXPECT_FALSE(LoadOnto([](SimInstallation& i) { Device(i, kLights).serialCode += kNewSerial; }));
+  EXPECT_TRUE(WritesSinceLoad().empty());
+}
+
+// ---- what a load refuses ----
+
+TEST_F(ConfigLoadTest, TheListStampChecksTheClientAndAsksWithoutAVersion) {
+  Start();
+  QDomDocument document;
+  QDomElement stamp = document.createElement(QStringLiteral("CustomData"));
+  struct Case {
+    const char* client;
+    bool version;
+    qyl::PromptButton answer;
+    bool abort;
+    int questions;
+  };
+  for (const Case& c : {Case{"4", true, qyl::pbNo, false, 0}, Case{"5", true, qyl::pbYes, true, 0},
+                        Case{"x", true, qyl::pbYes, true, 0}, Case{"4", false, qyl::pbYes, false, 1},
+                        Case{"4", false, qyl::pbNo, true, 1}}) {
+    qyl::ScriptedPrompt answers;
+    answers.QueueAnswer(c.answer);
+    stamp.setAttribute(QStringLiteral("Client"), QString::fromLatin1(c.client));
+    if (c.version) stamp.setAttribute(QStringLiteral("Version"), QStringLiteral("7"));
+    else stamp.removeAttribute(QStringLiteral("Version"));
+    bool abort = !c.abort;
+    module->QylDataListReadCustomListData(module->QylDataList.get(), stamp, abort);
+    EXPECT_EQ(abort, c.abort) << c.client << c.version;
+    ASSERT_EQ(answers.Questions().size(), c.questions);
+    if (c.questions) EXPECT_EQ(answers.Questions()[0].text, Text(664));
+  }
+  bool abort = true;
+  module->QylDataListReadCustomListData(module->QylDataList.get(), QDomNode(), abort);
+  EXPECT_FALSE(abort);
+}
+
+// A damaged number of the custom data fails the load before anything is written.
+TEST_F(ConfigLoadTest, DamagedNumbersFailTheLoadWithNothingWritten) {
+  Save();
+  struct Case {
+    int serialCode;
+    const char* path;  // child of CustomData, "Probe/..." for the first probe
+    const char* value;
+  };
+  for (const Case& c : {Case{0x2001, "Index", "x"}, Case{0x2001, "Index", "99"}, Case{0x2002, "Uscite", "4a"},
+                        Case{0x4001, "Pumps", ""}, Case{0x3001, "Probe/Type", "t"}, Case{0x3001, "Probe/Index", "40"},
+                        Case{0x3001, "Probe/ProbeIndex", "-"}}) {
+    Save();
+    QDomDocument document = Document();
+    QDomElement node = Instance(document, c.serialCode).firstChildElement(QStringLiteral("CustomData"));
+    for (const QString& step : QString::fromLatin1(c.path).split(QLatin1Char('/'))) node = node.firstChildElement(step);
+    ASSERT_FALSE(node.isNull()) << c.path;
+    node.firstChild().setNodeValue(QString::fromLatin1(c.value));
+    if (node.firstChild().isNull()) node.appendChild(document.createTextNode(QString::fromLatin1(c.value)));
+    Rewrite(document);
+    EXPECT_FALSE(Load()) << c.path << " = " << c.value;
+    EXPECT_TRUE(WritesSinceLoad().empty()) << c.path;
+  }
+}
+
+TEST_F(ConfigLoadTest, AnOlderFileFillsTheTablesItLacks) {
+  Save();
+  QDomDocument document = Document();
+  QDomElement main = Instance(document, 0x1001);
+  for (const char* name : {"TempoProgrammiComplessi", "UsciteProgrammiComplessi", "PompeProgrammiComplessi"})
+    for (QDomElement data = main.firstChildElement("Data"); !data.isNull(); data = data.nextSiblingElement("Data"))
+      if (data.attribute("Name") == QLatin1String(name)) {
+        main.removeChild(data);
+        break;
+      }
+  Rewrite(document);
+  engine->SetItemContents(kMainUnit, 43, Bytes(16, 0));
+  engine->SetItemContents(kMainUnit, 46, Bytes(56, 0));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(engine->ItemContents(kMainUnit, 43), Bytes(16, 0xFF));
+  Bytes pumpRows;
+  for (int row = 0; row < 8; ++row) pumpRows.insert(pumpRows.end(), {255, 255, 255, 0, 0, 255, 255});
+  EXPECT_EQ(engine->ItemContents(kMainUnit, 46), pumpRows);
+}
+
+TEST_F(ConfigLoadTest, ManualOutputStatesOfOtherDimensionsAndTheSamplingPeriods) {
+  Save([](SimInstallation& i) {
+    Item(Device(i, kMainUnit), 17).contents = {1, 2, 3, 4, 5, 6, 7, 8};
+    Item(Device(i, kMainUnit), 25).contents[0] = 5;  // the file's type 0 samples every 5 hours
+    Item(Device(i, kMainUnit), 25).contents[5] = 9;
+  });
+  ASSERT_TRUE(LoadOnto([](SimInstallation& i) {
+    qyl::sim::SimItem& manual = Item(Device(i, kMainUnit), 17);
+    manual.columns = 6;
+    manual.contents = Bytes(6, 0);
+  }));
+  EXPECT_EQ(engine->ItemContents(kMainUnit, 17), (Bytes{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(engine->ItemContents(kSensors, 5), (Bytes{5, 0, 1, 0, 1, 0, 1, 0}));
+  size_t periodWrites = 0;
+  for (const SimRequest& r : WritesSinceLoad()) periodWrites += r.device == kSensors && r.payload.size() > 1 && r.payload[1] == 5;
+  EXPECT_EQ(periodWrites, 1u);  // probes already at their type's period are not written
+}
+
+TEST_F(ConfigLoadTest, TheCompositionCountsOutputsAndSensorTypes) {
+  Save();
+  loadStart = engine->RequestLog().size();
+  EXPECT_TRUE(qyl::configfile::CheckSystemComposition(*module->QylDataList, path));
+  Start([](SimInstallation& i) { Item(Device(i, kMainUnit), 10).contents[3] = 6; });
+  ASSERT_TRUE(module->Connect(3));
+  EXPECT_FALSE(qyl::configfile::CheckSystemComposition(*module->QylDataList, path));
+  EXPECT_EQ(module->SelectedPowerUnit, 7);  // the check leaves the last row selected
+  Start([](SimInstallation& i) { Item(Device(i, kMainUnit), 11).contents[9] = 4; });
+  ASSERT_TRUE(module->Connect(3));
+  EXPECT_FALSE(qyl::configfile::CheckSystemComposition(*module->QylDataList, path));
+  EXPECT_TRUE(WritesSinceLoad().empty());
 }
 
 }  // namespace
