@@ -120,6 +120,15 @@ class ConfigLoadTest : public SimSystemTest {
     std::fill(rows.begin() + 3, rows.end(), 255);
   }
 
+  // A main unit whose DefinizioneCiabatte rows hold the address, then the outputs.
+  static void TwoByteRows(SimInstallation& i, const Bytes& rows) {
+    qyl::sim::SimItem& table = Item(Device(i, kMainUnit), 10);
+    table.fieldWidths = {1, 1};
+    table.elementSize = 2;
+    table.contents = rows;
+    table.contents.resize(16, 255);
+  }
+
   static QDomElement Instance(const QDomDocument& document, int serialCode) {
     const QDomNodeList instances = document.elementsByTagName(QStringLiteral("IstanzaDispositivo"));
     for (int i = 0; i < instances.size(); ++i)
@@ -415,6 +424,20 @@ TEST_F(ConfigLoadTest, ManualOutputStatesOfOtherDimensionsAndTheSamplingPeriods)
   size_t periodWrites = 0;
   for (const SimRequest& r : WritesSinceLoad()) periodWrites += r.device == kSensors && r.payload.size() > 1 && r.payload[1] == 5;
   EXPECT_EQ(periodWrites, 1u);  // probes already at their type's period are not written
+}
+
+TEST_F(ConfigLoadTest, TwoByteRowsOfDefinizioneCiabatteReadAndFollowTheFile) {
+  Save([](SimInstallation& i) { TwoByteRows(i, {1, 8, 2, 4}); });
+  EXPECT_EQ(module->PowerUnitAddressField, 0);
+  EXPECT_EQ(module->PowerUnitOutputsField, 1);
+  EXPECT_EQ(module->GetPowerUnitDefinition(1, 0), kPowerUnit2);
+  EXPECT_EQ(module->GetPowerUnitDefinition(1, 1), 4);
+  EXPECT_TRUE(module->HasPowerUnits());
+  EXPECT_EQ(Custom(Instance(Document(), 0x2002), "Uscite"), "4");
+
+  ASSERT_TRUE(LoadOnto([](SimInstallation& i) { TwoByteRows(i, {2, 4, 1, 8}); }));
+  const Bytes rows = engine->ItemContents(kMainUnit, 10);
+  EXPECT_EQ(Bytes(rows.begin(), rows.begin() + 4), (Bytes{1, 8, 2, 4}));  // each unit back at its file row
 }
 
 TEST_F(ConfigLoadTest, TheCompositionCountsOutputsAndSensorTypes) {

@@ -17,9 +17,13 @@
 class RecordingHost final : public TDataModuleHost {
  public:
   void DisconnectSystem() override { ++disconnects; }
-  void ShowFileSystemProgress(int percent, TUpdateProgressView*) override { fileSystemPercents.push_back(percent); }
+  void ShowFileSystemProgress(int percent, TUpdateProgressView*) override {
+    fileSystemPercents.push_back(percent);
+    if (duringProgress) duringProgress();
+  }
   int disconnects = 0;
   std::vector<int> fileSystemPercents;
+  std::function<void()> duringProgress;  // what the user does while an image is written
 };
 
 // A progress window that writes into the dialogs' record.

@@ -204,6 +204,39 @@ TEST_F(ExtMemoryTest, ErasedMemoryReadsEmptyAndThePeriodicSubjectNeedsItsItem) {
   EXPECT_TRUE(module->ReadMailText(8).isEmpty());
 }
 
+// ---- images ----
+
+TEST_F(ExtMemoryTest, AWebImageIsWrittenWithTheRefreshStoppedAndItsProgressPerByte) {
+  Connect();
+  module->SetRefreshMode(2);
+  QByteArray image(300, '\x33');
+  QBuffer stream(&image);
+  stream.open(QIODevice::ReadOnly);
+  host.fileSystemPercents.clear();
+  // Meanwhile the refresh is stopped and connecting, disconnecting and another image are refused.
+  host.duringProgress = [this, &stream] {
+    EXPECT_EQ(module->RefreshMode, 0);
+    EXPECT_FALSE(module->Connect(3));
+    module->Disconnect();
+    EXPECT_TRUE(module->IsConnected());
+    EXPECT_NE(module->WriteExtMemoryImage(&stream, nullptr, 16), 0);
+  };
+  EXPECT_EQ(module->WriteExtMemoryImage(&stream, nullptr, 16), 0);
+  host.duringProgress = nullptr;
+  ASSERT_EQ(host.fileSystemPercents.size(), 300u);
+  EXPECT_EQ(host.fileSystemPercents[149], 50);
+  EXPECT_EQ(host.fileSystemPercents.back(), 100);
+  EXPECT_EQ(module->RefreshMode, 2);
+  EXPECT_EQ(FlashPage(0, 16), Bytes(kPage, 0x33));
+  EXPECT_EQ(FlashPage(0, 17)[35], 0x33);
+  EXPECT_EQ(FlashPage(0, 17)[36], 255);
+  EXPECT_EQ(module->WriteExtMemoryImage(nullptr, nullptr, 16), 4);
+
+  module->ClearExtMemoryPages(16, 17);
+  EXPECT_EQ(FlashPage(0, 16), Bytes(kPage, 0));
+  EXPECT_EQ(FlashPage(0, 17)[0], 0x33);
+}
+
 // ---- SMS memory ----
 
 class RecordingUpdateForm final : public TUpdateProgressView {
