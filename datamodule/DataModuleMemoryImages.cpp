@@ -66,14 +66,12 @@ std::optional<bool> TNauriDataModule::ReadSmsMemoryMarker() {
 
 bool TNauriDataModule::IsSmsMemoryValid() { return ReadSmsMemoryMarker().value_or(false); }
 
+// The hourglass stays: the caller (a connection, an update) gives the cursor back when it ends.
 bool TNauriDataModule::WriteSmsMemoryMarker(bool valid) {
   dialogs_.SetBusyCursor(true);
   ModuloSMS->UpdateSelectedDevice();
   const std::array<uint8_t, 2>& marker = valid ? kValidMarker : kInvalidMarker;
-  const bool written =
-      QylMsConnection->WriteByAddress(ModuloSMS, 0, marker.data(), static_cast<int>(marker.size()), kSmsMemoryArea);
-  dialogs_.SetBusyCursor(false);
-  return written;
+  return QylMsConnection->WriteByAddress(ModuloSMS, 0, marker.data(), static_cast<int>(marker.size()), kSmsMemoryArea);
 }
 
 int TNauriDataModule::WriteSmsMemoryImage(QIODevice* stream, TUpdateProgressView* form) {
