@@ -51,7 +51,7 @@ int Word(const uint8_t* bytes, bool bigEndian) {
 }  // namespace
 
 bool TNauriDataModule::Connect(uint8_t mode) {
-  if (busy_) return false;
+  if (busy_ || fileOperation_) return false;
   dialogs_.SetBusyCursor(true);
   Disconnect();
   busy_ = true;
@@ -106,9 +106,15 @@ bool TNauriDataModule::ReadDeviceData(uint8_t mode) {
     ResetProgramOutputStates();
   }
   for (TMsDevice* device : {Sensore, ModuloEthernet, Pompa, DimmerLuce, DimmerPompe}) {
-    if (connect(device)) device->InitData();
+    if (!connect(device)) continue;
+    device->InitData();
+    if (device == ModuloEthernet) ReadMailTexts();
   }
-  if (connect(ModuloSMS)) ReadSmsModules();
+  if (connect(ModuloSMS)) {
+    // Only a marker that was read and is not the valid one is replaced.
+    if (ReadSmsMemoryMarker() == false) WriteSmsMemoryMarker(true);
+    ReadSmsModules();
+  }
 
   if (Master->Connect()) {
     if (!CheckControllerCompatibility()) {
@@ -155,6 +161,10 @@ void TNauriDataModule::ReadSmsModules() {
   }
 }
 
+void TNauriDataModule::ReadMailTexts() {
+  for (size_t field = 0; field < MailTexts.size(); ++field) MailTexts[field] = ReadMailText(static_cast<int>(field));
+}
+
 bool TNauriDataModule::EndConnect(bool result) {
   if (waitBoxShown_) dialogs_.CloseWaitBox();
   waitBoxShown_ = false;
@@ -163,7 +173,7 @@ bool TNauriDataModule::EndConnect(bool result) {
 }
 
 void TNauriDataModule::Disconnect() {
-  if (busy_) return;
+  if (busy_ || fileOperation_) return;
   busy_ = true;
   QylMsConnection->DisconnectFromBus();
   for (TMsDevice* device : {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet}) {
@@ -311,7 +321,7 @@ void TNauriDataModule::FinishAbort() {
 // chain that asked for it.
 void TNauriDataModule::RunWhenIdle(void (TNauriDataModule::*work)()) {
   QTimer::singleShot(0, this, [this, work] {
-    if (qyl::OpenPromptCount() > 0) {
+    if (qyl::OpenPromptCount() > 0 || fileOperation_) {
       QTimer::singleShot(kIdleRetryMs, this, [this, work] { RunWhenIdle(work); });
       return;
     }

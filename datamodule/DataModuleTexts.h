@@ -21,6 +21,19 @@ enum TDataModuleText : int {
   txPumpModuleLabel = 449,
   txLightDimmerLabel = 832,
   txPumpDimmerLabel = 870,
+  txLoadCaption = 64,
+  txSensorMappingCaption = 203,
+  txPowerUnitMappingCaption = 208,
+  txPowerUnitsUnmatched = 228,
+  txSensorsUnmatched = 229,
+  txEthernetCaption = 615,
+  txEthernetUnmatched = 657,
+  txPumpMappingCaption = 659,
+  txPumpsUnmatched = 663,
+  txNoCustomDataVersion = 664,
+  txPumpCountDiffers = 665,
+  txSmsUnmatched = 730,
+  txSmsCaption = 731,
 };
 
 // The caption of the program's own messages; not translated.

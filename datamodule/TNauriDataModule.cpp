@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/TExtMemoryHandler.h"
 #include "data/TItemCatalogue.h"
 #include "data/TMsDevice.h"
 #include "data/TQylDataList.h"
@@ -57,6 +58,8 @@ TNauriDataModule::TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& di
   QylDataList->SetConnection(QylMsConnection);
   BindCustomTransformations();
   CreateDevices();
+  ExtMemory = std::make_unique<TExtMemoryHandler>(*ModuloEthernet);
+  BindFileEvents();
   TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
   TimerRefresh->setInterval(kDesignedRefreshInterval);
 

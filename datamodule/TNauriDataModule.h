@@ -7,21 +7,46 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "data/DataModelTypes.h"
 #include "datamodule/DataModuleInterfaces.h"
 #include "datamodule/DataModuleTransformations.h"
 #include "datamodule/DateTime.h"
 
+class QDomNode;
+class QIODevice;
 class QTimer;
 class TDataComponent;
+class TExtMemoryHandler;
+struct TDataSonda;
 class TMsBaseData;
 class TMsDevice;
 class TQylDataList;
 class TQylMsConnection;
 class TQylRegistryData;
 class TTranslator;
+class TUpdateProgressView;
+
+namespace qyl::datamodule {
+
+// Where a mail text lies in the Ethernet module's external memory: count entries of size bytes,
+// entry i at start + i × stride. Size 0: no such field.
+struct TMailFieldLayout {
+  int start = 0;
+  int size = 0;
+  int count = 1;
+  int stride = 0;
+};
+
+}  // namespace qyl::datamodule
+
+// Base64 of the text, filled up with "=" to whole groups of four characters.
+QByteArray EncodeBase64Text(const QByteArray& text);
 
 class TNauriDataModule : public QObject {
   Q_OBJECT
@@ -50,6 +75,7 @@ class TNauriDataModule : public QObject {
   TMsDevice* BootLoaders;
   TDataModuleTransformations Transformations;
   QTimer* TimerRefresh;
+  std::unique_ptr<TExtMemoryHandler> ExtMemory;
 
   // At the end of the program: leaves the bus and forgets the main unit's languages.
   void DataModuleDestroy();
@@ -164,6 +190,70 @@ class TNauriDataModule : public QObject {
   // Writes the name, trimmed, into that row at once; nothing when no row matches.
   void SetElementName(int address, int element, const QString& name);
 
+  // ---- configuration files ----
+  // Loads a configuration file into the connected system with the progress window. False for a
+  // file that does not exist (without a window), while a connect, a disconnect, another load or a
+  // memory image write runs, and when the load failed or was cancelled; then no device was written.
+  bool LoadConfigurationFile(const QString& fileName);
+  // The progress window of a load or a save (mode 1 or 2), kept in FormCaricaDati until closed.
+  void OpenLoadProgress(uint8_t mode);
+  void CloseLoadProgress();
+  std::unique_ptr<TLoadProgressView> FormCaricaDati;
+  // Matches the DefinizioneCiabatte structure to its element size: three one-byte fields (outputs,
+  // address, spare) or two (address, outputs).
+  void AdaptPowerUnitDefinitionLayout();
+  // Probes take the sampling period of their type, but for types 5 and 7.
+  void ApplySamplingPeriods();
+
+  // The handlers of the data list's file events.
+  void QylDataListWriteCustomListData(TQylDataList* sender, const QDomNode& customNode);
+  void QylDataListReadCustomListData(TQylDataList* sender, const QDomNode& customNode, bool& abort);
+  void QylDataListLoadProgress(TMsDevice* device, TLoadProgress progress);
+  void CiabattaWriteCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void PompaWriteCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void SensoreWriteCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void ModuloEthernetWriteCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void ModuloSMSWriteCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void CiabattaReadCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void PompaReadCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void ModuloEthernetReadCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode);
+  void CiabattaBeforeReadDeviceData(TMsDevice* sender, int instance, const QDomNode& instanceNode,
+                                    TLoadOperation& operation);
+  void CiabattaCheckDeviceComposition(TMsDevice* sender, const QDomNode& node, bool& same);
+  void SensoreCheckDeviceComposition(TMsDevice* sender, const QDomNode& node, bool& same);
+  void DefinizioneCiabatteCustomUploadData(TMsBaseData* sender, TLoadOperation& operation);
+  void DefinizioneCiabatteCustomDownloadData(TMsBaseData* sender, TLoadOperation& operation);
+  void TempoProgrammiComplessiMissingFileData(TMsBaseData* data);
+  void RelazioniProgrammiComplessiMissingFileData(TMsBaseData* data);
+  void UsciteProgrammiComplessiMissingFileData(TMsBaseData* data);
+  void PompeProgrammiComplessiMissingFileData(TMsBaseData* data);
+  void UsciteManualeLoadChangedDataProperties(TMsBaseData* sender, const QDomNode& node, TLoadOperation& operation);
+  // Devices of the file that no connected device matched by serial code, and the reverse.
+  void CiabattaReadDeviceDataError(TLoadingDeviceErrorList& errors, TEventOperation& operation);
+  void PompaReadDeviceDataError(TLoadingDeviceErrorList& errors, TEventOperation& operation);
+  void SensoreReadDeviceDataError(TLoadingDeviceErrorList& errors, TEventOperation& operation);
+  void ModuloEthernetReadDeviceDataError(TLoadingDeviceErrorList& errors, TEventOperation& operation);
+  void ModuloSMSReadDeviceDataError(TLoadingDeviceErrorList& errors, TEventOperation& operation);
+
+  // ---- the Ethernet module's external memory and the SMS module's memory ----
+  qyl::datamodule::TMailFieldLayout GetMailFieldLayout(int field);
+  // Mail text 0..8 as the module holds it; empty for another number or on a failed read.
+  QString ReadMailText(int field);
+  // Writes the text (lines ending CR LF) and keeps it in MailTexts when it was written whole.
+  void WriteMailText(int field, const QString& text);
+  // Zeros from the start of firstPage up to endPage (physical pages).
+  void ClearExtMemoryPages(int firstPage, int endPage);
+  // Writes a web file-system image from the physical start page, with the refresh stopped: 0 when
+  // done, 4 without a stream, else the memory handler's error code.
+  int WriteExtMemoryImage(QIODevice* stream, TUpdateProgressView* form, int startPage);
+  // The SMS module's memory holds the valid marker.
+  bool IsSmsMemoryValid();
+  bool WriteSmsMemoryMarker(bool valid);
+  // Writes a memory image in blocks of 64 bytes, the first marked invalid: 0 when done, 4 without a
+  // stream, 6 when a block was not written.
+  int WriteSmsMemoryImage(QIODevice* stream, TUpdateProgressView* form);
+  std::array<QString, 9> MailTexts;
+
   // Connection state.
   QStringList ControllerLanguages;
   bool CommunicationAborted = false;
@@ -257,7 +347,44 @@ class TNauriDataModule : public QObject {
 
   void RunWhenIdle(void (TNauriDataModule::*work)());
 
-  bool busy_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
+  // Configuration files.
+  void BindFileEvents();
+  bool IsCustomDataSound(TMsDevice* device, const QDomNode& customNode);
+  QString FirstElementName(int address, int element);
+  void WriteElementNames(const QDomNode& parent, int address);
+  void WriteModuleCustomData(const QDomNode& customNode, int address, int row, const QString& sizeName, int size);
+  void ReadModuleCustomData(TMsBaseData* table, int addressField, int address, const QDomNode& customNode);
+  void ReadElementNames(const QDomNode& customNode, int address);
+  void SwapRows(TMsBaseData* table, int first, int second);
+  void FillMissingTable(TMsBaseData* item, std::initializer_list<std::pair<int, int>> fields);
+  // Device mapping.
+  void ReadModuleDataError(TMappingKind kind, TLoadingDeviceErrorList& errors, TEventOperation& operation);
+  int ConnectedModuleSize(TMappingKind kind, int instance);
+  void PairProbe(const TDataSonda& file, TDataSonda& connected, std::vector<TDataSonda>& connectedProbes);
+  void PairSingleModule(TLoadingDeviceErrorList& errors, TEventOperation& operation, int text, int caption);
+  void WarnDuringLoad(int text, int caption, bool keepRefresh = false);
+  TMappingResult RunMappingDialog(TDeviceMappingModel& model);
+  void MarkSensorsRow(bool ok);
+  // Memories.
+  void ReadMailTexts();
+  std::optional<bool> ReadSmsMemoryMarker();
+
+  // A configuration-file load or a memory image write runs, under the hourglass, for the lifetime
+  // of one of these; connecting, disconnecting and the deferred abort wait for it.
+  class TFileOperation {
+   public:
+    explicit TFileOperation(TNauriDataModule& module);
+    ~TFileOperation();
+    TFileOperation(const TFileOperation&) = delete;
+    TFileOperation& operator=(const TFileOperation&) = delete;
+
+   private:
+    TNauriDataModule& module_;
+  };
+  bool CanStartFileOperation() const { return !busy_ && !fileOperation_; }
+
+  bool busy_ = false;
+  bool fileOperation_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
   bool waitBoxShown_ = false;
 
   TDataModuleHost& host_;

@@ -1,6 +1,6 @@
 #include "datamodule/dialogs/TFormConnetti.h"
 
-#include <QScreen>
+#include "datamodule/dialogs/CentreOnScreen.h"
 
 #include "ui_TFormConnetti.h"
 
@@ -20,10 +20,4 @@ void TFormConnetti::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TFormConnetti::CentreOnScreen() {
-  if (const QScreen* display = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(display->availableGeometry().center());
-    move(frame.topLeft());
-  }
-}
+void TFormConnetti::CentreOnScreen() { qyl::datamodule::CentreOnScreen(*this); }

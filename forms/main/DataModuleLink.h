@@ -21,4 +21,13 @@ class TDataModuleLink final : public TDataModuleHost, public TDataModuleDialogs 
   void SetBusyCursor(bool busy) override {
     if (FormMain) FormMain->SetBusyCursor(busy);
   }
+  void ShowFileSystemProgress(int percent, TUpdateProgressView* form) override {
+    if (FormMain) FormMain->ShowFileSystemProgress(percent, form);
+  }
+  std::unique_ptr<TLoadProgressView> OpenLoadProgress() override {
+    return FormMain ? FormMain->OpenLoadProgress() : nullptr;
+  }
+  TMappingResult RunDeviceMapping(TDeviceMappingModel& model) override {
+    return FormMain ? FormMain->RunDeviceMapping(model) : TMappingResult::Cancel;
+  }
 };

@@ -82,12 +82,15 @@ class TFormMain : public QMainWindow,
 
   // TDataModuleHost
   void DisconnectSystem() override;
+  void ShowFileSystemProgress(int, TUpdateProgressView*) override {}
 
   // TDataModuleDialogs
   void ShowWaitBox(const QString& caption, const QString& text) override;
   void SetWaitText(const QString& text) override;
   void CloseWaitBox() override;
   void SetBusyCursor(bool busy) override;
+  std::unique_ptr<TLoadProgressView> OpenLoadProgress() override { return nullptr; }
+  TMappingResult RunDeviceMapping(TDeviceMappingModel&) override { return TMappingResult::Cancel; }
 
   TScreenScale Scale() const { return scale_; }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "datamodule/TNauriDataModule.h"
 #include "clock/FakeClock.h"
@@ -15,10 +17,31 @@
 class RecordingHost final : public TDataModuleHost {
  public:
   void DisconnectSystem() override { ++disconnects; }
+  void ShowFileSystemProgress(int percent, TUpdateProgressView*) override {
+    fileSystemPercents.push_back(percent);
+    if (duringProgress) duringProgress();
+  }
   int disconnects = 0;
+  std::vector<int> fileSystemPercents;
+  std::function<void()> duringProgress;  // what the user does while an image is written
 };
 
-// Keeps what the module showed, in order: "wait:caption|text", "text:...", "close", "busy", "idle".
+// A progress window that writes into the dialogs' record.
+class RecordingProgress final : public TLoadProgressView {
+ public:
+  explicit RecordingProgress(QStringList& shown) : shown_(shown) { shown_ << "progress"; }
+  ~RecordingProgress() override { shown_ << "progress closed"; }
+  void SetLoadMode(uint8_t mode) override { shown_ << QStringLiteral("mode %1").arg(mode); }
+  void SetLoadStep(uint8_t row) override { shown_ << QStringLiteral("row %1").arg(row); }
+  void SetLoadStepResult(uint8_t ok) override { shown_ << QStringLiteral("result %1").arg(ok); }
+
+ private:
+  QStringList& shown_;
+};
+
+// Keeps what the module showed, in order: "wait:caption|text", "text:...", "close", "busy", "idle",
+// the progress window's calls ("progress", "mode 1", "row 2", "result 0", "progress closed") and the
+// mapping dialogs ("mapping 0" with the kind's number), which `mapping` answers.
 class RecordingDialogs final : public TDataModuleDialogs {
  public:
   void ShowWaitBox(const QString& caption, const QString& text) override { shown << "wait:" + caption + "|" + text; }
@@ -28,7 +51,13 @@ class RecordingDialogs final : public TDataModuleDialogs {
   }
   void CloseWaitBox() override { shown << "close"; }
   void SetBusyCursor(bool busy) override { shown << (busy ? "busy" : "idle"); }
+  std::unique_ptr<TLoadProgressView> OpenLoadProgress() override { return std::make_unique<RecordingProgress>(shown); }
+  TMappingResult RunDeviceMapping(TDeviceMappingModel& model) override {
+    shown << QStringLiteral("mapping %1").arg(static_cast<int>(model.Kind()));
+    return mapping ? mapping(model) : TMappingResult::Cancel;
+  }
   QStringList shown;
+  std::function<TMappingResult(TDeviceMappingModel&)> mapping;
   std::function<void()> whileWaiting;  // what the user does while the box lets messages through
 };
 

@@ -1,0 +1,50 @@
+// The modeless window that follows a configuration file's load or save row by row: controller,
+// power units, sensors, pumps, Ethernet module, SMS module. An animation marks the running row;
+// a row's result shows a done or a failure picture, and a failure stays for the window's life.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "datamodule/LoadProgressView.h"
+
+class QLabel;
+class QMovie;
+
+namespace Ui {
+class TFormCaricaDati;
+}
+
+class TFormCaricaDati : public QDialog, public TLoadProgressView {
+  Q_OBJECT
+
+ public:
+  explicit TFormCaricaDati(QWidget* owner = nullptr);
+  ~TFormCaricaDati() override;
+
+  void SetLoadMode(uint8_t mode) override;
+  void SetLoadStep(uint8_t step) override;
+  void SetLoadStepResult(uint8_t ok) override;
+  // Shows the window and lets it handle what is pending.
+  bool PumpDialogMessages();
+
+  uint8_t FLoadStep = 0;
+  uint8_t FLoadMode = 0;
+  uint8_t FStepResult = 0;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Row {
+    QLabel* image;
+    QLabel* label;
+  };
+  void SetRowTexts(const std::array<int, 6>& texts);
+  void ResetRowColours();
+
+  std::unique_ptr<Ui::TFormCaricaDati> ui_;
+  std::array<Row, 6> rows_;
+  QMovie* animation_;
+};
