@@ -183,6 +183,7 @@ void TFormMain::ConnectActions() {
   connect(ui_->ActionEsci, &QAction::triggered, this, &TFormMain::ActionEsciExecute);
   connect(ui_->ActionConnetti, &QAction::triggered, this, &TFormMain::ActionConnettiExecute);
   connect(ui_->ActionDisconnetti, &QAction::triggered, this, &TFormMain::ActionDisconnettiExecute);
+  connect(ui_->ActionCarica, &QAction::triggered, this, &TFormMain::ActionCaricaExecute);
   connect(ui_->ActionSalva, &QAction::triggered, this, &TFormMain::ActionSalvaExecute);
   connect(ui_->ActionSalvaConNome, &QAction::triggered, this, &TFormMain::ActionSalvaConNomeExecute);
   connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
