@@ -79,6 +79,8 @@ class TFormMain : public QMainWindow,
   void MenuEsciClick();
   void ActionEsciExecute();
   void MenuAboutClick();
+  // The log page's clear button empties the log list.
+  void ButtonCancellaLogAzioniClick();
   // Moves ScrollBox2 by a 25th of its range; false when it has no visible vertical scroll bar.
   bool FormMouseWheel(int wheelDelta);
 
