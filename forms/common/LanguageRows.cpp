@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -27,6 +28,7 @@ QString Caption(const QObject* object) {
   if (const auto* menu = qobject_cast<const QMenu*>(object)) return menu->title();
   if (const auto* button = qobject_cast<const QAbstractButton*>(object)) return button->text();
   if (const auto* label = qobject_cast<const QLabel*>(object)) return label->text();
+  if (const auto* group = qobject_cast<const QGroupBox*>(object)) return group->title();
   if (const QTabWidget* pages = PageControlOf(object))
     return pages->tabText(pages->indexOf(const_cast<QWidget*>(static_cast<const QWidget*>(object))));
   return {};
@@ -41,6 +43,8 @@ void SetCaption(QObject* object, const QString& caption) {
     button->setText(caption);
   } else if (auto* label = qobject_cast<QLabel*>(object)) {
     label->setText(caption);
+  } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
+    group->setTitle(caption);
   } else if (QTabWidget* pages = PageControlOf(object)) {
     pages->setTabText(pages->indexOf(static_cast<QWidget*>(object)), caption);
   }

@@ -1,6 +1,7 @@
 // Texts of a form's objects as rows of (object name, caption text, hint text): the caption goes
-// to the object's caption (an action's or a button's text, a menu's title, a label's text, a tab
-// sheet's tab), the hint to its tool tip and status tip as "caption|hint", or alone.
+// to the object's caption (an action's or a button's text, a menu's title, a label's text, a group
+// box's title, a tab sheet's tab), the hint to its tool tip and status tip as "caption|hint", or
+// alone.
 #pragma once
 
 #include <QString>
@@ -26,7 +27,7 @@ using TextById = std::function<QString(int)>;
 // is skipped.
 void ApplyLanguageRows(QObject& root, std::span<const TLanguageRow> rows, const TextById& text);
 
-// The caption of an action, menu, button, label or tab sheet; other objects have none.
+// The caption of an action, menu, button, label, group box or tab sheet; other objects have none.
 QString Caption(const QObject* object);
 void SetCaption(QObject* object, const QString& caption);
 

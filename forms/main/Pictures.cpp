@@ -85,7 +85,7 @@ constexpr TToolPicture kToolPictures[] = {
     {"ToolButtonDisconnetti", {0xffc0392b, "\xc3\x97"}},     // multiplication sign
     {"ToolButtonVisualizza", {0xff16a085, "\xe2\x96\xa6"}},  // grid
     {"ToolButtonGrafico", {0xff8e44ad, "\xe2\x88\xbf"}},     // sine wave
-    {"ToolButton3", {0xff7f8c8d, "\xe2\x8f\xbb"}},           // power symbol
+    {"ToolButton3", {0xff7f8c8d, "\xe2\x86\x90"}},           // left arrow: away
     {"ButtonImpostazioni", {0xff34495e, "\xe2\x9a\x99"}},    // gear
     {"ButtonUP", {0xffd35400, "UP"}},
     {"ButtonTastiFunzione", {0xff2c3e50, "F"}},

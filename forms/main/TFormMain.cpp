@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
@@ -183,9 +185,11 @@ void TFormMain::ConnectActions() {
   connect(ui_->ActionEsci, &QAction::triggered, this, &TFormMain::ActionEsciExecute);
   connect(ui_->ActionConnetti, &QAction::triggered, this, &TFormMain::ActionConnettiExecute);
   connect(ui_->ActionDisconnetti, &QAction::triggered, this, &TFormMain::ActionDisconnettiExecute);
+  connect(ui_->ActionCarica, &QAction::triggered, this, &TFormMain::ActionCaricaExecute);
   connect(ui_->ActionSalva, &QAction::triggered, this, &TFormMain::ActionSalvaExecute);
   connect(ui_->ActionSalvaConNome, &QAction::triggered, this, &TFormMain::ActionSalvaConNomeExecute);
   connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
+  connect(ui_->ButtonCancellaLogAzioni, &QPushButton::clicked, this, &TFormMain::ButtonCancellaLogAzioniClick);
 }
 
 void TFormMain::FirstIdle() {
@@ -252,6 +256,8 @@ void TFormMain::ActionEsciExecute() { close(); }
 
 // The about box comes with the small dialogs.
 void TFormMain::MenuAboutClick() {}
+
+void TFormMain::ButtonCancellaLogAzioniClick() { ui_->ListBoxLogAzioni->clear(); }
 
 bool TFormMain::FormMouseWheel(int wheelDelta) {
   QScrollBar* bar = ui_->ScrollBox2->verticalScrollBar();

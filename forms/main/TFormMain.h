@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "datamodule/DataModuleInterfaces.h"
@@ -61,6 +62,13 @@ class TFormMain : public QMainWindow,
   bool ConnectSystem(int mode);
   void ActionDisconnettiExecute();
   bool ConfirmDisconnect();
+  // Opening: the file chosen in OpenDialogConf is loaded only when no device is off line and it
+  // describes the connected system.
+  void ActionCaricaExecute();
+  // The data module's load of a configuration file onto the connected system, with its progress
+  // window and the pairing of exchanged devices; false when it failed, as every load does until
+  // the data module brings its load.
+  std::function<bool(const QString& fileName)> LoadConfiguration = [](const QString&) { return false; };
   // Saving: the file is fixed when the action runs; the main timer writes it once the module
   // data are read (FSaveState 1 -> 2, or 3 when the write fails or the wait gives up).
   void ActionSalvaExecute();
@@ -71,6 +79,8 @@ class TFormMain : public QMainWindow,
   void MenuEsciClick();
   void ActionEsciExecute();
   void MenuAboutClick();
+  // The log page's clear button empties the log list.
+  void ButtonCancellaLogAzioniClick();
   // Moves ScrollBox2 by a 25th of its range; false when it has no visible vertical scroll bar.
   bool FormMouseWheel(int wheelDelta);
 
@@ -107,6 +117,9 @@ class TFormMain : public QMainWindow,
   // The hint flag of the status icon under x from the left edge of the icon panel, -1 none.
   int StatusIconUnderX(int x) const;
   void StatusBarMouseMove(int x, int y);
+  // The data module's text of a status flag, the icons' hints and the balloon's text; none until
+  // the data module's refresh brings its texts.
+  std::function<QString(int flag)> StatusFlagText = [](int) { return QString(); };
   void TimerMainTimer();
   // Removes the blink entries of a kind (TBlinkEntry::Kinds), all of them for 0.
   void ClearBlinkList(uint8_t kind);
@@ -158,6 +171,9 @@ class TFormMain : public QMainWindow,
   void BeginSave(const QString& fileName);
   void SuperviseSave();
   void BlinkStep();
+  void ShowLockedProgramBalloon(QPoint iconPosition);
+  void WatchTestMail();
+  void EndTestMail();
 
   TFormMainMembers members_;
   TScreenScale scale_;

@@ -99,10 +99,13 @@ void TFormMainKiv::BuildToolBar() {
       ToolBar1->addSeparator();
       continue;
     }
+    // The picture belongs to the action: a tool button takes icon, text and hint from its action
+    // again at every change of the action, so an icon of the button's own would not last.
+    QAction* action = findChild<QAction*>(QString::fromLatin1(row.action));
+    action->setIcon(QIcon(ImageListKiv->Picture(ToolButtonImageIndex(row.button))));
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(QString::fromLatin1(row.button));
-    button->setDefaultAction(findChild<QAction*>(QString::fromLatin1(row.action)));
-    button->setIcon(QIcon(ImageListKiv->Picture(ToolButtonImageIndex(row.button))));
+    button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setFixedSize(kButtonSize);
     ToolBar1->addWidget(button);
@@ -116,8 +119,9 @@ void TFormMainKiv::BuildToolBar() {
   ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ScrollBox1->setFixedSize(kButtonSize.width() * 4, kButtonSize.height());
+  // The logo is drawn over the tool bar's own background.
+  ScrollBox1->viewport()->setAutoFillBackground(false);
   ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
-  ImageLogo->setAttribute(Qt::WA_TranslucentBackground);
   ScrollBox1->setAlignment(Qt::AlignCenter);
   ScrollBox1->setWidget(ImageLogo);
   ToolBar1->addWidget(ScrollBox1);

@@ -1,11 +1,12 @@
-// The window's share of the language: the language menu's items, the texts of the menus, the
-// global and page actions, the text members and the file dialogs, and the closing steps.
+// The language: the language menu's items, the texts of the menus, the global and page actions,
+// the text members, the file dialogs and every page, and the closing steps.
 #include <QApplication>
 
 #include "datamodule/DataModuleTexts.h"
 #include "forms/common/LanguageRows.h"
 #include "forms/main/MainWindowTexts.h"
 #include "forms/main/PageTable.h"
+#include "forms/main/PageTexts.h"
 #include "forms/common/TFileDialog.h"
 #include "forms/main/TFormMain.h"
 #include "datamodule/TNauriDataModule.h"
@@ -95,6 +96,9 @@ void TFormMain::ApplyLanguage() {
   OpenPictureDialog->Filter = text(619) + QStringLiteral("|*.bmp;*.jpg;*.jpeg");
 
   qyl::forms::ApplyLanguageRows(*this, kPageActionRows, text);
+  qyl::forms::ApplyPageTextRows(
+      *this, qyl::forms::PageTextRows(),
+      {text, [&translator](int id, const QString& arg) { return translator.GetComposedString(id, arg); }});
 
   UpdateStatusTexts();
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);

@@ -3,7 +3,12 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "clock/Clock.h"
+#include "datamodule/ItemCatalogue.h"
+#include "data/TMsBaseData.h"
 #include "forms/common/DateTimeFormat.h"
+#include "prompt/PromptService.h"
+#include "texts/TextSource.h"
 #include "forms/main/StatusIcons.h"
 #include "forms/common/TImageList.h"
 
@@ -14,6 +19,12 @@
 #include "ui_TFormMain.h"
 
 namespace {
+
+enum StatusText { txLockedProgram = 348, txTestMailCaption = 645, txTestMailSent = 648, txTestMailFailed = 649 };
+enum TestMailStatus { tmIdle = 0, tmSent = 2, tmFailed = 3 };
+constexpr uint64_t kTestMailTimeoutMs = 30000;
+constexpr int kBalloonMs = 5000;
+constexpr int kLockedProgramFlag = 256;
 
 const TStatusBar::Panel kDesignedPanels[] = {
     {380, {}, Qt::AlignLeft, false},
@@ -50,6 +61,10 @@ void TFormMain::StatusBarDrawPanel(QPainter& painter, int panel, const QRect& re
     ClearBlinkList(TBlinkEntry::StatusIcon);
     QPoint position(rect.left() + 6, rect.top() + (rect.height() - ImageListSmall->Height()) / 2);
     for (const TStatusIcon& icon : StatusIcons(members_.FStatusFlags)) {
+      if (icon.hint == kLockedProgramFlag && members_.FStatusBalloonPending) {
+        members_.FStatusBalloonPending = false;
+        ShowLockedProgramBalloon(position);
+      }
       if (!icon.blinks) {
         DrawStatusIcon(painter, icon.image, position);
         continue;
@@ -82,12 +97,27 @@ int TFormMain::StatusIconUnderX(int x) const {
   return ::StatusIconUnderX(members_.FStatusFlags, x, ImageListSmall->Width());
 }
 
-// The controller's date over the time panel. The icons' hints are the data module's texts of
-// their flags.
+// Announces the program locked during the last refresh beside its icon, for five seconds. Shown
+// once the paint that found it is over.
+void TFormMain::ShowLockedProgramBalloon(QPoint iconPosition) {
+  TStatusBar* bar = ui_->StatusBar;
+  const QString text = QStringLiteral("<b>%1</b><br>%2").arg(qyl::Text(txLockedProgram).toHtmlEscaped(),
+                                                            StatusFlagText(kLockedProgramFlag).toHtmlEscaped());
+  QMetaObject::invokeMethod(
+      this, [bar, iconPosition, text] { QToolTip::showText(bar->mapToGlobal(iconPosition), text, bar, {}, kBalloonMs); },
+      Qt::QueuedConnection);
+}
+
+// The hint of the status icon under the mouse, or the controller's date over the time panel,
+// shown at once.
 void TFormMain::StatusBarMouseMove(int x, int y) {
   TStatusBar& bar = *ui_->StatusBar;
+  const QRect icons = bar.PanelRect(spIcons);
+  const int flag = icons.contains(x, y) ? StatusIconUnderX(x - icons.left()) : kNoStatusHint;
   QString hint;
-  if (bar.PanelRect(spTime).contains(x, y) && dataModule_.IsConnected())
+  if (flag != kNoStatusHint)
+    hint = StatusFlagText(flag);
+  else if (bar.PanelRect(spTime).contains(x, y) && dataModule_.IsConnected())
     hint = qyl::forms::FormatDateTime(QStringLiteral("dddddd"), ToQDateTime(dataModule_.GetControllerDate()));
   if (hint == bar.toolTip()) return;
   bar.setToolTip(hint);
@@ -123,10 +153,46 @@ void TFormMain::RefreshStatus(int flags, bool lockedNow) {
     members_.FStatusFlags = flags;
     ui_->StatusBar->update();
   }
+  WatchTestMail();
   // Leave the page of a module whose status cannot be read.
   QWidget* page = ui_->PageControl->currentWidget();
   if ((dataModule_.EthernetStatusFailed && page == ui_->TabEthernet) || (dataModule_.SmsStatusFailed && page == ui_->TabSMS))
     ApplyLanguage();
+}
+
+// The test mail the Ethernet page asked for: its result as the module reports it, or a failure
+// once the module has not answered for 30 s. A time-out is reported once and ends the watch.
+void TFormMain::WatchTestMail() {
+  if (members_.FTestMailTick == 0) return;
+  if (qyl::CurrentClock().TickMs() > members_.FTestMailTick + kTestMailTimeoutMs) {
+    EndTestMail();
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, qyl::Text(txTestMailFailed), qyl::Text(txTestMailCaption));
+    return;
+  }
+  TMsBaseData* status = FindItem(*dataModule_.ModuloEthernet, "TestMailStatus");
+  if (!status || !status->LoadCurrentDeviceData()) return;
+  switch (static_cast<int>(status->GetValue())) {
+    case tmSent:
+      EndTestMail();
+      qyl::Prompt().ShowMessage(qyl::PromptIcon::Information, qyl::Text(txTestMailSent), qyl::Text(txTestMailCaption));
+      break;
+    case tmFailed:
+      EndTestMail();
+      qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, qyl::Text(txTestMailFailed), qyl::Text(txTestMailCaption));
+      break;
+    case tmIdle:
+      EndTestMail();
+      break;
+    default:
+      break;  // still sending
+  }
+}
+
+// The Ethernet page's test-mail button and label, once that page exists.
+void TFormMain::EndTestMail() {
+  members_.FTestMailTick = 0;
+  if (auto* label = findChild<QWidget*>(QStringLiteral("LabelTestMail"))) label->hide();
+  if (auto* button = findChild<QWidget*>(QStringLiteral("ButtonTestMail"))) button->setEnabled(true);
 }
 
 void TFormMain::UpdateStatusTexts() {

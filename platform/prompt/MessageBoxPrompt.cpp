@@ -1,6 +1,7 @@
 #include "prompt/MessageBoxPrompt.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace qyl {
@@ -26,6 +27,27 @@ constexpr ButtonPair kButtons[] = {{pbOk, QMessageBox::Ok},
                                    {pbYes, QMessageBox::Yes},
                                    {pbNo, QMessageBox::No}};
 
+QMessageBox::StandardButton ToQt(PromptButton button) {
+  for (const ButtonPair& pair : kButtons)
+    if (pair.ours == button) return pair.qt;
+  return QMessageBox::NoButton;
+}
+
+// A question box; Enter chooses `defaultButton`, or the box's own choice for NoButton.
+PromptButton AskQuestion(PromptIcon icon, const QString& text, const QString& caption, unsigned buttons,
+                         QMessageBox::StandardButton defaultButton) {
+  QMessageBox::StandardButtons qtButtons;
+  for (const ButtonPair& pair : kButtons)
+    if (buttons & pair.ours) qtButtons |= pair.qt;
+  QMessageBox box(ToQt(icon), caption, text, qtButtons);
+  if (defaultButton != QMessageBox::NoButton && qtButtons.testFlag(defaultButton)) box.setDefaultButton(defaultButton);
+  const OpenPrompt open;
+  const int chosen = box.exec();
+  for (const ButtonPair& pair : kButtons)
+    if (chosen == pair.qt) return pair.ours;
+  return (buttons & pbCancel) ? pbCancel : (buttons & pbNo) ? pbNo : pbOk;
+}
+
 }  // namespace
 
 void MessageBoxPrompt::ShowMessage(PromptIcon icon, const QString& text, const QString& caption) {
@@ -36,15 +58,12 @@ void MessageBoxPrompt::ShowMessage(PromptIcon icon, const QString& text, const Q
 
 PromptButton MessageBoxPrompt::Ask(PromptIcon icon, const QString& text, const QString& caption,
                                    unsigned buttons) {
-  QMessageBox::StandardButtons qtButtons;
-  for (const ButtonPair& pair : kButtons)
-    if (buttons & pair.ours) qtButtons |= pair.qt;
-  QMessageBox box(ToQt(icon), caption, text, qtButtons);
-  const OpenPrompt open;
-  const int chosen = box.exec();
-  for (const ButtonPair& pair : kButtons)
-    if (chosen == pair.qt) return pair.ours;
-  return (buttons & pbCancel) ? pbCancel : (buttons & pbNo) ? pbNo : pbOk;
+  return AskQuestion(icon, text, caption, buttons, QMessageBox::NoButton);
+}
+
+PromptButton MessageBoxPrompt::AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
+                                              unsigned buttons, PromptButton defaultButton) {
+  return AskQuestion(icon, text, caption, buttons, ToQt(defaultButton));
 }
 
 QString MessageBoxPrompt::AskFileName(const FileDialogRequest& request) {
@@ -55,8 +74,20 @@ QString MessageBoxPrompt::AskFileName(const FileDialogRequest& request) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+  const OpenPrompt open;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
+}
+
+bool MessageBoxPrompt::AskText(const QString& caption, const QString& prompt, QString& value) {
+  QInputDialog dialog;
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(value);
+  const OpenPrompt open;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
 }
 
 }  // namespace qyl

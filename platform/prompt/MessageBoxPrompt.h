@@ -1,4 +1,4 @@
-// Prompt service of the program: modal QMessageBox and QFileDialog windows.
+// Prompt service of the program: modal QMessageBox, QFileDialog and QInputDialog windows.
 #pragma once
 
 #include "prompt/PromptService.h"
@@ -10,7 +10,10 @@ class MessageBoxPrompt : public PromptService {
   void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
   PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                    unsigned buttons) override;
+  PromptButton AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
+                              unsigned buttons, PromptButton defaultButton) override;
   QString AskFileName(const FileDialogRequest& request) override;
+  bool AskText(const QString& caption, const QString& prompt, QString& value) override;
 };
 
 }  // namespace qyl

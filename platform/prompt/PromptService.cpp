@@ -8,7 +8,14 @@ PromptService* installed = nullptr;
 int openPrompts = 0;
 }
 
+PromptButton PromptService::AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
+                                           unsigned buttons, PromptButton) {
+  return Ask(icon, text, caption, buttons);
+}
+
 QString PromptService::AskFileName(const FileDialogRequest&) { return {}; }
+
+bool PromptService::AskText(const QString&, const QString&, QString&) { return false; }
 
 PromptService& Prompt() {
   static MessageBoxPrompt messageBoxes;

@@ -31,9 +31,16 @@ class PromptService {
   // Returns the button chosen, one of `buttons`.
   virtual PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                            unsigned buttons) = 0;
+  // The same with the button that Enter chooses, such as No before a deletion. A service
+  // without default buttons asks as Ask does.
+  virtual PromptButton AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
+                                      unsigned buttons, PromptButton defaultButton);
   // The chosen file's path; empty when the user cancelled. A service without file dialogs
   // cancels every one.
   virtual QString AskFileName(const FileDialogRequest& request);
+  // A line of text, starting from `value`; false when the user cancelled, and `value` unchanged.
+  // A service without text input cancels every one.
+  virtual bool AskText(const QString& caption, const QString& prompt, QString& value);
 };
 
 // The service in use: the one installed last, else the message-box service.

@@ -13,6 +13,16 @@ void ScriptedPrompt::ShowMessage(PromptIcon icon, const QString& text, const QSt
 PromptButton ScriptedPrompt::Ask(PromptIcon icon, const QString& text, const QString& caption,
                                  unsigned buttons) {
   questions_.append({icon, text, caption});
+  return Answer(buttons);
+}
+
+PromptButton ScriptedPrompt::AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
+                                            unsigned buttons, PromptButton defaultButton) {
+  questions_.append({icon, text, caption, defaultButton});
+  return Answer(buttons & defaultButton ? defaultButton : buttons);
+}
+
+PromptButton ScriptedPrompt::Answer(unsigned buttons) {
   if (!answers_.empty()) {
     const PromptButton answer = answers_.front();
     answers_.pop_front();
@@ -29,6 +39,14 @@ QString ScriptedPrompt::AskFileName(const FileDialogRequest& request) {
   const QString path = fileNames_.front();
   fileNames_.pop_front();
   return path;
+}
+
+bool ScriptedPrompt::AskText(const QString& caption, const QString& prompt, QString& value) {
+  textInputs_.append({caption, prompt, value});
+  if (texts_.empty()) return false;
+  value = texts_.front();
+  texts_.pop_front();
+  return true;
 }
 
 }  // namespace qyl

@@ -1,5 +1,5 @@
-// Prompt service for tests: records every message, question and file dialog and answers them from
-// a script given in advance. Installs itself for its lifetime.
+// Prompt service for tests: records every message, question, file dialog and text input and answers
+// them from a script given in advance. Installs itself for its lifetime.
 #pragma once
 
 #include <QList>
@@ -15,6 +15,12 @@ class ScriptedPrompt : public PromptService {
     PromptIcon icon;
     QString text;
     QString caption;
+    unsigned defaultButton = 0;  // questions asked with a default button
+  };
+  struct TextRequest {
+    QString caption;
+    QString prompt;
+    QString value;  // the text the input started from
   };
 
   ScriptedPrompt();
@@ -22,23 +28,35 @@ class ScriptedPrompt : public PromptService {
   ScriptedPrompt(const ScriptedPrompt&) = delete;
   ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
 
-  // Answers for the coming questions, in order; without one a question gets its first button.
+  // Answers for the coming questions, in order; without one a question gets its default button,
+  // else its first.
   void QueueAnswer(PromptButton answer) { answers_.push_back(answer); }
   // Names the coming file dialogs return, in order; without one a dialog is cancelled.
   void QueueFileName(const QString& path) { fileNames_.push_back(path); }
   const QList<FileDialogRequest>& FileDialogs() const { return fileDialogs_; }
+  // Texts the coming text inputs return, in order; without one an input is cancelled.
+  void QueueText(const QString& text) { texts_.push_back(text); }
+  const QList<TextRequest>& TextInputs() const { return textInputs_; }
   const QList<Shown>& Messages() const { return messages_; }
   const QList<Shown>& Questions() const { return questions_; }
 
   void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
   PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                    unsigned buttons) override;
+  PromptButton AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
+                              unsigned buttons, PromptButton defaultButton) override;
   QString AskFileName(const FileDialogRequest& request) override;
+  bool AskText(const QString& caption, const QString& prompt, QString& value) override;
 
  private:
+  // The next queued answer, else the first of `buttons`.
+  PromptButton Answer(unsigned buttons);
+
   std::deque<PromptButton> answers_;
   std::deque<QString> fileNames_;
   QList<FileDialogRequest> fileDialogs_;
+  std::deque<QString> texts_;
+  QList<TextRequest> textInputs_;
   QList<Shown> messages_;
   QList<Shown> questions_;
 };

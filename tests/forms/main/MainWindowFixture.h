@@ -1,5 +1,6 @@
 // The main window as the program builds it, headless: the data module with the real language
-// library, a fake clock, scripted prompts and the settings in a temporary folder.
+// library as the source of the texts, a fake clock, scripted prompts and the settings in a
+// temporary folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "translator/TTranslator.h"
 #include "clock/FakeClock.h"
 #include "prompt/ScriptedPrompt.h"
+#include "texts/TextSource.h"
 #include "ui_TFormMain.h"
 
 class MainWindowTest : public ::testing::Test {
@@ -39,12 +41,14 @@ class MainWindowTest : public ::testing::Test {
     module = std::make_unique<TNauriDataModule>(link, link);
     module->Translator->SetDllName(QStringLiteral(QYL_BIN_DIR "/KivLanguages.dll"));
     ASSERT_TRUE(module->Translator->LoadLanguageLibrary());
+    qyl::SetTextSource(module->Translator);
     if (settings) settings(*module->QylRegistryData);
     window = std::make_unique<TFormMainKiv>(*module);
   }
 
   void TearDown() override {
     window.reset();
+    qyl::SetTextSource(nullptr);
     module.reset();
   }
 

@@ -299,3 +299,17 @@ TEST_F(MainWindowTest, FileDialogsGoThroughThePromptService) {
   EXPECT_EQ(prompt.FileDialogs()[1].fileName, "/tmp/a.jpg");
   EXPECT_EQ(qyl::forms::QtFileFilter("Text|*.txt|dangling"), "Text (*.txt)");
 }
+
+TEST_F(MainWindowTest, TheLogPageShowsWithNoButtonPressedAndItsButtonClearsTheList) {
+  Create();
+  clock.Advance(3000);
+  window->FirstIdle();
+  Find<QAction>("ActionAzioni")->setEnabled(true);
+  Find<QAction>("ActionAzioni")->trigger();
+  EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabAzioni);
+  for (QToolButton* button : Find<QToolBar>("ToolBar1")->findChildren<QToolButton*>())
+    EXPECT_FALSE(button->isDown()) << button->objectName().toStdString();
+  Form().ListBoxLogAzioni->addItems({"one", "two"});
+  Find<QPushButton>("ButtonCancellaLogAzioni")->click();
+  EXPECT_EQ(Form().ListBoxLogAzioni->count(), 0);
+}

@@ -1,6 +1,9 @@
-// The status icons: their order and hit test, the blinking ones, and the refresh's page check.
+// The status icons: their order, hit test and hints, the blinking ones, the locked-program balloon,
+// and the refresh's test-mail watch and page check.
+#include <QCoreApplication>
 #include <QImage>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "tests/forms/main/SimWindowFixture.h"
 #include "forms/main/StatusIcons.h"
@@ -115,4 +118,81 @@ TEST_F(SimWindowTest, TheRefreshShowsTheClockAndLeavesAModulePageWhoseStatusFail
   window->RefreshStatus(4, false);
   EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabDisconnesso);
   EXPECT_FALSE(Find<QToolButton>("ButtonEthernet")->isDown());
+}
+
+TEST_F(SimWindowTest, TheTestMailEndsWithTheModulesAnswerOrOnceAfterThirtySeconds) {
+  constexpr uint8_t kEthernet = 7, kTestMailStatus = 12;
+  Find<QAction>("ActionConnetti")->trigger();
+  ASSERT_TRUE(module->IsConnected());
+  struct Case {
+    uint8_t status;
+    int message;  // 0: none
+    qyl::PromptIcon icon;
+    bool ends;
+  };
+  for (const Case& c : {Case{1, 0, {}, false}, Case{2, 648, qyl::PromptIcon::Information, true},
+                        Case{3, 649, qyl::PromptIcon::Error, true}, Case{0, 0, {}, true}}) {
+    ASSERT_TRUE(engine->SetItemContents(kEthernet, kTestMailStatus, {c.status}));
+    window->Members().FTestMailTick = clock.TickMs();
+    const auto before = prompt.Messages().size();
+    window->RefreshStatus(0, false);
+    EXPECT_EQ(window->Members().FTestMailTick == 0, c.ends) << int(c.status);
+    ASSERT_EQ(prompt.Messages().size(), before + (c.message ? 1 : 0)) << int(c.status);
+    if (!c.message) continue;
+    EXPECT_EQ(prompt.Messages().constLast().text, Text(c.message));
+    EXPECT_EQ(prompt.Messages().constLast().caption, Text(645));
+    EXPECT_EQ(prompt.Messages().constLast().icon, c.icon);
+  }
+
+  // Still sending: waiting up to 30 s, then one failure report and no further read.
+  ASSERT_TRUE(engine->SetItemContents(kEthernet, kTestMailStatus, {3}));
+  window->Members().FTestMailTick = clock.TickMs();
+  clock.Advance(30000);
+  ASSERT_TRUE(engine->SetItemContents(kEthernet, kTestMailStatus, {1}));
+  window->RefreshStatus(0, false);
+  EXPECT_NE(window->Members().FTestMailTick, 0u) << "30 s are not over yet";
+  ASSERT_TRUE(engine->SetItemContents(kEthernet, kTestMailStatus, {3}));
+  clock.Advance(1);
+  engine->ClearRequestLog();
+  const auto before = prompt.Messages().size();
+  window->RefreshStatus(0, false);
+  EXPECT_EQ(window->Members().FTestMailTick, 0u);
+  ASSERT_EQ(prompt.Messages().size(), before + 1) << "the time-out is reported once";
+  EXPECT_EQ(prompt.Messages().constLast().text, Text(649));
+  for (const qyl::sim::SimRequest& request : engine->RequestLog())
+    EXPECT_NE(request.device, kEthernet) << "the status is not read after the time-out";
+}
+
+TEST_F(SimWindowTest, IconHintsAndTheLockedProgramBalloonShowTheFlagTexts) {
+  std::vector<int> asked;
+  window->StatusFlagText = [&asked](int flag) {
+    asked.push_back(flag);
+    return QStringLiteral("flag %1").arg(flag);
+  };
+  Find<QAction>("ActionConnetti")->trigger();
+  ASSERT_TRUE(module->IsConnected());
+  window->resize(1000, 600);
+  window->show();
+  TStatusBar& bar = *Form().StatusBar;
+  const QRect icons = bar.PanelRect(4);
+  const int step = StatusIconStep(window->SmallImages().Width());
+
+  window->RefreshStatus(4 | 256, true);
+  bar.grab();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, std::vector<int>{256});
+  EXPECT_FALSE(window->Members().FStatusBalloonPending);
+  EXPECT_TRUE(QToolTip::text().contains(Text(348).toHtmlEscaped())) << QToolTip::text().toStdString();
+  EXPECT_TRUE(QToolTip::text().contains("flag 256"));
+  bar.grab();
+  EXPECT_EQ(asked.size(), 1u) << "a repaint without a new lock shows no balloon";
+
+  asked.clear();
+  window->StatusBarMouseMove(icons.left() + 3, icons.center().y());
+  EXPECT_EQ(bar.toolTip(), "flag 4");
+  window->StatusBarMouseMove(icons.left() + 3 + step, icons.center().y());
+  EXPECT_EQ(bar.toolTip(), "flag 256");
+  window->StatusBarMouseMove(icons.left() + 3 + 2 * step, icons.center().y());
+  EXPECT_TRUE(bar.toolTip().isEmpty());
+  EXPECT_EQ(asked, (std::vector<int>{4, 256}));
 }

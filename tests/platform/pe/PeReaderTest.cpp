@@ -41,7 +41,7 @@ TEST(PeReader, ReadsTheBuiltLanguageLibrary) {
   EXPECT_EQ(file.LoadString(1001), u"Connection");
   EXPECT_EQ(file.LoadString(strings + 1001), u"Connessione");
   EXPECT_EQ(file.LoadString(5), u"");  // absent from an existing block: empty
-  EXPECT_FALSE(file.LoadString(100));  // in no block
+  EXPECT_FALSE(file.LoadString(2 * strings + 32));  // past both languages: in no block
 }
 
 TEST(PeReader, FindsResourcesByTypeNameAndLanguage) {

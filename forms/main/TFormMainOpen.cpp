@@ -1,0 +1,47 @@
+// Opening a configuration file onto the connected system: the file is checked against the system
+// before the data module loads it.
+#include "configfile/ConfigFileReader.h"
+#include "datamodule/TNauriDataModule.h"
+#include "forms/common/TFileDialog.h"
+#include "forms/main/PageTable.h"
+#include "forms/main/TFormMain.h"
+#include "prompt/PromptService.h"
+#include "texts/TextSource.h"
+#include "ui_TFormMain.h"
+
+namespace {
+
+enum OpenText { txLoadFailed = 63, txOpenCaption = 64, txOtherComposition = 695, txDeviceOffLine = 696 };
+constexpr int kDeviceOffLineFlag = 0x10;
+
+void ShowOpenError(int text) {
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, qyl::Text(text), qyl::Text(txOpenCaption));
+}
+
+}  // namespace
+
+void TFormMain::ActionCaricaExecute() {
+  if (!OpenDialogConf->Execute()) return;
+  const QString fileName = OpenDialogConf->FileName;
+  if (members_.FStatusFlags & kDeviceOffLineFlag) {
+    ShowOpenError(txDeviceOffLine);
+    return;
+  }
+  if (!qyl::configfile::CheckSystemComposition(*dataModule_.QylDataList, fileName)) {
+    ShowOpenError(txOtherComposition);
+    return;
+  }
+  dataModule_.SetRefreshMode(0);
+  ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
+  SelectPageButton(kNoPage);
+  if (LoadConfiguration(fileName)) {
+    // A save without a dialog now writes to the file opened.
+    connectionFile_ = fileName;
+    ui_->ActionSalva->setEnabled(true);
+    ui_->ActionSalvaConNome->setEnabled(true);
+  } else {
+    dataModule_.SetRefreshMode(1);
+    ShowOpenError(txLoadFailed);
+  }
+  dataModule_.SetRefreshMode(2);
+}
