@@ -47,6 +47,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     : QMainWindow(owner), dataModule_(dataModule), ui_(std::make_unique<Ui::TFormMain>()) {
   // 1. The members start with their initial values (TFormMainMembers); the window's components.
   ui_->setupUi(this);
+  LoadConfiguration = [this](const QString& fileName) { return dataModule_.LoadConfigurationFile(fileName); };
   ActionList1 = new QActionGroup(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
   ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);

@@ -66,9 +66,8 @@ class TFormMain : public QMainWindow,
   // describes the connected system.
   void ActionCaricaExecute();
   // The data module's load of a configuration file onto the connected system, with its progress
-  // window and the pairing of exchanged devices; false when it failed, as every load does until
-  // the data module brings its load.
-  std::function<bool(const QString& fileName)> LoadConfiguration = [](const QString&) { return false; };
+  // window and the pairing of exchanged devices; false when it failed. Tests may replace it.
+  std::function<bool(const QString& fileName)> LoadConfiguration;
   // Saving: the file is fixed when the action runs; the main timer writes it once the module
   // data are read (FSaveState 1 -> 2, or 3 when the write fails or the wait gives up).
   void ActionSalvaExecute();
@@ -99,8 +98,8 @@ class TFormMain : public QMainWindow,
   void SetWaitText(const QString& text) override;
   void CloseWaitBox() override;
   void SetBusyCursor(bool busy) override;
-  std::unique_ptr<TLoadProgressView> OpenLoadProgress() override { return nullptr; }
-  TMappingResult RunDeviceMapping(TDeviceMappingModel&) override { return TMappingResult::Cancel; }
+  std::unique_ptr<TLoadProgressView> OpenLoadProgress() override;
+  TMappingResult RunDeviceMapping(TDeviceMappingModel& model) override;
 
   TScreenScale Scale() const { return scale_; }
 

@@ -2,6 +2,8 @@
 // before the data module loads it.
 #include "configfile/ConfigFileReader.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/dialogs/TFormCaricaDati.h"
+#include "datamodule/dialogs/TFormCaricaMapping.h"
 #include "forms/common/TFileDialog.h"
 #include "forms/main/PageTable.h"
 #include "forms/main/TFormMain.h"
@@ -44,4 +46,15 @@ void TFormMain::ActionCaricaExecute() {
     ShowOpenError(txLoadFailed);
   }
   dataModule_.SetRefreshMode(2);
+}
+
+// The progress window has no owner: the data module keeps it and may outlive this window.
+std::unique_ptr<TLoadProgressView> TFormMain::OpenLoadProgress() {
+  auto form = std::make_unique<TFormCaricaDati>();
+  form->show();
+  return form;
+}
+
+TMappingResult TFormMain::RunDeviceMapping(TDeviceMappingModel& model) {
+  return qyl::datamodule::RunDeviceMappingDialog(model, this);
 }
