@@ -1,5 +1,6 @@
 #include "prompt/MessageBoxPrompt.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -57,6 +58,11 @@ QString MessageBoxPrompt::AskFileName(const FileDialogRequest& request) {
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
+}
+
+int MessageBoxPrompt::RunDialog(QDialog& dialog) {
+  const OpenPrompt open;
+  return dialog.exec();
 }
 
 }  // namespace qyl

@@ -1,4 +1,4 @@
-// Prompt service of the program: modal QMessageBox and QFileDialog windows.
+// Prompt service of the program: modal QMessageBox and QFileDialog windows, and the program's dialogs.
 #pragma once
 
 #include "prompt/PromptService.h"
@@ -11,6 +11,7 @@ class MessageBoxPrompt : public PromptService {
   PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                    unsigned buttons) override;
   QString AskFileName(const FileDialogRequest& request) override;
+  int RunDialog(QDialog& dialog) override;
 };
 
 }  // namespace qyl

@@ -10,6 +10,8 @@ int openPrompts = 0;
 
 QString PromptService::AskFileName(const FileDialogRequest&) { return {}; }
 
+int PromptService::RunDialog(QDialog&) { return 0; }
+
 PromptService& Prompt() {
   static MessageBoxPrompt messageBoxes;
   return installed ? *installed : messageBoxes;

@@ -1,8 +1,10 @@
-// The one way the program shows message boxes, asks questions and asks for file names. The program uses the
+// The one way the program shows message boxes, asks questions, asks for file names and runs modal dialogs. The program uses the
 // QMessageBox service; tests install a ScriptedPrompt so that nothing waits for a person.
 #pragma once
 
 #include <QString>
+
+class QDialog;
 
 namespace qyl {
 
@@ -34,6 +36,9 @@ class PromptService {
   // The chosen file's path; empty when the user cancelled. A service without file dialogs
   // cancels every one.
   virtual QString AskFileName(const FileDialogRequest& request);
+  // Runs a modal dialog to its end and returns its result (QDialog::Accepted or Rejected). A
+  // service without dialogs rejects every one.
+  virtual int RunDialog(QDialog& dialog);
 };
 
 // The service in use: the one installed last, else the message-box service.

@@ -1,9 +1,12 @@
-// Prompt service for tests: records every message, question and file dialog and answers them from
-// a script given in advance. Installs itself for its lifetime.
+// Prompt service for tests: records every message, question, file dialog and modal dialog and
+// answers them from a script given in advance. Installs itself for its lifetime.
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "prompt/PromptService.h"
 
@@ -27,6 +30,15 @@ class ScriptedPrompt : public PromptService {
   // Names the coming file dialogs return, in order; without one a dialog is cancelled.
   void QueueFileName(const QString& path) { fileNames_.push_back(path); }
   const QList<FileDialogRequest>& FileDialogs() const { return fileDialogs_; }
+  // Scripts for the coming modal dialogs, in order, each for the dialog of that objectName: it
+  // presses what a user would, as often as it likes. The dialog's result when the script ends is
+  // the answer, so one left open counts as cancelled. A dialog without its script is cancelled.
+  using DialogScript = std::function<void(QDialog& dialog)>;
+  void QueueDialog(const QString& objectName, DialogScript script) {
+    dialogScripts_.emplace_back(objectName, std::move(script));
+  }
+  // The objectNames of the dialogs run, in order.
+  const QStringList& Dialogs() const { return dialogs_; }
   const QList<Shown>& Messages() const { return messages_; }
   const QList<Shown>& Questions() const { return questions_; }
 
@@ -34,10 +46,13 @@ class ScriptedPrompt : public PromptService {
   PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
                    unsigned buttons) override;
   QString AskFileName(const FileDialogRequest& request) override;
+  int RunDialog(QDialog& dialog) override;
 
  private:
   std::deque<PromptButton> answers_;
   std::deque<QString> fileNames_;
+  std::deque<std::pair<QString, DialogScript>> dialogScripts_;
+  QStringList dialogs_;
   QList<FileDialogRequest> fileDialogs_;
   QList<Shown> messages_;
   QList<Shown> questions_;
