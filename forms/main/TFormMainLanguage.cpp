@@ -7,6 +7,7 @@
 #include "forms/main/MainWindowTexts.h"
 #include "forms/main/PageTable.h"
 #include "forms/common/TFileDialog.h"
+#include "forms/devices/TPowerUnitPage.h"
 #include "forms/main/TFormMain.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
@@ -76,6 +77,7 @@ void TFormMain::ApplyLanguage() {
   setWindowTitle(title);
 
   qyl::forms::ApplyLanguageRows(*this, kMenuRows, text);
+  PowerUnitPage->ApplyLanguage();
 
   members_.FTextConnected = text(txStatusConnected);
   members_.FTextDisconnected = text(txStatusDisconnected);

@@ -19,7 +19,7 @@ device MainUnit
   # Addresses 0 to 3 are valid slave addresses.
   item 2  IdentificativiSlave vector 4 size 1 = 0 1 1 2
   item 3  MessaggiAgendaStruct vector 16 fields 22t
-  item 4  NomiDispositivi vector 24 fields 22t:Nome,1:Indirizzo,1:Elemento = "Main unit" 0 0 "Lights and filter" 1 0 "Filter" 1 1 "2" 1 2 "" 1 4 "-" 2 0 "Skimmer" 2 6 "Probes" 3 0 "Tank" 3 1
+  item 4  NomiDispositivi vector 24 fields 22t:Nome,1:Indirizzo,1:Elemento = "Main unit" 0 0 "Reef lights" 1 0 "Filter" 1 1 "2" 1 2 "" 1 4 "-" 2 0 "Skimmer" 2 6 "Probes" 3 0 "Tank" 3 1
   # The language area as in default.profile.
   item 5  LanguageArea vector 256 size 1 = 8 0 15 0 15 0 23 0 0x45 0x6E 0x67 0x6C 0x69 0x73 0x68 0x49 0x74 0x61 0x6C 0x69 0x61 0x6E 0x6F
   item 6  StringhePerLingua scalar size 2 = 120

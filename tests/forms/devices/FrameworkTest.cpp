@@ -19,6 +19,7 @@
 namespace {
 
 using qyl::test::PageFixture;
+using qyl::test::Press;
 
 class FrameworkTest : public PageFixture {
  protected:
@@ -97,10 +98,6 @@ class SampleDialog : public TProgramDialog {
   int writes = 0;
   bool busyWhileWriting = false;
 };
-
-void Press(QDialog& dialog, const char* button) {
-  dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
-}
 
 TEST_F(FrameworkTest, ProgramDialogKeepsAnInvalidEntryOpenAndWritesAValidOneOnce) {
   SampleDialog dialog(*module);

@@ -1,6 +1,7 @@
 #include "tests/forms/support/PageFixture.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -13,6 +14,10 @@
 namespace qyl::test {
 namespace {
 QTemporaryDir* settingsFolder = nullptr;
+}
+
+void Press(QDialog& dialog, const char* button) {
+  dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
 }
 
 TestPageHost::TestPageHost()

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -21,7 +23,12 @@
 #include "sim/SimPty.h"
 #include "tests/forms/support/WriteTrace.h"
 
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace qyl::test {
+
+// Presses a push button of a dialog by its name, as the user does.
+void Press(QDialog& dialog, const char* button);
 
 // Records the page buttons pressed and the controls set blinking.
 class TestPageHost final : public TPageHost {
