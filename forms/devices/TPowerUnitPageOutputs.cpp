@@ -208,9 +208,15 @@ bool TPowerUnitPage::eventFilter(QObject* watched, QEvent* event) {
 void TPowerUnitPage::PopupMenuUscitePopup() {
   const TStringGrid& grid = *ui_->StringGridUscite;
   const TGridRect selection = grid.Selection();
+  const bool blackOutTable = Item("ProgrammiBlackOut")->GetDefined();
   PopupItems items;
-  if (!PopupItemsOf(grid.Col(), Item("ProgrammiBlackOut")->GetDefined(), selection.Top == selection.Bottom, items))
-    return;
+  if (!PopupItemsOf(grid.Col(), blackOutTable, selection.Top == selection.Bottom, items)) return;
+  // Commands on the main unit's black-out table need the data module's ordered insert and delete,
+  // which it does not offer: they are shown disabled.
+  const bool tableCommands = grid.Col() == ocBlackOut && blackOutTable;
+  ui_->ActionBlackOutModify->setEnabled(false);
+  ui_->ActionOutOn->setEnabled(!tableCommands);
+  ui_->ActionOutOff->setEnabled(!tableCommands);
   ui_->ActionBlackOutModify->setVisible(items.blackOutModify);
   ui_->ActionOutOn->setVisible(items.on);
   ui_->ActionOutOff->setVisible(items.off);
@@ -230,8 +236,7 @@ void TPowerUnitPage::RunOutputCommand(OutputCommand command) {
   const TGridRect selection = grid.Selection();
   const int column = grid.Col();
   const int last = std::min(selection.Bottom, qyl::forms::Tag(&grid));
-  // The main unit's black-out table needs the data module's ordered insert and delete, which it
-  // does not offer: the commands change nothing there.
+  // The main unit's black-out table: see PopupMenuUscitePopup.
   if (column == ocBlackOut && Item("ProgrammiBlackOut")->GetDefined()) return;
   DataModule().Ciabatta->SetSelectedAddress(DataModule().SelectedPowerUnitAddress);
   for (int row = std::max(selection.Top, 1); row <= last; ++row)

@@ -151,6 +151,7 @@ TEST_F(PowerUnitPageTest, PopupOffersTheCommandsOfTheCurrentColumn) {
     EXPECT_EQ(Form().ActionOutOff->isVisible(), c.off) << c.column;
     EXPECT_EQ(Form().ActionOutRestore->isVisible(), c.restore) << c.column;
     EXPECT_EQ(Form().ActionOutRestore->text(), Text(c.caption)) << c.column;
+    EXPECT_EQ(Form().ActionOutOn->isEnabled(), c.column != 3) << c.column;
   }
   // A double click on a title selects the column's outputs; Enter opens the menu.
   page->StringGridUsciteDblClick(2, 0);
