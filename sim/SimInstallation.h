@@ -15,6 +15,14 @@ namespace qyl::sim {
 
 enum class ItemKind : uint8_t { kScalar = 0, kVector = 1, kMatrix = 2 };
 
+// What a profile tells of one field of a structured element beyond its width, for tests that
+// read the element by field: its name (may be empty), and whether it is signed or a text.
+struct SimFieldLabel {
+  std::string name;
+  bool isSigned = false;
+  bool text = false;
+};
+
 // One data item of a device, addressed by its serial code. contents holds rows × columns
 // elements, row after row, each element in the device's own byte order.
 struct SimItem {
@@ -26,6 +34,7 @@ struct SimItem {
   uint8_t elementSize = 1;
   bool isSigned = false;
   std::vector<uint8_t> fieldWidths;  // non-empty for a structured item; they sum to elementSize
+  std::vector<SimFieldLabel> fieldLabels;  // one per field of a structured item read from a profile
   bool readOnly = false;
   Bytes contents;
 

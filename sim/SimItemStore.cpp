@@ -138,6 +138,15 @@ SimItemStore::Resolution SimItemStore::Resolve(uint8_t command, const Bytes& arg
   return resolution;
 }
 
+bool SimItemStore::Locate(uint8_t command, const Bytes& args, SimRequest& request) const {
+  Target target;
+  if (Resolve(command, args, target) != Resolution::kFound) return false;
+  request.item = target.serialCode;
+  request.offset = target.offset;
+  request.length = target.length;
+  return true;
+}
+
 SimReply SimItemStore::Read(uint8_t command, const Bytes& args) const {
   Target target;
   const Resolution resolution = Resolve(command, args, target);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "sim/SimInstallation.h"
+#include "sim/SimRecords.h"
 #include "sim/SimReply.h"
 
 namespace qyl::sim {
@@ -25,6 +26,9 @@ class SimItemStore {
   SimReply WriteMemory(const Bytes& args);
 
   const SimItem* Find(uint16_t serialCode) const;
+  // The item and byte range a data read or write (commands 0x10, 0x12, 0x18, 0x1A) covers; false
+  // when it names no item or not in a form the item takes.
+  bool Locate(uint8_t command, const Bytes& args, SimRequest& request) const;
   bool SetContents(uint16_t serialCode, const Bytes& contents);
   Bytes Memory(uint8_t space) const;
 

@@ -69,20 +69,25 @@ bool YesNo(const Word& word) {
   throw ProfileError("yes or no expected, not '" + word.text + "'");
 }
 
-// One field of an element: its width and how its values are written.
+// One field of an element: its width, how its values are written and its name.
 struct FieldFormat {
   uint8_t width = 1;
   bool isSigned = false;
   bool text = false;
+  std::string name;
 };
 
-// Field widths such as "2,2s,22t": s = signed, t = text.
+// Field widths such as "2,2s,22t": s = signed, t = text; a name may follow a colon ("2:Durata").
 std::vector<FieldFormat> FieldFormats(const std::string& list) {
   std::vector<FieldFormat> fields;
   std::stringstream stream(list);
   std::string part;
   while (std::getline(stream, part, ',')) {
     FieldFormat field;
+    if (const size_t colon = part.find(':'); colon != std::string::npos) {
+      field.name = part.substr(colon + 1);
+      part.erase(colon);
+    }
     if (!part.empty() && (part.back() == 's' || part.back() == 't')) {
       field.isSigned = part.back() == 's';
       field.text = part.back() == 't';
@@ -163,6 +168,7 @@ SimItem ParseItem(const std::vector<Word>& w, const SimDevice& device) {
     unsigned total = 0;
     for (const FieldFormat& field : fields) {
       item.fieldWidths.push_back(field.width);
+      item.fieldLabels.push_back({field.name, field.isSigned, field.text});
       total += field.width;
     }
     if (total > 255) throw ProfileError("an element holds at most 255 bytes");

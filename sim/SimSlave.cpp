@@ -9,6 +9,11 @@
 namespace qyl::sim {
 namespace {
 
+bool IsDataCommand(uint8_t command) {
+  return command == qyl::wire::kCmdReadData || command == qyl::wire::kCmdReadBlock ||
+         command == qyl::wire::kCmdWriteData || command == qyl::wire::kCmdWriteBlock;
+}
+
 std::bitset<256> PlainAddresses() {
   std::bitset<256> addresses;
   addresses.set(qyl::wire::kSessionAddress);
@@ -107,6 +112,8 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   request.command = p.empty() ? 0 : p[0];
   if (frame.address == device_.address && p.size() >= 2 && p[0] == qyl::wire::kCmdSystem) request.subCode = p[1];
   request.payload = p;
+  if (frame.address == device_.address && !inBootLoader_ && IsDataCommand(request.command))
+    store_.Locate(request.command, Bytes(p.begin() + 1, p.end()), request);
   ++requests_;
 
   const bool lost = Consume(faults_.loseAnswers) ||

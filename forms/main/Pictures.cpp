@@ -140,7 +140,11 @@ QIcon ProgramIcon() {
 void FillImageListSmall(TImageList& list) {
   // The status icons at the indexes the status bar draws them from; the others are plain marks.
   static const std::map<int, TBadge> kStatusIcons = {
-      {0, {0xff2980b9, "M"}},   // an output in manual mode
+      {0, {0xff2980b9, "M"}},   // an output in manual mode; an output forced on
+      {1, {0xff5d6d7e, "M"}},   // an output forced off
+      {2, {0xfff39c12, "S"}},   // summer function
+      {3, {0xff566573, "B"}},   // black-out assigned
+      {4, {0xff1b2631, "B"}},   // in black-out
       {9, {0xffc0392b, "!"}},   // emergency
       {10, {0xff7f8c8d, "?"}},  // a device without live data
       {11, {0xffe74c3c, "A"}},  // sensor alarm

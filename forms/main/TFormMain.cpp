@@ -22,6 +22,7 @@
 #include "datamodule/dialogs/TFormConnetti.h"
 #include "forms/main/TFormSplash.h"
 #include "forms/common/TImageList.h"
+#include "forms/devices/TPowerUnitPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -70,14 +71,13 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   OpenDialogLingue = new TFileDialog(QStringLiteral("OpenDialogLingue"), TFileDialog::Open, this);
   SaveDialogDati = new TFileDialog(QStringLiteral("SaveDialogDati"), TFileDialog::Save, this);
   OpenPictureDialog = new TFileDialog(QStringLiteral("OpenPictureDialog"), TFileDialog::Open, this);
-  QMenu** popups[] = {&PopupMenuUscite, &PopupMenuTimer,  &PopupMenuAgenda,
-                      &PopupMenuSensorA, &PopupMenuPompe, &PopupMenuSequenze};
-  const char* popupNames[] = {"PopupMenuUscite", "PopupMenuTimer", "PopupMenuAgenda",
-                              "PopupMenuSensorA", "PopupMenuPompe", "PopupMenuSequenze"};
+  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuSensorA, &PopupMenuPompe, &PopupMenuSequenze};
+  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuSensorA", "PopupMenuPompe", "PopupMenuSequenze"};
   for (size_t i = 0; i < std::size(popups); ++i) {
     *popups[i] = new QMenu(this);
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
   }
+  PowerUnitPage = new TPowerUnitPage(*this, dataModule_, ui_->TabPowerUnit);
   ConnectActions();
 }
 
@@ -144,7 +144,7 @@ void TFormMain::CreateDialogFolders() {
 }
 
 void TFormMain::HidePageTabs() {
-  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlUP, ui_->PageControlSensori, ui_->PageControlPompe,
+  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlSensori, ui_->PageControlPompe,
                               ui_->PageControlDimmerLuce, ui_->PageControlDimmerPompa, ui_->PageGridDispositivi})
     pages->SetTabsVisible(false);
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
@@ -220,6 +220,7 @@ void TFormMain::ShowPage(QAction* sender) {
     if (QLatin1String(row.action) != sender->objectName()) continue;
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
+    if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
     return;
   }
 }

@@ -26,6 +26,7 @@ class TFormConnetti;
 class TImageList;
 class TNauriDataModule;
 class TPageControl;
+class TPowerUnitPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -135,12 +136,12 @@ class TFormMain : public QMainWindow,
   TFileDialog* OpenDialogLingue;
   TFileDialog* SaveDialogDati;
   TFileDialog* OpenPictureDialog;
-  QMenu* PopupMenuUscite;
-  QMenu* PopupMenuTimer;
   QMenu* PopupMenuAgenda;
   QMenu* PopupMenuSensorA;
   QMenu* PopupMenuPompe;
   QMenu* PopupMenuSequenze;
+  // The pages, each in its sheet.
+  TPowerUnitPage* PowerUnitPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

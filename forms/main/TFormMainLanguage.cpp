@@ -8,6 +8,7 @@
 #include "forms/main/PageTable.h"
 #include "forms/main/PageTexts.h"
 #include "forms/common/TFileDialog.h"
+#include "forms/devices/TPowerUnitPage.h"
 #include "forms/main/TFormMain.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
@@ -77,6 +78,7 @@ void TFormMain::ApplyLanguage() {
   setWindowTitle(title);
 
   qyl::forms::ApplyLanguageRows(*this, kMenuRows, text);
+  PowerUnitPage->ApplyLanguage();
 
   members_.FTextConnected = text(txStatusConnected);
   members_.FTextDisconnected = text(txStatusDisconnected);

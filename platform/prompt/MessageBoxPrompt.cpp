@@ -1,5 +1,6 @@
 #include "prompt/MessageBoxPrompt.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -88,6 +89,11 @@ bool MessageBoxPrompt::AskText(const QString& caption, const QString& prompt, QS
   if (dialog.exec() != QDialog::Accepted) return false;
   value = dialog.textValue();
   return true;
+}
+
+int MessageBoxPrompt::RunDialog(QDialog& dialog) {
+  const OpenPrompt open;
+  return dialog.exec();
 }
 
 }  // namespace qyl

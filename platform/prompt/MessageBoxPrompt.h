@@ -1,4 +1,5 @@
-// Prompt service of the program: modal QMessageBox, QFileDialog and QInputDialog windows.
+// Prompt service of the program: modal QMessageBox, QFileDialog and QInputDialog windows, and the
+// program's dialogs.
 #pragma once
 
 #include "prompt/PromptService.h"
@@ -14,6 +15,7 @@ class MessageBoxPrompt : public PromptService {
                               unsigned buttons, PromptButton defaultButton) override;
   QString AskFileName(const FileDialogRequest& request) override;
   bool AskText(const QString& caption, const QString& prompt, QString& value) override;
+  int RunDialog(QDialog& dialog) override;
 };
 
 }  // namespace qyl

@@ -16,6 +16,7 @@ PromptButton PromptService::AskWithDefault(PromptIcon icon, const QString& text,
 QString PromptService::AskFileName(const FileDialogRequest&) { return {}; }
 
 bool PromptService::AskText(const QString&, const QString&, QString&) { return false; }
+int PromptService::RunDialog(QDialog&) { return 0; }
 
 PromptService& Prompt() {
   static MessageBoxPrompt messageBoxes;

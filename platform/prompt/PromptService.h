@@ -1,8 +1,10 @@
-// The one way the program shows message boxes, asks questions and asks for file names. The program uses the
+// The one way the program shows message boxes, asks questions, asks for file names and runs modal dialogs. The program uses the
 // QMessageBox service; tests install a ScriptedPrompt so that nothing waits for a person.
 #pragma once
 
 #include <QString>
+
+class QDialog;
 
 namespace qyl {
 
@@ -41,6 +43,9 @@ class PromptService {
   // A line of text, starting from `value`; false when the user cancelled, and `value` unchanged.
   // A service without text input cancels every one.
   virtual bool AskText(const QString& caption, const QString& prompt, QString& value);
+  // Runs a modal dialog to its end and returns its result (QDialog::Accepted or Rejected). A
+  // service without dialogs rejects every one.
+  virtual int RunDialog(QDialog& dialog);
 };
 
 // The service in use: the one installed last, else the message-box service.

@@ -1,5 +1,7 @@
 #include "prompt/ScriptedPrompt.h"
 
+#include <QDialog>
+
 namespace qyl {
 
 ScriptedPrompt::ScriptedPrompt() { SetPromptService(this); }
@@ -47,6 +49,19 @@ bool ScriptedPrompt::AskText(const QString& caption, const QString& prompt, QStr
   value = texts_.front();
   texts_.pop_front();
   return true;
+}
+
+int ScriptedPrompt::RunDialog(QDialog& dialog) {
+  dialogs_.append(dialog.objectName());
+  dialog.setResult(QDialog::Rejected);
+  if (dialogScripts_.empty()) return QDialog::Rejected;
+  auto [name, script] = std::move(dialogScripts_.front());
+  dialogScripts_.pop_front();
+  if (name != dialog.objectName()) return QDialog::Rejected;
+  script(dialog);
+  const int result = dialog.result();
+  dialog.hide();
+  return result;
 }
 
 }  // namespace qyl

@@ -1,9 +1,12 @@
-// Prompt service for tests: records every message, question, file dialog and text input and answers
-// them from a script given in advance. Installs itself for its lifetime.
+// Prompt service for tests: records every message, question, file dialog, text input and modal
+// dialog and answers them from a script given in advance. Installs itself for its lifetime.
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "prompt/PromptService.h"
 
@@ -37,6 +40,15 @@ class ScriptedPrompt : public PromptService {
   // Texts the coming text inputs return, in order; without one an input is cancelled.
   void QueueText(const QString& text) { texts_.push_back(text); }
   const QList<TextRequest>& TextInputs() const { return textInputs_; }
+  // Scripts for the coming modal dialogs, in order, each for the dialog of that objectName: it
+  // presses what a user would, as often as it likes. The dialog's result when the script ends is
+  // the answer, so one left open counts as cancelled. A dialog without its script is cancelled.
+  using DialogScript = std::function<void(QDialog& dialog)>;
+  void QueueDialog(const QString& objectName, DialogScript script) {
+    dialogScripts_.emplace_back(objectName, std::move(script));
+  }
+  // The objectNames of the dialogs run, in order.
+  const QStringList& Dialogs() const { return dialogs_; }
   const QList<Shown>& Messages() const { return messages_; }
   const QList<Shown>& Questions() const { return questions_; }
 
@@ -47,6 +59,7 @@ class ScriptedPrompt : public PromptService {
                               unsigned buttons, PromptButton defaultButton) override;
   QString AskFileName(const FileDialogRequest& request) override;
   bool AskText(const QString& caption, const QString& prompt, QString& value) override;
+  int RunDialog(QDialog& dialog) override;
 
  private:
   // The next queued answer, else the first of `buttons`.
@@ -54,6 +67,8 @@ class ScriptedPrompt : public PromptService {
 
   std::deque<PromptButton> answers_;
   std::deque<QString> fileNames_;
+  std::deque<std::pair<QString, DialogScript>> dialogScripts_;
+  QStringList dialogs_;
   QList<FileDialogRequest> fileDialogs_;
   std::deque<QString> texts_;
   QList<TextRequest> textInputs_;

@@ -17,7 +17,7 @@ const SimItem* FindItem(const SimDevice& device, uint16_t serialCode) {
 }
 
 TEST(SimProfile, ShippedProfilesLoad) {
-  for (const char* name : {"default", "main-two-slaves", "three-sensors"}) {
+  for (const char* name : {"default", "main-two-slaves", "three-sensors", "device-pages"}) {
     const ProfileResult result = LoadProfileFile(std::string(QYL_SOURCE_DIR) + "/sim/profiles/" + name + ".profile");
     EXPECT_TRUE(result.ok) << name << ": " << result.error;
   }
@@ -60,7 +60,7 @@ TEST(SimProfile, DefaultLanguageAreaHoldsTheNamesBehindTheirOffsets) {
 TEST(SimProfile, WritesValuesInTheDeviceByteOrder) {
   const ProfileResult result = ParseProfile(
       "device a\n byte-order big\n wide-index yes\n"
-      " item 300 x vector 3 fields 2s,1,3t fill 0xEE = -2 7 \"ab\"\n"
+      " item 300 x vector 3 fields 2s:Offset,1,3t:Name fill 0xEE = -2 7 \"ab\"\n"
       " item 2 y matrix 2 2 size 2 = 0x0102\n"
       " memory 192 4 0xFF = 0xAC 0xCA\n");
   ASSERT_TRUE(result.ok) << result.error;
@@ -70,6 +70,13 @@ TEST(SimProfile, WritesValuesInTheDeviceByteOrder) {
             (Bytes{0xFF, 0xFE, 7, 'a', 'b', 0, 0xEE}));
   EXPECT_EQ(FindItem(device, 2)->contents, (Bytes{1, 2, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(device.memorySpaces.at(192), (Bytes{0xAC, 0xCA, 0xFF, 0xFF}));
+  const std::vector<SimFieldLabel>& labels = FindItem(device, 300)->fieldLabels;
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0].name, "Offset");
+  EXPECT_TRUE(labels[0].isSigned);
+  EXPECT_EQ(labels[1].name, "");
+  EXPECT_EQ(labels[2].name, "Name");
+  EXPECT_TRUE(labels[2].text);
 }
 
 TEST(SimProfile, RefusesBadLinesWithTheirNumber) {

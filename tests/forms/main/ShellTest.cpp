@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, StartsOnTheBlankPageWithHiddenTabs) {
   Create();
   EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabDisconnesso);
   EXPECT_EQ(Form().PageGridDispositivi->currentWidget(), Form().TabUDPDosimetriche);
-  for (TPageControl* pages : {Form().PageControl, Form().PageControlUP, Form().PageControlSensori,
+  for (TPageControl* pages : {Form().PageControl, Find<TPageControl>("PageControlUP"), Form().PageControlSensori,
                               Form().PageControlPompe, Form().PageControlDimmerLuce, Form().PageControlDimmerPompa,
                               Form().PageGridDispositivi})
     for (int i = 0; i < pages->count(); ++i) EXPECT_FALSE(pages->TabVisible(pages->widget(i))) << pages->objectName().toStdString();

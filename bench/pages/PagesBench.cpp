@@ -1,0 +1,97 @@
+// Builds the power-unit page's tree and fills the page for every node, the data module connected
+// to the simulator's default installation (unpaced): the processor time of the GUI thread per
+// fill, median and worst, against the goal of 20 ms. Filling reads the data module's copies of
+// the items only, so the line's speed does not count.
+#include <QApplication>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "connection/TQylMsConnection.h"
+#include "datamodule/TNauriDataModule.h"
+#include "forms/common/TImageList.h"
+#include "forms/devices/TPowerUnitPage.h"
+#include "forms/main/Pictures.h"
+#include "prompt/ScriptedPrompt.h"
+#include "sim/SimProfile.h"
+#include "sim/SimPty.h"
+#include "translator/TTranslator.h"
+#include "ui_TPowerUnitPage.h"
+
+namespace {
+
+class NoWindows final : public TDataModuleHost, public TDataModuleDialogs, public TPageHost {
+ public:
+  NoWindows() : big(QStringLiteral("ImageListBig"), QSize(32, 32), nullptr), small(QStringLiteral("ImageListSmall"), QSize(16, 16), nullptr) {
+    FillImageListBig(big);
+    FillImageListSmall(small);
+  }
+  void DisconnectSystem() override {}
+  void ShowWaitBox(const QString&, const QString&) override {}
+  void SetWaitText(const QString&) override {}
+  void CloseWaitBox() override {}
+  void SetBusyCursor(bool) override {}
+  TFormMainMembers& Members() override { return members; }
+  void SelectPageButton(int) override {}
+  void SetControlBlinking(QWidget*, bool) override {}
+  TImageList& BigImages() override { return big; }
+  TImageList& SmallImages() override { return small; }
+
+  TFormMainMembers members;
+  TImageList big;
+  TImageList small;
+};
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
+  qyl::sim::SimEngine engine(profile.installation);
+  qyl::sim::SimPty pty(engine);
+  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+
+  qyl::ScriptedPrompt prompt;
+  NoWindows windows;
+  TNauriDataModule module(windows, windows);
+  module.QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
+  module.Translator->SetDllName(QStringLiteral(QYL_BIN_DIR "/KivLanguages.dll"));
+  module.Translator->LoadLanguageLibrary();
+  if (!module.Connect(3)) return std::printf("connect failed\n"), 1;
+  module.SetRefreshMode(0);
+
+  QWidget place;
+  TPowerUnitPage page(windows, module, &place);
+  QTreeWidget& tree = *page.Form().TreeViewUP;
+  std::vector<double> fills;
+  const auto timed = [&fills](auto&& fill) {
+    const double start = ThreadCpuMs();
+    fill();
+    fills.push_back(ThreadCpuMs() - start);
+  };
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    timed([&page] { page.ActionPotenzaExecute(); });
+    for (int unit = 0; unit < tree.topLevelItemCount(); ++unit) {
+      QTreeWidgetItem* node = tree.topLevelItem(unit);
+      timed([&page, node] { page.TreeViewUPChange(node); });
+      for (int output = 0; output < node->childCount(); ++output)
+        timed([&page, node, output] { page.TreeViewUPChange(node->child(output)); });
+    }
+  }
+  std::sort(fills.begin(), fills.end());
+  std::printf("power-unit page: %zu fills, median %.2f ms, worst %.2f ms of processor time (goal 20 ms)\n",
+              fills.size(), fills[fills.size() / 2], fills.back());
+  return fills.back() <= 20.0 ? 0 : 1;
+}

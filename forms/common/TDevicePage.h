@@ -1,0 +1,62 @@
+// Base of the device and program pages. A page fills one sheet of the main window from the data
+// module and writes each change the user makes at once. It reaches the window's members, page
+// buttons and image lists through the page host; while it fills its controls an UpdatingGuard
+// keeps their handlers quiet.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "forms/common/TFormMainMembers.h"
+#include "forms/common/TPageHost.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TNauriDataModule;
+
+class TDevicePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The page fills `place`, a sheet of the main window.
+  TDevicePage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place);
+
+  TFormMainMembers& Members() const { return host_.Members(); }
+  TPageHost& Host() const { return host_; }
+  TNauriDataModule& DataModule() const { return dataModule_; }
+  QString Text(int id) const;
+  // Set while the page fills its controls; handlers that write return at once.
+  bool Updating() const { return Members().FUpdatingControls; }
+
+ private:
+  TPageHost& host_;
+  TNauriDataModule& dataModule_;
+};
+
+// While it lives: FUpdatingControls set and the signals of every control of the page blocked;
+// both are put back as they were when it goes, on every way out.
+class UpdatingGuard {
+ public:
+  explicit UpdatingGuard(TDevicePage& page);
+  ~UpdatingGuard();
+  UpdatingGuard(const UpdatingGuard&) = delete;
+  UpdatingGuard& operator=(const UpdatingGuard&) = delete;
+
+ private:
+  TFormMainMembers& members_;
+  bool wasUpdating_;
+  QList<QPointer<QObject>> blocked_;
+};
+
+namespace qyl::forms {
+
+// Device trees: the node's number (a device's row, an element's number) in its UserRole data.
+QTreeWidgetItem* AddTreeNode(QTreeWidget& tree, QTreeWidgetItem* parent, const QString& text, int data);
+int NodeData(const QTreeWidgetItem* node);
+// 0 for a device, 1 for one of its elements.
+int NodeLevel(const QTreeWidgetItem* node);
+// An element's label: its mark (a digit or a letter), then " - " and its name unless the name is
+// the mark itself; an empty name shows the mark and " - ".
+QString ElementLabel(const QString& mark, const QString& name);
+
+}  // namespace qyl::forms
