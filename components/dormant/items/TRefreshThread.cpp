@@ -87,14 +87,30 @@ void TRefreshThread::Execute() {
       changed_.wait(lock);  // until enabled, stopped or given another priority
       continue;
     }
-    const auto sleep = std::chrono::milliseconds(sleepTime_);
-    if (changed_.wait_for(lock, sleep, [this] { return stopping_; })) break;
+    // Sleep SleepTime, and on until a client can be due: the passes in between would find
+    // nothing to do. A client added or resumed meanwhile cuts the sleep short.
+    const Moment sleptFrom = SteadyClock::now();
+    while (!stopping_) {
+      const std::optional<Moment> wake = PassMoment(sleptFrom);
+      if (!wake)
+        changed_.wait(lock);
+      else if (SteadyClock::now() < *wake)
+        changed_.wait_until(lock, *wake);
+      else
+        break;
+    }
+    if (stopping_) break;
     if (!enabled_) continue;
     pollQueued_ = true;
     // By name: the queued call is then made and taken apart wholly inside Qt.
     QMetaObject::invokeMethod(this, "RunQueuedPoll", Qt::QueuedConnection);
     changed_.wait(lock, [this] { return !pollQueued_ || stopping_; });
   }
+}
+
+std::optional<TRefreshThread::Moment> TRefreshThread::PassMoment(Moment sleptFrom) const {
+  if (!nextDue_) return std::nullopt;
+  return std::max(sleptFrom + std::chrono::milliseconds(sleepTime_), *nextDue_);
 }
 
 void TRefreshThread::RunQueuedPoll() {
@@ -137,6 +153,7 @@ RefreshClient* TRefreshThread::FindClient(QObject* client, uint32_t key, int ind
 
 int TRefreshThread::AddRefresh(QObject* client, int interval, uint32_t key, int index) {
   if (interval <= 0) return 0;
+  PublishNextDue(0);
   if (RefreshClient* known = FindClient(client, key, index)) {
     known->LastTick.reset();
     known->Interval = interval;
@@ -168,7 +185,10 @@ void TRefreshThread::SuspendRefresh(QObject* client, uint32_t key, int index) {
 }
 
 void TRefreshThread::ResumeRefresh(QObject* client, uint32_t key, int index) {
-  if (RefreshClient* entry = FindClient(client, key, index)) entry->Active = true;
+  if (RefreshClient* entry = FindClient(client, key, index)) {
+    entry->Active = true;
+    PublishNextDue(0);
+  }
 }
 
 void TRefreshThread::ReloadAll() {
@@ -178,6 +198,27 @@ void TRefreshThread::ReloadAll() {
 }
 
 // ---- polling (main thread) ----
+
+std::optional<uint64_t> TRefreshThread::MsUntilDue(uint64_t now) const {
+  std::optional<uint64_t> until;
+  for (const std::shared_ptr<REFRESH_ELEMENT>& element : elements_)
+    for (const RefreshClient& entry : element->Clients) {
+      if (!entry.Active) continue;
+      const uint64_t dueAt = entry.LastTick ? *entry.LastTick + entry.Interval + 1 : 0;
+      until = std::min(until.value_or(UINT64_MAX), dueAt > now ? dueAt - now : 0);
+    }
+  return until;
+}
+
+void TRefreshThread::PublishNextDue(std::optional<uint64_t> msFromNow) {
+  std::optional<Moment> due;
+  if (msFromNow) due = SteadyClock::now() + std::chrono::milliseconds(*msFromNow);
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Only an earlier moment has to cut the worker's sleep short; a later one waits its turn.
+  const bool earlier = due && (!nextDue_ || *due < *nextDue_);
+  nextDue_ = due;
+  if (earlier) changed_.notify_all();
+}
 
 bool TRefreshThread::ReadElement(REFRESH_ELEMENT& element) {
   TSerInterface* library = connection_->Object();
@@ -196,8 +237,10 @@ bool TRefreshThread::ReadElement(REFRESH_ELEMENT& element) {
 
 void TRefreshThread::PollRefreshes() {
   if (!Enabled() || !connection_ || !connection_->IsLoaded() ||
-      connection_->Object()->IsConnected() == 0)
+      connection_->Object()->IsConnected() == 0) {
+    PublishNextDue(0);  // tried again at the next pass
     return;
+  }
   const uint64_t now = qyl::CurrentClock().TickMs();
   // A delivery may register or remove clients: the pass walks a copy of the list and looks
   // each client up by position again after every delivery.
@@ -222,4 +265,5 @@ void TRefreshThread::PollRefreshes() {
         control->Perform(WM_DATAAVAILABLE, reinterpret_cast<intptr_t>(buffer), 0);
     }
   }
+  PublishNextDue(MsUntilDue(now));
 }

@@ -1,12 +1,14 @@
 // The refresh thread of TDataRefresher: a worker that sleeps SleepTime (interruptibly) and then
 // has the main thread run PollRefreshes by a queued call, waiting until it ran or the thread
-// stops. The keys and their clients live on the main thread; the worker touches only the flags,
-// which its mutex guards.
+// stops. Each poll tells the worker when its first client is next due, so that the worker sleeps
+// on past passes that would find nothing to do. The keys and their clients live on the main
+// thread; the worker touches only the flags, which its mutex guards.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -76,10 +78,19 @@ class TRefreshThread : public QObject {
   void Stop();
 
  private:
+  using SteadyClock = std::chrono::steady_clock;
+  using Moment = SteadyClock::time_point;
+
   Q_INVOKABLE void RunQueuedPoll();
   void Execute();
   void ApplyPriority(TThreadPriority priority);
   bool ReadElement(REFRESH_ELEMENT& element);
+  // Milliseconds from `now` until the first active client is due; none without active clients.
+  std::optional<uint64_t> MsUntilDue(uint64_t now) const;
+  // Tells the worker when a pass can next find a due client (none: only after a registration).
+  void PublishNextDue(std::optional<uint64_t> msFromNow);
+  // When the worker's next pass is due, given when its sleep began (mutex held).
+  std::optional<Moment> PassMoment(Moment sleptFrom) const;
   std::shared_ptr<REFRESH_ELEMENT> FindElement(uint32_t key, int index) const;
   RefreshClient* FindClient(QObject* client, uint32_t key, int index) const;
 
@@ -91,6 +102,10 @@ class TRefreshThread : public QObject {
   bool enabled_ = false;
   bool stopping_ = false;
   bool pollQueued_ = false;
+  // When a pass can next find a due client; none while no client is active. The due ticks come
+  // from the program's clock, the sleep from the system's: with the system clock installed they
+  // agree, and under a test's clock a pass at worst finds nothing due.
+  std::optional<Moment> nextDue_ = Moment::min();
   int sleepTime_;
   TThreadPriority priority_;
   std::thread worker_;

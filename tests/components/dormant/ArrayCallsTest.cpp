@@ -94,34 +94,45 @@ struct MatrixCase {
   bool singleElements;
   CallList reads;
   CallList writes;
-  const char* rowWrite;
+  CallList rowWrites;  // none: the row form is that of the whole item
   const char* elementWrite;
+  bool byAddress = false;
+  int dataLength = 1;
 };
 
 TEST_F(ArrayCalls, MatrixTables) {
   const MatrixCase cases[] = {
       {"matrix", 2, 2, false, {"ReadElement 2120 0", "GetLastError", "ReadElement 2120 1", "GetLastError"},
-       {"WriteRow 2120 0 1 2", "WriteRow 2120 1 3 4"}, "WriteRow 2120 1 5 6",
+       {"WriteRow 2120 0 1 2", "WriteRow 2120 1 3 4"}, {"WriteRow 2120 1 5 6"},
        "WriteMatrixElement 2120 1 0 9"},
       {"matrix one by one", 2, 2, true, {"ReadElement 2120 0", "GetLastError", "ReadElement 2120 1", "GetLastError"},
        {"WriteMatrixElement 2120 0 0 1", "WriteMatrixElement 2120 0 1 2",
         "WriteMatrixElement 2120 1 0 3", "WriteMatrixElement 2120 1 1 4"},
-       "WriteRow 2120 1 5 6", "WriteMatrixElement 2120 1 0 9"},
-      {"single", 1, 1, false, {"ReadData 1020"}, {"WriteValue 1120 1"}, nullptr, "WriteValue 1120 9"},
-      {"one row", 2, 1, false, {"ReadData 2120"}, {"WriteData 2120 1 2"}, nullptr, "WriteElement 2120 0 9"},
+       {"WriteRow 2120 1 5 6"}, "WriteMatrixElement 2120 1 0 9"},
+      {"single", 1, 1, false, {"ReadData 1020"}, {"WriteValue 1120 1"}, {}, "WriteValue 1120 9"},
+      {"one row", 2, 1, false, {"ReadData 2120"}, {"WriteData 2120 1 2"}, {}, "WriteElement 2120 0 9"},
       {"one row one by one", 2, 1, true, {"ReadData 2120"},
-       {"WriteElement 2120 0 1", "WriteElement 2120 1 2"}, nullptr, "WriteElement 2120 0 9"},
+       {"WriteElement 2120 0 1", "WriteElement 2120 1 2"}, {}, "WriteElement 2120 0 9"},
       {"one column", 1, 2, false, {"ReadElement 1020 0", "GetLastError", "ReadElement 1020 1", "GetLastError"},
-       {"WriteElement 1120 0 1", "WriteElement 1120 1 3"}, "WriteElement 1120 1 5",
+       {"WriteElement 1120 0 1", "WriteElement 1120 1 3"}, {"WriteElement 1120 1 5"},
        "WriteElement 1120 1 9"},
+      {"by address, two bytes a value", 2, 2, false,
+       {"ReadByAddress 2320 16", "GetLastError", "ReadByAddress 2320 18", "GetLastError",
+        "ReadByAddress 2320 20", "GetLastError", "ReadByAddress 2320 22", "GetLastError"},
+       {"WriteByAddress 2320 16 1", "WriteByAddress 2320 18 2", "WriteByAddress 2320 20 3",
+        "WriteByAddress 2320 22 4"},
+       {"WriteByAddress 2320 20 5", "WriteByAddress 2320 22 6"}, "WriteByAddress 2320 20 9", true, 2},
   };
   for (const MatrixCase& c : cases) {
     SCOPED_TRACE(c.name);
     TQylMatrix matrix;
     Attach(matrix);
+    matrix.SetDataLength(c.dataLength);
     matrix.SetColCount(c.cols);
     matrix.SetRowCount(c.rows);
     matrix.SingleElementAccess = c.singleElements;
+    matrix.ByAddress = c.byAddress;
+    matrix.Address = 16;
     library->ReadValues = {1, 2};
     ASSERT_TRUE(matrix.Refresh());
     CallList reads{"IsConnected"};
@@ -133,10 +144,10 @@ TEST_F(ArrayCalls, MatrixTables) {
     int* raw[2] = {first, second};
     ASSERT_TRUE(matrix.SetEcuData(raw));
     EXPECT_EQ(Taken(), c.writes);
-    if (c.rowWrite) {
+    if (!c.rowWrites.empty()) {
       const double row[2] = {5, 6};
       ASSERT_TRUE(matrix.SetData(row, 1));
-      EXPECT_EQ(Taken(), (CallList{c.rowWrite}));
+      EXPECT_EQ(Taken(), c.rowWrites);
     }
     ASSERT_TRUE(matrix.SetInt(c.rows - 1, 0, 9));
     EXPECT_EQ(Taken(), (CallList{c.elementWrite}));

@@ -1,6 +1,7 @@
 // Numbers end to end through the stand-in and the simulator, in both byte orders: reads equal
 // the device, writes land, one request per call, and the device's refusals reach the item.
 #include "tests/components/dormant/StandInFixture.h"
+#include "bus/QylBusWire.h"
 #include "dormant/items/TDataRefresher.h"
 #include "dormant/items/TQylNumber.h"
 #include "dormant/items/TQylPacketData.h"
@@ -8,6 +9,8 @@
 namespace {
 
 using namespace standin;
+
+constexpr int32_t kLostAnswerTimeoutMs = 100;  // only the silent device's answers run out
 
 class NumberStandIn : public StandInTest {
  protected:
@@ -74,6 +77,20 @@ TEST_P(NumberStandIn, APartialMaskKeepsTheDevicesOtherBits) {
   EXPECT_EQ(engine.ItemContents(kAddress, kByte), (Bytes{0x5A}));
   EXPECT_EQ(Requests(), 2u);  // the re-read and the write
   EXPECT_EQ(byte->GetInt(), 0x50);
+}
+
+TEST_P(NumberStandIn, ALostReReadOfAPartialMaskWritesNothing) {
+  library->SetAnswerTimeout(kLostAnswerTimeoutMs);  // the device stays silent from here on
+  engine.ChangeFaults(kAddress, [](qyl::sim::SimFaults& faults) { faults.loseFromRequest = 1; });
+  TQylNumber* byte = Number(kByte);
+  byte->SetDataMask(0xF0);
+  EXPECT_FALSE(byte->SetEcuData(0x51));
+  std::vector<Bytes> heard;  // the data requests; the bus's polls between them aside
+  for (const qyl::sim::SimRequest& request : engine.RequestLog())
+    if (request.address == kAddress && request.subCode < 0) heard.push_back(request.payload);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), (Bytes{qyl::wire::kCmdReadData, kByte}));
+  for (const Bytes& payload : heard) EXPECT_EQ(payload, heard.front());  // the re-read's retries only
 }
 
 TEST_P(NumberStandIn, RefusalsReachTheItem) {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint32_t kKey = 0x15;
 constexpr int kDeadlineMs = 30000;
+constexpr int kHourMs = 3600000;
 
 bool ProcessEventsUntil(const std::function<bool()>& condition) {
   QDeadlineTimer deadline(kDeadlineMs);
@@ -71,6 +72,17 @@ TEST_F(RefreshThread, PollsOnlyWhileEnabled) {
   const size_t delivered = control.Messages.size();
   LetOthersRun();
   EXPECT_EQ(control.Messages.size(), delivered);
+}
+
+TEST_F(RefreshThread, AClientAddedWhileTheWorkerWaitsForALaterOneIsServedAtOnce) {
+  RecordingControl hourly;
+  refresher->RemoveRefresh(&control, kKey);
+  refresher->AddRefresh(&hourly, kHourMs, kKey);
+  refresher->SetEnabled(true);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return hourly.Messages.size() == 1; }));
+  refresher->AddRefresh(&control, 1, kKey + 2);  // the worker waits for the hour's end meanwhile
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !control.Messages.empty(); }));
+  EXPECT_EQ(hourly.Messages.size(), 1u);
 }
 
 TEST_F(RefreshThread, EndsWhileDisabledOrSleeping) {

@@ -16,13 +16,18 @@ class StandIn final : public TSerStandIn {
     bus_.DisconnectFromBus();
     bus_.SetPortName(port);
     bus_.SetConnectionTimeout(0);
-    bus_.SetAnswerTimeout(kAnswerTimeoutMs);
+    bus_.SetAnswerTimeout(answerTimeoutMs_);
     bus_.SetEnumerationTimeout(kAnswerTimeoutMs);
     // Each bound refuses a value that would cross the other: the upper one goes first and last.
     bus_.SetMaxSlaveAddress(static_cast<uint32_t>(address));
     bus_.SetMinSlaveAddress(static_cast<uint32_t>(address));
     bus_.SetMaxSlaveAddress(static_cast<uint32_t>(address));
     return bus_.ConnectToBus() && bus_.SetCurrentDeviceAddress(address);
+  }
+
+  void SetAnswerTimeout(int32_t ms) override {
+    answerTimeoutMs_ = ms;
+    bus_.SetAnswerTimeout(ms);
   }
 
   void Close() override { bus_.ClosePort(); }
@@ -166,6 +171,7 @@ class StandIn final : public TSerStandIn {
   }
 
   TQylMSBusProtocol bus_;
+  int32_t answerTimeoutMs_ = kAnswerTimeoutMs;
   int32_t flags_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The serial library stand-in for tests: a real TSerInterface over the bus library, so that the
 // older items run end to end against the simulated controller system. Beyond the interface's
-// operations it has one of its own, Open, which joins the bus on a port and takes one device.
+// operations it has two of its own: Open, which joins the bus on a port and takes one device, and
+// SetAnswerTimeout.
 //
 // An item's key maps onto the bus like this: the serial code (bits 0-7) is the item index; the
 // values are two bytes with 0x200, one otherwise, sign-extended on reading with 0x400; whole-item
@@ -27,6 +28,8 @@ class TSerStandIn : public TSerInterface {
   // Joins the bus on the port (a device path, the silent line taken at once) and makes the
   // device at that address current; false when either fails.
   virtual bool Open(const char* port, int32_t address) = 0;
+  // The time the bus waits for each answer; tests of lost answers shorten it.
+  virtual void SetAnswerTimeout(int32_t ms) = 0;
 
  protected:
   ~TSerStandIn() = default;
