@@ -10,6 +10,7 @@
 #include "translator/TTranslator.h"
 #include "clock/Clock.h"
 #include "connection/TQylMsConnection.h"
+#include "pe/PeFile.h"
 
 TNauriDataModule* NauriDataModule = nullptr;
 
@@ -79,6 +80,7 @@ TNauriDataModule::~TNauriDataModule() {
 void TNauriDataModule::DataModuleDestroy() {
   Disconnect();
   ControllerLanguages.clear();
+  UnloadUpdatePackage();
 }
 
 void TNauriDataModule::ApplyLanguageCodePage() { QylDataList->SetCodePage(Translator->CodePage()); }
