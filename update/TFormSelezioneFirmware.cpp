@@ -1,12 +1,12 @@
 #include "update/TFormSelezioneFirmware.h"
 
 #include <QFileInfo>
-#include <QScreen>
 
 #include "forms/common/DateTimeFormat.h"
 #include "forms/common/Tag.h"
 #include "texts/TextSource.h"
 #include "update/UpdateTexts.h"
+#include "update/UpdateWindows.h"
 #include "ui_TFormSelezioneFirmware.h"
 
 namespace {
@@ -93,10 +93,6 @@ void TFormSelezioneFirmware::CheckUltimaVerClick(QObject* sender) {
 }
 
 void TFormSelezioneFirmware::showEvent(QShowEvent* event) {
-  if (const QScreen* display = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(display->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  qyl::update::CentreOnScreen(*this);
   QDialog::showEvent(event);
 }

@@ -1,7 +1,6 @@
 // The choice of the controller package, headless.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +8,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "tests/update/FormsApplication.h"
 #include "texts/FakeTexts.h"
 #include "update/TFormSelezioneFirmware.h"
 
@@ -16,12 +16,7 @@ namespace {
 
 class FirmwareChoiceTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "update_dialogs_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureFormsApplication(); }
 
   TUpdatePackageList Packages(std::initializer_list<const char*> names) {
     TUpdatePackageList list;
