@@ -87,7 +87,7 @@ int TLanguageProgramming::UploadLanguageText(QByteArrayView text, int start, TFo
   const TLanguageImage image = qyl::update::BuildLanguageImage(text, start, device && device->BigEndian);
   if (charset) *charset = image.Charset;
   if (identifier) *identifier = image.Identifier;
-  FLanguageStringCount = image.StringCount;
+  FUploadedStringCount = image.StringCount;
   if (image.StringCount == 0 || !WriteLanguageImage(image, start, progress)) return 0;
   return image.Size();
 }
@@ -177,7 +177,7 @@ void TLanguageProgramming::WriteLanguageTables(const QList<TChosenLanguage>& cho
     WriteElements(identifiers, [&](int j) { return j < count ? chosen[j].Image.Identifier : 0; });
   }
   TMsBaseData* strings = FindItem(master, "StringhePerLingua");
-  if (strings->LoadCurrentDeviceData()) strings->SetValue(FLanguageStringCount);
+  if (strings->LoadCurrentDeviceData()) strings->SetValue(FUploadedStringCount);
 }
 
 int TLanguageProgramming::ChooseCurrentLanguage(const QList<TChosenLanguage>& chosen, const QString& formerName,
@@ -238,7 +238,7 @@ bool TLanguageProgramming::ProgramLanguages(int formerLanguage, bool keepVersion
   if (!PrepareLanguages(chosen, controller->BigEndian)) return EndFailed();
   for (int i = 0; i < chosen.size(); ++i) {
     if (progress) progress->ShowLanguageCounter(i + 1);
-    FLanguageStringCount = chosen[i].Image.StringCount;
+    FUploadedStringCount = chosen[i].Image.StringCount;
     if (!WriteLanguageImage(chosen[i].Image, chosen[i].Start, progress)) {
       ShowError(qyl::Text(txLanguageUpdateFailed), txUpdateControllerCaption);
       return EndFailed();

@@ -28,7 +28,7 @@ class TLanguageProgramming {
   void ActionProgrammaLingueExecute();
 
   // Strings of the language converted last.
-  int FLanguageStringCount = 0;
+  int FUploadedStringCount = 0;
 
  private:
   struct TChosenLanguage {

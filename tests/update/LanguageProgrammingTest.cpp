@@ -100,7 +100,7 @@ TEST_F(LanguageProgrammingTest, AnImageGoesInBlocksOf32AfterAPause) {
   EXPECT_EQ(programming->UploadLanguageText(english, 100, &progress, &charset, &identifier), 40);
   EXPECT_EQ(charset, 0);
   EXPECT_EQ(identifier, 44);
-  EXPECT_EQ(programming->FLanguageStringCount, 4);
+  EXPECT_EQ(programming->FUploadedStringCount, 4);
   EXPECT_EQ(Item(kLanguageArea).mid(100, 40), LanguageImage("english.txt", 100));
   ASSERT_EQ(percents.size(), 2);
   EXPECT_EQ(percents[0][0].toInt(), 80);
@@ -109,7 +109,7 @@ TEST_F(LanguageProgrammingTest, AnImageGoesInBlocksOf32AfterAPause) {
 
   EXPECT_EQ(programming->UploadLanguageText("//CHARSET \"3\"", 0, nullptr, &charset, &identifier), 0);
   EXPECT_EQ(charset, 3);
-  EXPECT_EQ(programming->FLanguageStringCount, 0);
+  EXPECT_EQ(programming->FUploadedStringCount, 0);
 }
 
 TEST_F(LanguageProgrammingTest, ProgramsTheChosenLanguagesAndTheirTables) {
