@@ -11,6 +11,7 @@
 #include "translator/TTranslator.h"
 #include "clock/Clock.h"
 #include "connection/TQylMsConnection.h"
+#include "pe/PeFile.h"
 
 TNauriDataModule* NauriDataModule = nullptr;
 
@@ -82,6 +83,7 @@ TNauriDataModule::~TNauriDataModule() {
 void TNauriDataModule::DataModuleDestroy() {
   Disconnect();
   ControllerLanguages.clear();
+  UnloadUpdatePackage();
 }
 
 void TNauriDataModule::ApplyLanguageCodePage() { QylDataList->SetCodePage(Translator->CodePage()); }

@@ -47,6 +47,9 @@ struct TMailFieldLayout {
 
 // Base64 of the text, filled up with "=" to whole groups of four characters.
 QByteArray EncodeBase64Text(const QByteArray& text);
+namespace qyl {
+class PeFile;
+}
 
 class TNauriDataModule : public QObject {
   Q_OBJECT
@@ -253,6 +256,28 @@ class TNauriDataModule : public QObject {
   // stream, 6 when a block was not written.
   int WriteSmsMemoryImage(QIODevice* stream, TUpdateProgressView* form);
   std::array<QString, 9> MailTexts;
+  // The selected controller update package (DataModulePackage.cpp): a PE file read as data,
+  // never run, loaded on first use. Changing the path unloads it first.
+  QString UpdatePackagePath;
+  std::unique_ptr<qyl::PeFile> UpdatePackageHandle;
+  int UpdatePackageStringCount = 0;
+  int UpdatePackageKind = 0;
+  QStringList UpdatePackageStrings;
+  // False when the file is missing, is no PE file or lists a string count outside 0 to 254.
+  bool LoadUpdatePackage();
+  void UnloadUpdatePackage();
+  void SetUpdatePackagePath(const QString& path);
+  // RCDATA 20000 and 23000; 0 when missing or when the package does not load.
+  int GetPackageKind();
+  int GetPackageFormat();
+  // Package string index (a language name), at most 63 characters; empty out of range.
+  QString GetPackageString(int index) const;
+  // "FILE" resource id deciphered into buffer: the body length (32-bit little-endian), then the
+  // body. False when the package does not load or the resource is missing.
+  bool ReadPackageBuffer(int16_t id, QByteArray& buffer);
+  // "FILE" resource id deciphered into out from position 0, which is left at 0. A missing or empty
+  // resource or a failed decipher also frees the loaded package (the path stays selected).
+  bool ReadPackageStream(int id, QIODevice* out);
 
   // Connection state.
   QStringList ControllerLanguages;
@@ -318,6 +343,8 @@ class TNauriDataModule : public QObject {
   int SelectedSensorStateCode = 0;
 
  private:
+  // Frees the loaded package and its strings; the path stays.
+  void FreeUpdatePackage();
   void CreateDevices();
   void BindCustomTransformations();
   // Controller texts follow the code page of the translator's current language.

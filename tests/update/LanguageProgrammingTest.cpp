@@ -1,0 +1,207 @@
+// The language programming against the simulated controller system on a pty, with update
+// packages the build makes: the images in the language area, the tables, the dialogs (driven as
+// a user would) and the refusals that leave the controller untouched.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <deque>
+
+#include "tests/datamodule/SimSystemFixture.h"
+#include "texts/TextSource.h"
+#include "update/LanguageImage.h"
+#include "update/LanguageProgramming.h"
+#include "update/TFormAggiorna.h"
+#include "update/UpdateFolders.h"
+
+namespace {
+
+const QString kPackages = QStringLiteral(QYL_TEST_PACKAGES_DIR "/");
+constexpr uint16_t kLanguageArea = 5, kStrings = 6, kCurrent = 7, kPointers = 8, kCharSets = 9;
+constexpr uint16_t kIdentifiers = 36, kLanguageVersion = 55;
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the next action on each modal dialog that opens, as the user would answer it.
+class DialogScript {
+ public:
+  DialogScript() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog == last_ || actions_.empty()) return;
+      last_ = dialog;
+      const auto action = actions_.front();
+      actions_.pop_front();
+      action(dialog);
+    });
+    timer_.start(0);
+  }
+  void Then(std::function<void(QDialog*)> action) { actions_.push_back(std::move(action)); }
+  bool Done() const { return actions_.empty(); }
+
+ private:
+  QTimer timer_;
+  QPointer<QDialog> last_;
+  std::deque<std::function<void(QDialog*)>> actions_;
+};
+
+QListWidget* List(QDialog* dialog) { return dialog->findChild<QListWidget*>(); }
+
+class LanguageProgrammingTest : public SimSystemTest {
+ protected:
+  static void SetUpTestSuite() {
+    SimSystemTest::SetUpTestSuite();
+    static int argc = 1;
+    static char name[] = "update_languages_test";
+    static char* argv[] = {name, nullptr};
+    delete QCoreApplication::instance();
+    new QApplication(argc, argv);
+  }
+
+  void Connect(const Change& change = {}) {
+    Start(change);
+    qyl::SetTextSource(module->Translator);  // cleared when the translator goes
+    ASSERT_TRUE(module->Connect(3));
+    programming = std::make_unique<TLanguageProgramming>(*module, host);
+  }
+  // A package copied under a controller package's name.
+  QString Package(const char* built, const QString& name) {
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(QFile::copy(kPackages + built, path));
+    return path;
+  }
+  QByteArray Item(uint16_t code) { return QByteArray(reinterpret_cast<const char*>(engine->ItemContents(kMainUnit, code).data()),
+                                                    static_cast<qsizetype>(engine->ItemContents(kMainUnit, code).size())); }
+  QByteArray LanguageImage(const char* file, int start) {
+    const auto image = qyl::update::BuildLanguageImage(FileBytes(QString(QYL_TEST_DATA_DIR "/") + file), start, false);
+    return image.Table + image.Strings;
+  }
+
+  QTemporaryDir folder;
+  std::unique_ptr<TLanguageProgramming> programming;
+};
+
+TEST_F(LanguageProgrammingTest, AnImageGoesInBlocksOf32AfterAPause) {
+  Connect();
+  TFormAggiorna progress;
+  QSignalSpy percents(progress.findChild<QProgressBar*>("ProgressBarAggiornamento"), &QProgressBar::valueChanged);
+  module->Master->SetSelectedDevice(0);
+  const QByteArray english = FileBytes(QYL_TEST_DATA_DIR "/english.txt");
+  int charset = -1, identifier = -1;
+  EXPECT_EQ(programming->UploadLanguageText(english, 100, &progress, &charset, &identifier), 40);
+  EXPECT_EQ(charset, 0);
+  EXPECT_EQ(identifier, 44);
+  EXPECT_EQ(programming->FUploadedStringCount, 4);
+  EXPECT_EQ(Item(kLanguageArea).mid(100, 40), LanguageImage("english.txt", 100));
+  ASSERT_EQ(percents.size(), 2);
+  EXPECT_EQ(percents[0][0].toInt(), 80);
+  EXPECT_EQ(percents[1][0].toInt(), 100);
+  EXPECT_EQ(std::count(clock.Waits().begin(), clock.Waits().end(), 10u), 1);
+
+  EXPECT_EQ(programming->UploadLanguageText("//CHARSET \"3\"", 0, nullptr, &charset, &identifier), 0);
+  EXPECT_EQ(charset, 3);
+  EXPECT_EQ(programming->FUploadedStringCount, 0);
+}
+
+TEST_F(LanguageProgrammingTest, ProgramsTheChosenLanguagesAndTheirTables) {
+  Connect();
+  for (const bool keepVersion : {true, false}) {
+    SCOPED_TRACE(keepVersion);
+    module->SetUpdatePackagePath(Package("Good0107.dll", keepVersion ? "UpdateKivMA#001007_L01.dll"
+                                                                     : "UpdateKivMA#001007_L07.dll"));
+    DialogScript script;
+    script.Then([](QDialog* languages) {
+      // Both are ticked: the controller holds languages of those names.
+      EXPECT_EQ(List(languages)->item(0)->checkState(), Qt::Checked);
+      EXPECT_EQ(List(languages)->item(1)->checkState(), Qt::Checked);
+      languages->accept();
+    });
+    script.Then([](QDialog* current) {
+      EXPECT_EQ(current->windowTitle(), "Language selection");
+      EXPECT_EQ(List(current)->currentRow(), 1);  // the former language, Italiano
+      current->accept();
+    });
+    TFormAggiorna progress;
+    progress.SetUpdateStep(5);
+    EXPECT_TRUE(programming->ProgramLanguages(1, keepVersion, &progress));
+    EXPECT_TRUE(script.Done());
+
+    EXPECT_EQ(Item(kLanguageArea).left(79), LanguageImage("english.txt", 0) + LanguageImage("italian.txt", 40));
+    EXPECT_EQ(Item(kPointers), QByteArray::fromHex("00002800ffffffffffffffffffffffff"));
+    EXPECT_EQ(Item(kCharSets), QByteArray::fromHex("0000"));
+    EXPECT_EQ(Item(kIdentifiers), QByteArray::fromHex("2c27000000000000"));
+    EXPECT_EQ(Item(kStrings), QByteArray::fromHex("0400"));
+    EXPECT_EQ(Item(kCurrent), QByteArray::fromHex("01"));
+    EXPECT_EQ(Item(kLanguageVersion), keepVersion ? QByteArray::fromHex("0201") : QByteArray::fromHex("0700"));
+    EXPECT_EQ(progress.FProgressTotal, 2);
+    EXPECT_EQ(progress.FCurrentStep, 6);
+    EXPECT_EQ(prompt.Messages().last().text, Text(55));
+    EXPECT_EQ(module->RefreshMode, 1);
+    EXPECT_TRUE(module->UpdatePackagePath.isEmpty());
+  }
+}
+
+TEST_F(LanguageProgrammingTest, ABadLanguageOrTooManyWriteNothing) {
+  Connect([](qyl::sim::SimInstallation& installation) {
+    for (qyl::sim::SimItem& item : Device(installation, kMainUnit).items)
+      if (item.serialCode == kPointers) item = qyl::sim::MakeItem(kPointers, item.kind, 1, 1, 2, {0, 0});
+  });
+  const QByteArray area = Item(kLanguageArea);
+  // One pointer element for two languages.
+  module->SetUpdatePackagePath(kPackages + "Good0107.dll");
+  DialogScript script;
+  script.Then([](QDialog* languages) {
+    List(languages)->item(1)->setCheckState(Qt::Checked);
+    languages->accept();
+  });
+  EXPECT_FALSE(programming->ProgramLanguages(0, true, nullptr));
+  EXPECT_EQ(prompt.Messages().last().text, Text(53).replace("%s", "1"));
+  EXPECT_FALSE(module->UpdatePackagePath.isEmpty());
+
+  // The second language has no strings: the first is not written either.
+  module->SetUpdatePackagePath(kPackages + "EmptyLanguage.dll");
+  script.Then([](QDialog* languages) {
+    List(languages)->item(0)->setCheckState(Qt::Unchecked);
+    List(languages)->item(1)->setCheckState(Qt::Checked);
+    languages->accept();
+  });
+  EXPECT_FALSE(programming->ProgramLanguages(0, true, nullptr));
+  EXPECT_EQ(prompt.Messages().last().text, Text(54));
+  EXPECT_EQ(Item(kLanguageArea), area);
+  EXPECT_EQ(module->RefreshMode, 2);
+  EXPECT_TRUE(module->UpdatePackagePath.isEmpty());
+}
+
+TEST_F(LanguageProgrammingTest, TheLanguagesAloneWithThePackageOfTheFirmwareVersion) {
+  Connect();
+  qyl::update::SetFirmwareFolder(folder.path());
+  DialogScript script;
+  script.Then([](QDialog* languages) {
+    List(languages)->item(1)->setCheckState(Qt::Unchecked);  // English alone: no second dialog
+    languages->accept();
+  });
+  programming->ActionProgrammaLingueExecute();  // no package of version 3.12 yet
+  EXPECT_EQ(prompt.Messages().last().text, Text(54) + " (L03)");
+  EXPECT_EQ(host.disconnects, 1);
+
+  Package("Good0107.dll", "UpdateKivMA#003012_L05.dll");
+  Connect();
+  programming->ActionProgrammaLingueExecute();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(prompt.Messages().last().text, Text(55));
+  EXPECT_EQ(Item(kCurrent), QByteArray::fromHex("00"));
+  EXPECT_EQ(Item(kLanguageVersion), QByteArray::fromHex("0500"));
+  EXPECT_EQ(host.disconnects, 2);
+  qyl::update::SetFirmwareFolder({});
+}
+
+}  // namespace

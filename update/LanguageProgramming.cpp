@@ -1,0 +1,333 @@
+#include "update/LanguageProgramming.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtEndian>
+
+#include <functional>
+#include <optional>
+
+#include "bus/QylMsBus.h"
+#include "clock/Clock.h"
+#include "connection/TQylMsConnection.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "datamodule/ItemCatalogue.h"
+#include "datamodule/TNauriDataModule.h"
+#include "prompt/PromptService.h"
+#include "texts/TextSource.h"
+#include "update/TFormAggiorna.h"
+#include "update/TFormProgLingue.h"
+#include "update/TFormSelezionaLingua.h"
+#include "update/UpdatePackages.h"
+#include "update/UpdateTexts.h"
+
+using qyl::update::TLanguageImage;
+
+namespace {
+
+constexpr int kLanguageArea = 5;          // data index of the main unit's language area
+constexpr int kBlockSize = 32;            // bytes per write into the language area
+constexpr uint32_t kTablePauseMs = 10;    // between a language's offset table and its strings
+constexpr int kLastAreaOffset = 0xFFFF;   // offsets and block addresses are 16-bit
+constexpr int kFirstLanguageResource = 11000;
+constexpr int kNoLanguage = 255;
+constexpr int kNoPointer = 0xFFFF;
+constexpr int kLanguageAnswerTimeoutMs = 5000;
+constexpr int kStepFirmware = 2, kStepReconnect = 3, kStepDownloading = 4;
+constexpr int kStepLanguages = 5, kStepSelecting = 6;
+constexpr int kLinguaAttuale = 7;  // serial code of the main unit's current language
+
+// The hourglass over the application while it lives.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+void ShowError(const QString& text, int caption) {
+  qyl::OpenPrompt open;
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, qyl::Text(caption));
+}
+
+// The two digits after the first "_L" of the package's file name; none without "_L".
+std::optional<int> PackageLanguageVersion(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype at = name.indexOf(QStringLiteral("_L"));
+  if (at < 0) return std::nullopt;
+  return qyl::update::DecimalOrZero(QStringView(name).mid(at + 2, 2));
+}
+
+// The language text of a deciphered package buffer: its length prefix, then the bytes.
+QByteArrayView LanguageText(const QByteArray& buffer) {
+  if (buffer.size() < 4) return {};
+  const int32_t length = qFromLittleEndian<int32_t>(buffer.constData());
+  if (length < 0 || length > buffer.size() - 4) return {};
+  return QByteArrayView(buffer).sliced(4, length);
+}
+
+void WriteElements(TMsBaseData* item, const std::function<int(int)>& valueOf) {
+  if (!item->LoadCurrentDeviceData()) return;
+  for (int j = 0; j < item->GetDetectedDimensionX(); ++j) item->SetVectorElement(j, valueOf(j));
+}
+
+}  // namespace
+
+TLanguageProgramming::TLanguageProgramming(TNauriDataModule& dataModule, TDataModuleHost& host)
+    : dataModule_(dataModule), host_(host) {}
+
+int TLanguageProgramming::UploadLanguageText(QByteArrayView text, int start, TFormAggiorna* progress, int* charset,
+                                             int* identifier) {
+  const TDeviceProperties* device = dataModule_.QylMsConnection->GetCurrentDevice();
+  const TLanguageImage image = qyl::update::BuildLanguageImage(text, start, device && device->BigEndian);
+  if (charset) *charset = image.Charset;
+  if (identifier) *identifier = image.Identifier;
+  FUploadedStringCount = image.StringCount;
+  if (image.StringCount == 0 || !WriteLanguageImage(image, start, progress)) return 0;
+  return image.Size();
+}
+
+// The table, a pause, then the strings, all through one 32-byte block that is written each time
+// it fills and once more at the end.
+bool TLanguageProgramming::WriteLanguageImage(const TLanguageImage& image, int start, TFormAggiorna* progress) {
+  TQylMsConnection& connection = *dataModule_.QylMsConnection;
+  const int size = image.Size();
+  int address = start;
+  QByteArray block;
+  const auto flush = [&] {
+    const int n = static_cast<int>(block.size());
+    if (!connection.SetVector(dataModule_.Master, kLanguageArea, reinterpret_cast<const uint8_t*>(block.constData()),
+                              n, address, n)) {
+      return false;
+    }
+    address += n;
+    block.clear();
+    if (progress) progress->SetUpdatePercent(static_cast<int>(int64_t(address - start) * 100 / size));
+    return true;
+  };
+  const auto append = [&](const QByteArray& bytes) {
+    for (const char byte : bytes) {
+      block.append(byte);
+      if (block.size() == kBlockSize && !flush()) return false;
+    }
+    return true;
+  };
+  if (!append(image.Table)) return false;
+  qyl::CurrentClock().Wait(kTablePauseMs);
+  return append(image.Strings) && (block.isEmpty() || flush());
+}
+
+QList<TLanguageProgramming::TChosenLanguage> TLanguageProgramming::ChooseLanguages() {
+  TFormProgLingue dialog(nullptr, dataModule_.GetMasterHardwareCode());
+  dialog.setWindowTitle(qyl::Text(txProgramLanguagesDialogCaption));
+  dialog.findChild<QLabel*>(QStringLiteral("LabelSelLingue"))->setText(qyl::Text(txProgramLanguagesLabel));
+  dialog.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->setText(qyl::Text(txOk));
+  QListWidget* list = dialog.CheckListBoxLingue();
+  for (int i = 0; i < dataModule_.UpdatePackageStringCount; ++i) {
+    const QString name = dataModule_.GetPackageString(i);
+    auto* item = new QListWidgetItem(name, list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(dataModule_.HasControllerLanguage(name) ? Qt::Checked : Qt::Unchecked);
+  }
+  dataModule_.SetRefreshMode(1);
+  {
+    qyl::OpenPrompt open;
+    dialog.exec();
+  }
+  QList<TChosenLanguage> chosen;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->checkState() == Qt::Checked) chosen.append({i, list->item(i)->text(), 0, {}});
+  return chosen;
+}
+
+// Every chosen language deciphered and converted before anything is written, so that a bad one
+// leaves the controller as it was; the images lie back to back and must end within 16-bit offsets.
+bool TLanguageProgramming::PrepareLanguages(QList<TChosenLanguage>& chosen, bool bigEndian) {
+  int start = 0;
+  for (TChosenLanguage& language : chosen) {
+    QByteArray buffer;
+    if (!dataModule_.ReadPackageBuffer(static_cast<int16_t>(kFirstLanguageResource + language.PackageIndex), buffer)) {
+      ShowError(qyl::Text(txUpdateFileInvalid), txUpdateControllerCaption);
+      return false;
+    }
+    language.Start = start;
+    language.Image = qyl::update::BuildLanguageImage(LanguageText(buffer), start, bigEndian);
+    if (language.Image.StringCount == 0 || language.Image.End(start) > kLastAreaOffset) {
+      ShowError(qyl::Text(txLanguageUpdateFailed), txUpdateControllerCaption);
+      return false;
+    }
+    start = language.Image.End(start);
+  }
+  return true;
+}
+
+void TLanguageProgramming::WriteLanguageTables(const QList<TChosenLanguage>& chosen) {
+  TMsDevice& master = *dataModule_.Master;
+  const auto count = static_cast<int>(chosen.size());
+  WriteElements(FindItem(master, "PuntatoriLingue"),
+                [&](int j) { return j < count ? chosen[j].Start : kNoPointer; });
+  WriteElements(FindItem(master, "CharSet"), [&](int j) { return j < count ? chosen[j].Image.Charset : 0; });
+  TMsBaseData* identifiers = FindItem(master, "IdentificativiLingue");
+  if (identifiers->GetDefined()) {
+    WriteElements(identifiers, [&](int j) { return j < count ? chosen[j].Image.Identifier : 0; });
+  }
+  TMsBaseData* strings = FindItem(master, "StringhePerLingua");
+  if (strings->LoadCurrentDeviceData()) strings->SetValue(FUploadedStringCount);
+}
+
+int TLanguageProgramming::ChooseCurrentLanguage(const QList<TChosenLanguage>& chosen, const QString& formerName,
+                                                TFormAggiorna* progress) {
+  if (chosen.size() == 1) return 0;
+  dataModule_.SetRefreshMode(1);
+  TFormSelezionaLingua dialog(nullptr);
+  dialog.setWindowTitle(qyl::Text(txSelectLanguageCaption));
+  dialog.findChild<QLabel*>(QStringLiteral("LabelSelezionaLingua"))->setText(qyl::Text(txSelectLanguageLabel));
+  dialog.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->setText(qyl::Text(txOk));
+  int selected = 0;
+  for (int i = 0; i < chosen.size(); ++i) {
+    dialog.ListBoxLingua()->addItem(chosen[i].Name);
+    if (chosen[i].Name == formerName && selected == 0) selected = i;
+  }
+  dialog.ListBoxLingua()->setCurrentRow(selected);
+  {
+    qyl::OpenPrompt open;
+    dialog.exec();
+  }
+  if (progress) progress->repaint();
+  const int current = std::max(0, dialog.ListBoxLingua()->currentRow());
+  dataModule_.SetRefreshMode(0);
+  return current;
+}
+
+bool TLanguageProgramming::EndFailed() {
+  dataModule_.SetRefreshMode(2);
+  dataModule_.UnloadUpdatePackage();
+  return false;
+}
+
+bool TLanguageProgramming::ProgramLanguages(int formerLanguage, bool keepVersion, TFormAggiorna* progress) {
+  TNauriDataModule& module = dataModule_;
+  const QString formerName = module.GetControllerLanguageName(formerLanguage);
+  if (!module.UpdatePackageHandle) module.LoadUpdatePackage();
+  if (module.UpdatePackageStringCount == 0) {
+    ShowError(qyl::Text(txNoLanguagesInPackage), txUpdateControllerCaption);
+    return EndFailed();
+  }
+  QList<TChosenLanguage> chosen = ChooseLanguages();
+
+  std::optional<BusyCursor> busy(std::in_place);
+  module.Master->SetSelectedDevice(0);
+  TMsBaseData* pointers = FindItem(*module.Master, "PuntatoriLingue");
+  if (pointers->LoadCurrentDeviceData() && pointers->GetDetectedDimensionX() < chosen.size()) {
+    ShowError(qyl::update::ComposedText(txTooManyLanguages, QString::number(pointers->GetDetectedDimensionX())),
+              txUpdateControllerCaption);
+    return false;
+  }
+  module.SetRefreshMode(0);
+  if (progress) progress->FProgressTotal = static_cast<int>(chosen.size());
+  const TDeviceProperties* controller = module.Master->GetDeviceInstance(0);
+  if (chosen.isEmpty() || !controller) {
+    ShowError(qyl::Text(txLanguageUpdateFailed), txUpdateControllerCaption);
+    return EndFailed();
+  }
+  if (!PrepareLanguages(chosen, controller->BigEndian)) return EndFailed();
+  for (int i = 0; i < chosen.size(); ++i) {
+    if (progress) progress->ShowLanguageCounter(i + 1);
+    FUploadedStringCount = chosen[i].Image.StringCount;
+    if (!WriteLanguageImage(chosen[i].Image, chosen[i].Start, progress)) {
+      ShowError(qyl::Text(txLanguageUpdateFailed), txUpdateControllerCaption);
+      return EndFailed();
+    }
+  }
+  WriteLanguageTables(chosen);
+  if (progress) {
+    progress->SetUpdateStepResult(true);
+    progress->SetUpdateStep(kStepSelecting);
+  }
+
+  TMsBaseData* current = FindItem(*module.Master, "LinguaAttuale");
+  current->LoadCurrentDeviceData();
+  current->SetValue(ChooseCurrentLanguage(chosen, formerName, progress));
+  TMsBaseData* version = FindItem(*module.Master, "LanguageVersion");
+  const std::optional<int> packageVersion = PackageLanguageVersion(module.UpdatePackagePath);
+  if (!keepVersion && version->GetDefined() && packageVersion && version->LoadCurrentDeviceData()) {
+    version->SetValue(*packageVersion);
+  }
+
+  busy.reset();
+  module.SetRefreshMode(1);
+  if (progress) progress->SetUpdateStepResult(true);
+  {
+    qyl::OpenPrompt open;
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::None, qyl::Text(txUpdateDone), qyl::Text(txUpdateControllerCaption));
+  }
+  module.UnloadUpdatePackage();
+  return true;
+}
+
+void TLanguageProgramming::ActionProgrammaLingueExecute() {
+  TNauriDataModule& module = dataModule_;
+  TQylMsConnection& connection = *module.QylMsConnection;
+  const bool connected = module.IsConnected();
+  auto progress = std::make_unique<TFormAggiorna>();
+  progress->show();
+  progress->SetUpdateStepResult(connected);
+  progress->SetUpdateStep(kStepFirmware);
+  progress->SetUpdateStepResult(false);
+  progress->SetUpdateStep(kStepDownloading);
+  progress->SetUpdateStepResult(connected);
+  progress->SetUpdateStep(kStepReconnect);
+  BusyCursor busy;
+
+  if (connection.GetDeviceCount() == 0) {
+    progress.reset();
+    ShowError(qyl::Text(txNoDeviceFound) + QStringLiteral(" (L01)"), txProgramLanguagesCaption);
+    host_.DisconnectSystem();
+    return;
+  }
+  bool controllerFound = false;
+  for (int i = 0; i < connection.GetDeviceCount(); ++i) {
+    connection.SetCurrentDeviceIndex(i);
+    const TDeviceProperties* device = connection.GetCurrentDevice();
+    if (!device || device->Model != module.Master->Model()) continue;
+    controllerFound = true;
+    uint8_t language = 0;
+    const int formerLanguage = connection.GetData(module.Master, kLinguaAttuale, &language, 1, 0) ? language : 0;
+    const uint8_t noLanguage = kNoLanguage;
+    if (!connection.SetData(module.Master, kLinguaAttuale, &noLanguage, 1, 0) || !connection.StoreChanges()) {
+      const uint32_t code = connection.GetLastError();
+      host_.DisconnectSystem();
+      progress.reset();
+      ShowError(qyl::update::ComposedText(txLanguageInvalidationFailed, QString::number(code)) +
+                    QStringLiteral(" (L02)"),
+                txProgramLanguagesCaption);
+      return;
+    }
+    const int answerTimeout = connection.AnswerTimeout();
+    connection.SetAnswerTimeout(kLanguageAnswerTimeoutMs);
+    progress->SetUpdateStepResult(true);
+    progress->SetUpdateStep(kStepLanguages);
+    if (SelectControllerPackage(module)) {
+      progress->SetUpdateStepResult(ProgramLanguages(formerLanguage, false, progress.get()));
+    } else {
+      module.SetRefreshMode(0);
+      ShowError(qyl::Text(txLanguageUpdateFailed) + QStringLiteral(" (L03)"), txProgramLanguagesCaption);
+      progress->SetUpdateStepResult(false);
+    }
+    connection.SetAnswerTimeout(answerTimeout);
+  }
+  if (!controllerFound) {
+    module.SetRefreshMode(0);
+    ShowError(qyl::Text(txCannotReachController) + QStringLiteral(" (L04)"), txUpdateControllerCaption);
+  }
+  if (module.IsConnected()) {
+    host_.DisconnectSystem();
+  } else {
+    module.SetRefreshMode(2);
+  }
+}

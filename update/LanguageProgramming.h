@@ -1,0 +1,50 @@
+// The controller's languages from the selected update package: the upload of one language into
+// the language area, the whole programming with the choice of the languages and of the current
+// one, and the programming of the languages alone. The main window forwards its operations of the
+// same names here.
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+
+#include "update/LanguageImage.h"
+
+class TDataModuleHost;
+class TFormAggiorna;
+class TNauriDataModule;
+
+class TLanguageProgramming {
+ public:
+  TLanguageProgramming(TNauriDataModule& dataModule, TDataModuleHost& host);
+
+  // Converts the text and writes its image at offset start of the current device's language area
+  // in 32-byte blocks. Returns the image size; 0 for a text without strings or a failed write.
+  int UploadLanguageText(QByteArrayView text, int start, TFormAggiorna* progress, int* charset, int* identifier);
+  // Programs the languages the user picks from the loaded package into the main unit (instance 0
+  // of Master) and its language tables; keepVersion leaves LanguageVersion alone. Unloads the
+  // package except after refusing too many languages.
+  bool ProgramLanguages(int formerLanguage, bool keepVersion, TFormAggiorna* progress);
+  // The languages alone, with the package of the controller's firmware version.
+  void ActionProgrammaLingueExecute();
+
+  // Strings of the language converted last.
+  int FUploadedStringCount = 0;
+
+ private:
+  struct TChosenLanguage {
+    int PackageIndex = 0;
+    QString Name;
+    int Start = 0;
+    qyl::update::TLanguageImage Image;
+  };
+
+  QList<TChosenLanguage> ChooseLanguages();
+  bool PrepareLanguages(QList<TChosenLanguage>& chosen, bool bigEndian);
+  bool WriteLanguageImage(const qyl::update::TLanguageImage& image, int start, TFormAggiorna* progress);
+  void WriteLanguageTables(const QList<TChosenLanguage>& chosen);
+  int ChooseCurrentLanguage(const QList<TChosenLanguage>& chosen, const QString& formerName, TFormAggiorna* progress);
+  bool EndFailed();
+
+  TNauriDataModule& dataModule_;
+  TDataModuleHost& host_;
+};
