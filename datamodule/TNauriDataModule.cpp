@@ -59,6 +59,7 @@ TNauriDataModule::TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& di
   CreateDevices();
   TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
   TimerRefresh->setInterval(kDesignedRefreshInterval);
+  connect(TimerRefresh, &QTimer::timeout, this, &TNauriDataModule::TimerRefreshTimer);
 
   DescribeSettings();
   Translator->SetDllName(QStringLiteral("KivLanguages.dll"));

@@ -10,24 +10,12 @@
 #include <cstdlib>
 
 #include "bench/common/LineBytes.h"
+#include "bench/datamodule/NoWindows.h"
 #include "sim/SimProfile.h"
 #include "sim/SimPty.h"
 #include "datamodule/TNauriDataModule.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/ScriptedPrompt.h"
-
-namespace {
-
-class NoWindows final : public TDataModuleHost, public TDataModuleDialogs {
- public:
-  void DisconnectSystem() override {}
-  void ShowWaitBox(const QString&, const QString&) override {}
-  void SetWaitText(const QString&) override {}
-  void CloseWaitBox() override {}
-  void SetBusyCursor(bool) override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -80,8 +80,15 @@ class TFormMain : public QMainWindow,
   TImageList& BigImages() override { return *ImageListBig; }
   TImageList& SmallImages() override { return *ImageListSmall; }
 
-  // TDataModuleHost
+  // TDataModuleHost; the live views of the pages show nothing until the pages exist.
   void DisconnectSystem() override;
+  void ShowSensorValue(int raw, bool alarm, bool locked) override;
+  void ShowPumpStates(const int* states, int pumpCount) override;
+  void ShowLightDimmerStates(const int* flags, const int* levels, int lightCount, int moonCount) override;
+  void ShowPumpDimmerStates(const int* flags, const int* levels, int pumpCount) override;
+  void ShowOutputStates(const int* states, int maxOutputs) override;
+  void StepTestSms() override;
+  bool SaveWaitsForSmsData() override;
 
   // TDataModuleDialogs
   void ShowWaitBox(const QString& caption, const QString& text) override;
@@ -97,7 +104,7 @@ class TFormMain : public QMainWindow,
   // Panel 1 from the connection; panel 3 from the main unit's version once its data are read.
   void UpdateStatusTexts();
   // Called by the data module's refresh on every cycle with the status mask.
-  void RefreshStatus(int flags, bool lockedNow);
+  void RefreshStatus(int flags, bool lockedNow) override;
   void DrawStatusIcon(QPainter& painter, int image, QPoint& position);
   // Registers an icon of ImageListSmall that blinks at the position; nothing for another index.
   void AddBlinkingStatusIcon(int image, QPoint& position);
