@@ -6,71 +6,11 @@
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TimeEncodings.h"
-#include "tests/datamodule/SimSystemFixture.h"
+#include "tests/datamodule/LiveSystemFixture.h"
 
 namespace {
 
-using qyl::sim::Bytes;
-using qyl::sim::SimRequest;
-using Log = std::vector<SimRequest>;
-
-constexpr uint8_t kRead = 0x10, kReadBlock = 0x12, kWrite = 0x18, kWriteBlock = 0x1A;
-constexpr uint8_t kClockSubCode = 128, kSmsStatus = 136, kHandBack = 12;
-
-class RefreshTest : public SimSystemTest {
- protected:
-  void Connect(const std::function<void()>& before = {}) {
-    Start();
-    if (before) before();
-    module->LiveStateSeed = 7;
-    ASSERT_TRUE(module->Connect(3));
-    host.onDisconnect = [this] { module->Disconnect(); };
-  }
-
-  // One tick after moving the clock; the requests it made.
-  Log Tick(uint64_t ms = 250) {
-    engine->ClearRequestLog();
-    host.calls.clear();
-    clock.Advance(ms);
-    module->TimerRefreshTimer();
-    return engine->RequestLog();
-  }
-
-  // Changes bytes of an item where they stand.
-  void Patch(uint8_t device, uint16_t item, size_t at, const Bytes& bytes) {
-    Bytes contents = engine->ItemContents(device, item);
-    std::copy(bytes.begin(), bytes.end(), contents.begin() + static_cast<std::ptrdiff_t>(at));
-    ASSERT_TRUE(engine->SetItemContents(device, item, contents));
-  }
-
-  static int Count(const Log& log, uint8_t device, std::initializer_list<uint8_t> commands, int item) {
-    int n = 0;
-    for (const SimRequest& r : log) {
-      const bool command = std::find(commands.begin(), commands.end(), r.command) != commands.end();
-      if (r.device == device && command && r.payload.size() > 1 && r.payload[1] == item) ++n;
-    }
-    return n;
-  }
-  static int Reads(const Log& log, uint8_t device, int item) { return Count(log, device, {kRead, kReadBlock}, item); }
-  static int Writes(const Log& log, uint8_t device, int item) { return Count(log, device, {kWrite, kWriteBlock}, item); }
-  static bool IsClockSync(const Log& broadcasts) {
-    return std::any_of(broadcasts.begin(), broadcasts.end(), [](const SimRequest& r) {
-      return r.payload.size() > 2 && r.payload[1] == kClockSubCode && r.payload[2] == 135;
-    });
-  }
-  static int Commands(const Log& log, uint8_t device, int subCode) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const SimRequest& r) {
-      return r.device == device && r.subCode == subCode;
-    }));
-  }
-};
-
-// Item codes of the default installation.
-enum : int {
-  kSensorValue = 0, kPowerUnitStates = 1, kOutputStatesRead = 5, kPumpStates = 5, kLightStates = 0,
-  kPumpDimmerStates = 0, kEthernetFlags = 0, kSmsState = 0, kSensorDefinitions = 11, kHandedValues = 53,
-  kXYActivations = 51, kXYDoses = 52,
-};
+using RefreshTest = LiveSystemTest;
 
 TEST_F(RefreshTest, EachKindIsPolledAtItsOwnPace) {
   Connect([this] { Patch(kMainUnit, kSensorDefinitions, 9, {5}); });  // row 3: a digital sensor
