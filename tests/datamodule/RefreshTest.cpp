@@ -154,4 +154,91 @@ TEST_F(RefreshTest, AProbeWithoutAValueKeepsItsRowAtDisconnection) {
   EXPECT_EQ(Bytes(handed.begin() + 6, handed.begin() + 8), Bytes(handedBefore.begin() + 6, handedBefore.begin() + 8));
 }
 
+class StatusTest : public LiveSystemTest {
+ protected:
+  // Every device answered its last poll and nothing is in alarm; sensor 3 is digital with a
+  // sound alarm on state 1.
+  void ConnectHealthy() {
+    Connect([this] {
+      ASSERT_TRUE(engine->SetItemContents(kMainUnit, kAgenda, Bytes(16 * 6, 0)));
+      Patch(kMainUnit, kSensorDefinitions, 9, {5});
+      Patch(kMainUnit, kAlarms, 0, {1, 0, 0, 0, 0});
+      Patch(kMainUnit, kAlarms, 15, {2, 0, 0, 0, 0});
+      Patch(kMainUnit, kXYTimes, 0, {0, 0});
+      Patch(kMainUnit, kSensorPrograms, 0, {0});  // program 0 follows sensor 0
+    });
+  }
+  void Healthy() {
+    for (TSensorLive& sensor : module->SensorLive) sensor = {100, false};
+    for (TPowerUnitLive& unit : module->PowerUnitLive) std::fill(unit.OutputStates.begin(), unit.OutputStates.end(), 0);
+    std::fill(module->PumpModuleLive[0].States.begin(), module->PumpModuleLive[0].States.end(), 0);
+    std::fill(module->PumpDimmerLive[0].Flags.begin(), module->PumpDimmerLive[0].Flags.end(), 0);
+    module->OutputProgramLive[0].Locked = false;
+    module->XYProgramLive[0].State = 0;
+    module->EthernetStatusFailed = module->SmsStatusFailed = false;
+  }
+  enum : int { kAgenda = 1 };
+};
+
+TEST_F(StatusTest, TheMaskAndItsTextsNameWhatIsWrong) {
+  ConnectHealthy();
+  Healthy();
+  ASSERT_EQ(module->GetStatusFlags(), 0);
+  const QString line = QStringLiteral("\n  ");
+  const QString heaters = module->MakePowerUnitLabel(QStringLiteral("Heaters"), 1);
+  const QString lights = module->MakePowerUnitLabel(QStringLiteral("Lights and filter"), 0);
+  const QString dosing = module->MakePumpModuleLabel(QStringLiteral("Dosing"), 0);
+  const struct {
+    const char* what;
+    std::function<void(TNauriDataModule&)> change;
+    int flags;
+    int flag;      // whose text is checked
+    QString text;
+  } cases[] = {
+      {"analog alarm", [](auto& m) { m.SensorLive[0].Alarm = true; }, 0x008, 8, Text(342) + line + "Probes"},
+      {"digital sound alarm", [](auto& m) { m.SensorLive[3] = {1, true}; }, 0x00C, 4, Text(341)},
+      {"digital state 0", [](auto& m) { m.SensorLive[3] = {0, true}; }, 0x008, 4, Text(341)},
+      {"digital state 9", [](auto& m) { m.SensorLive[3] = {9, true}; }, 0x008, 4, Text(341)},
+      {"unit without data", [](auto& m) { m.PowerUnitLive[1].OutputStates[0] = 1; }, 0x010, 16,
+       Text(343) + line + heaters},
+      {"sensor and modules without data",
+       [](auto& m) {
+         m.SensorLive[0].Value = -0x8000;
+         m.EthernetStatusFailed = m.SmsStatusFailed = true;
+       },
+       0x010, 16, Text(343) + line + "Probes" + line + Text(500) + line + Text(585)},
+      {"unit in emergency", [](auto& m) { m.PowerUnitLive[1].OutputStates[0] = 127; }, 0x020, 32,
+       Text(344) + line + heaters},
+      {"pump in emergency", [](auto& m) { m.PumpModuleLive[0].States[1] = 0x8B; }, 0x420, 32,
+       Text(569) + line + dosing + " - "},
+      {"both in emergency",
+       [](auto& m) {
+         m.PowerUnitLive[0].OutputStates[0] = 127;
+         m.PumpModuleLive[0].States[1] = 11;
+       },
+       0x020, 32, Text(344) + line + lights + "\n\n" + Text(569) + line + dosing + " - "},
+      {"nothing in emergency", [](auto&) {}, 0, 32, QString()},
+      {"manual output", [](auto& m) { m.PowerUnitLive[0].OutputStates[3] = 248; }, 0x040, 64,
+       Text(346) + line + lights + " - "},
+      {"unpowered sockets", [](auto& m) { m.PowerUnitLive[0].OutputStates[0] = 126; }, 0x080, 128,
+       Text(345) + line + lights},
+      {"locked programs",
+       [](auto& m) {
+         m.OutputProgramLive[0].Locked = true;
+         m.XYProgramLive[0].State = 3;
+       },
+       0x100, 256, Text(347) + line + "Probes" + line + Text(650) + " 1"},
+      {"pump without data", [](auto& m) { m.PumpModuleLive[0].States[0] = -1; }, 0x010, 1024, Text(448)},
+      {"pump running", [](auto& m) { m.PumpModuleLive[0].States[2] = 0x81; }, 0x400, 1024,
+       Text(448) + line + dosing + " - "},
+      {"never set", [](auto&) {}, 0, 2048, QString()},
+  };
+  for (const auto& c : cases) {
+    Healthy();
+    c.change(*module);
+    EXPECT_EQ(module->GetStatusFlags(), c.flags) << c.what;
+    EXPECT_EQ(module->GetStatusFlagText(c.flag).toStdString(), c.text.toStdString()) << c.what;
+  }
+}
+
 }  // namespace
