@@ -111,8 +111,27 @@ void TNauriDataModule::BuildLiveStateTables() {
     PumpDimmerLive.push_back({pumps, std::vector<int>(count, 0), std::vector<int>(count, 0)});
   });
 
+  BuildDimmerPumpPrograms();
   EthernetStatusFailed = SmsStatusFailed = false;
   EthernetPollCountdown = SmsPollCountdown = 0;
+}
+
+// One record for each program row of each pump dimmer on the bus; the row count is that of the
+// last one (the pump dimmers hold equal tables).
+void TNauriDataModule::BuildDimmerPumpPrograms() {
+  TMsBaseData* definitions = FindItem(*Master, "DefinizioneDimmerPompe");
+  TMsBaseData* programs = FindItem(*DimmerPompe, "ProgrammiDimmerPompe");
+  int present = 0, programRows = 0;
+  for (int row = 0; definitions->GetDefined() && row < definitions->GetDetectedDimensionX(); ++row) {
+    if (!IsPumpDimmerRowPresent(row)) continue;
+    ++present;
+    SelectPumpDimmer(row);
+    if (PumpDimmerSelected && programs->GetDefined()) programRows = programs->GetDetectedDimensionX();
+  }
+  if (present == 0 || programRows <= 0) return;
+  DimmerPumpProgramCapacity = definitions->GetDetectedDimensionX() * programRows;
+  DimmerPumpPrograms.assign(static_cast<size_t>(DimmerPumpProgramCapacity), {});
+  BuildDimmerPumpProgramTable();
 }
 
 void TNauriDataModule::FreeLiveStateTables() {
@@ -125,6 +144,8 @@ void TNauriDataModule::FreeLiveStateTables() {
   PumpModuleLive.clear();
   LightDimmerLive.clear();
   PumpDimmerLive.clear();
+  DimmerPumpPrograms.clear();
+  DimmerPumpProgramCapacity = 0;
 }
 
 TPowerUnitLive* TNauriDataModule::FindPowerUnitLive(int powerUnit) {

@@ -16,6 +16,7 @@
 #include "datamodule/DataModuleInterfaces.h"
 #include "datamodule/DataModuleTransformations.h"
 #include "datamodule/DateTime.h"
+#include "datamodule/DimmerPumpProgramRecord.h"
 #include "datamodule/LiveState.h"
 
 class QTimer;
@@ -129,6 +130,20 @@ class TNauriDataModule : public QObject {
   void MergeOutputStates();
   // Run by Disconnect while the system is still joined.
   void HandBackProgramState();
+
+  // The pump-dimmer program table, built with the live tables. Counts and indexes are bytes: 255
+  // stands for none or out of range.
+  void BuildDimmerPumpProgramTable();
+  static void ClearDimmerPumpProgramRecord(TDimmerPumpProgramRecord* record);
+  bool IsDimmerPumpProgramRecordValid(const TDimmerPumpProgramRecord* record);
+  bool InsertDimmerPumpProgramRecord(const TDimmerPumpProgramRecord* record);
+  // Records of a program, of all programs for -1.
+  int CountDimmerPumpPrograms(int program);
+  int FindDimmerPumpProgram(uint8_t program);
+  bool IsDimmerPumpRecordPumpReady(uint8_t index);
+  // 1 every pump of the program's records is ready (also with no records), 0 not, -2 beyond the table.
+  int AreDimmerPumpProgramPumpsReady(uint8_t program);
+  TDimmerPumpProgramRecord* GetDimmerPumpProgramRecord(int index);
 
   // Services of the Ethernet and SMS modules.
   static bool IsValidEmailAddress(const QByteArray& address);
@@ -271,6 +286,8 @@ class TNauriDataModule : public QObject {
   std::vector<TPumpModuleLive> PumpModuleLive;
   std::vector<TLightDimmerLive> LightDimmerLive;
   std::vector<TPumpDimmerLive> PumpDimmerLive;
+  std::vector<TDimmerPumpProgramRecord> DimmerPumpPrograms;
+  int DimmerPumpProgramCapacity = 0;
   // Seeds the generator of the whole-vector write times at each connection; none: at random.
   std::optional<uint32_t> LiveStateSeed;
   std::mt19937 RandomGenerator;
@@ -367,6 +384,8 @@ class TNauriDataModule : public QObject {
   bool PollSmsStatus();
   void ReportLostLink();
   TPowerUnitLive* FindPowerUnitLive(int powerUnit);
+  bool IsPumpDimmerRowPresent(int row);
+  void BuildDimmerPumpPrograms();
   void MarkSessionOpen(TMsDevice* device, bool open);
   QString StatusFlagLines(int flag);
 
