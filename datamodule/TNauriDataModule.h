@@ -131,6 +131,24 @@ class TNauriDataModule : public QObject {
   // Run by Disconnect while the system is still joined.
   void HandBackProgramState();
 
+  // Program tables the pages edit: black-out programs sorted by their wait (free rows wait 0),
+  // function keys in the old (1) or new (2) format, the XY programs' row groups, light points.
+  void SortBlackOutProgram(int row);
+  void SwapBlackOutPrograms(int a, int b);
+  int FindBlackOutProgram(int powerUnit, int output);
+  void DeleteBlackOutProgram(int row);
+  int GetFunctionKeyFormat();
+  int GetFunctionKeyType(int key);
+  int GetFunctionKeyTime(int key);
+  void SetFunctionKeyType(int key, uint8_t type);
+  void SetFunctionKeyTime(int key, unsigned seconds);
+  int GetFunctionKeyMaxTime();
+  void ConvertFunctionKeysToNewFormat();
+  void RemoveXYProgramRows(TMsBaseData* table, int program);
+  int CountXYProgramRowsAvailable(TMsBaseData* table, int program);
+  int InsertXYProgramRows(TMsBaseData* table, int program, int count);
+  int CountLightProgramPoints(int8_t channel, int8_t program);
+
   // The pump-dimmer program table, built with the live tables. Counts and indexes are bytes: 255
   // stands for none or out of range.
   void BuildDimmerPumpProgramTable();

@@ -15,8 +15,8 @@ inline constexpr uint8_t kClockSubCode = 128, kSmsStatus = 136, kHandBack = 12;
 
 class LiveSystemTest : public SimSystemTest {
  protected:
-  void Connect(const std::function<void()>& before = {}) {
-    Start();
+  void Connect(const std::function<void()>& before = {}, const Change& change = {}) {
+    Start(change);
     if (before) before();
     module->LiveStateSeed = 7;
     ASSERT_TRUE(module->Connect(3));
