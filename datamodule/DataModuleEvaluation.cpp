@@ -7,6 +7,7 @@
 
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/RawValues.h"
@@ -416,8 +417,10 @@ void TNauriDataModule::MergeOutputStates() {
 }
 
 // The last sensor values and the XY timers go back to the main unit, which carries on with them.
+// A lost link fails these writes: the connection is closing, so they raise no error event.
 void TNauriDataModule::HandBackProgramState() {
   if (!IsConnected() || CommunicationAborted) return;
+  QylDataList->ErrorsEnabled = false;
   TMsBaseData* handed = FindItem(*Master, "ValoriSensoriLetti");
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   TMsBaseData* values = FindItem(*Sensore, "ValoreSensore");

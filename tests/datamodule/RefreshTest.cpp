@@ -81,7 +81,9 @@ TEST_F(RefreshTest, EachKindIsPolledAtItsOwnPace) {
 TEST_F(RefreshTest, ALostClockAnswerDisconnectsWithOneMessage) {
   Connect();
   Tick();
-  engine->ChangeFaults(kPowerUnit1, [](qyl::sim::SimFaults& f) { f.loseAnswers = 100; });
+  for (uint8_t device : {kMainUnit, kPowerUnit1, kSensors, kSms}) {  // the whole line goes silent
+    engine->ChangeFaults(device, [](qyl::sim::SimFaults& f) { f.loseAnswers = 1000; });
+  }
   Tick(20000);
   EXPECT_EQ(host.disconnects, 1);
   EXPECT_FALSE(module->IsConnected());
