@@ -1,6 +1,7 @@
 // The controller's clock: the module's running copy, the read from the device that keeps the time
 // with the black-out it may report, the broadcast write, and the Ethernet module's time-zone table.
 #include "datamodule/ClockCommand.h"
+#include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
@@ -18,18 +19,6 @@ constexpr uint32_t kBlackOutSettleMs = 3000;
 constexpr int kRecentBlackOutSeconds = 60;
 constexpr int kBlackOutState = 120;
 enum UtcField { kOffset = 0, kStartingTime = 1 };
-
-// Ends the table's delayed write on every way out.
-class DelayedWrite {
- public:
-  explicit DelayedWrite(TMsBaseData& item) : item_(item) { item_.SetDelayedWrite(true); }
-  ~DelayedWrite() { item_.SetDelayedWrite(false); }
-  DelayedWrite(const DelayedWrite&) = delete;
-  DelayedWrite& operator=(const DelayedWrite&) = delete;
-
- private:
-  TMsBaseData& item_;
-};
 
 }  // namespace
 

@@ -64,6 +64,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   QylMsConnection->BusAccessEnabled = true;
   QylDataList->ErrorsEnabled = true;
   SensorCycleDone = LightDimmerCycleDone = PumpDimmerCycleDone = false;
+  SmsDataLoaded = false;
 
   if (!QylMsConnection->ConnectToBus()) {
     QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
@@ -72,7 +73,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
     return EndConnect(false);
   }
   QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
-  ConnectTick = qyl::CurrentClock().TickMs();
+  ConnectTick = static_cast<int64_t>(qyl::CurrentClock().TickMs());
   if (QylMsConnection->GetDeviceCount() == 0) {
     dialogs_.SetBusyCursor(false);
     ShowError(txNoDevice, txSystemCaption);
@@ -125,6 +126,7 @@ bool TNauriDataModule::ReadDeviceData(uint8_t mode) {
       dialogs_.SetBusyCursor(false);
       return EndConnect(false);
     }
+    SetDeviceEchoOff(Master);
     const TDeviceProperties* main = Master->GetDeviceInstance(0);
     if (read && main->VersionHi == 0 && main->VersionLo < kOldMainUnitVersion) {
       dialogs_.SetBusyCursor(false);
@@ -132,9 +134,10 @@ bool TNauriDataModule::ReadDeviceData(uint8_t mode) {
     }
     if (read) {
       Master->InitData();
-      ConnectTick = qyl::CurrentClock().TickMs();
+      ConnectTick = TickNow = static_cast<int64_t>(qyl::CurrentClock().TickMs());
       ReadControllerLanguages();
       ReadControllerClock();
+      BuildLiveStateTables();
     }
     // Systems with outputs, controlled sensors or pumps keep the clock's refresh slower.
     ClockSyncPeriod = HasPowerUnits() || HasControlledSensor() || HasPumpModules() ? kSlowClockSyncMs : kFastClockSyncMs;
@@ -175,11 +178,14 @@ bool TNauriDataModule::EndConnect(bool result) {
 void TNauriDataModule::Disconnect() {
   if (busy_ || fileOperation_) return;
   busy_ = true;
+  ++connectionGeneration_;
+  HandBackProgramState();
   QylMsConnection->DisconnectFromBus();
   for (TMsDevice* device : {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet}) {
     device->Disconnect();
   }
   ControllerLanguages.clear();
+  FreeLiveStateTables();
   SetRefreshMode(0);
   ResetSelections();
   QylDataList->ErrorsEnabled = false;
@@ -294,6 +300,7 @@ void TNauriDataModule::ReadControllerLanguages() {
 }
 
 void TNauriDataModule::AbortCommunication() {
+  ++connectionGeneration_;
   QylDataList->ErrorsEnabled = false;
   QylMsConnection->BusAccessEnabled = false;
   QylMsConnection->SetAnswerTimeout(kAbortAnswerTimeoutMs);

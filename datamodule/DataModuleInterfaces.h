@@ -19,6 +19,23 @@ class TDataModuleHost {
   // when one is given.
   virtual void ShowFileSystemProgress(int percent, TUpdateProgressView* form) = 0;
 
+  // What the refresh tick hands to the live views after each poll; they only display.
+  // A sensor's raw value (-0x8000: none), its alarm and whether a program of it is locked.
+  virtual void ShowSensorValue(int raw, bool alarm, bool locked) = 0;
+  // The current pump module's pump states (-1: no data).
+  virtual void ShowPumpStates(const int* states, int pumpCount) = 0;
+  // The current light dimmer's channels, lights first, then moons: state flags and levels.
+  virtual void ShowLightDimmerStates(const int* flags, const int* levels, int lightCount, int moonCount) = 0;
+  virtual void ShowPumpDimmerStates(const int* flags, const int* levels, int pumpCount) = 0;
+  // The polled power unit's output state codes (1: no data, -1: no such output).
+  virtual void ShowOutputStates(const int* states, int maxOutputs) = 0;
+  // After each SMS status poll that reached the module: the next step of the test messages.
+  virtual void StepTestSms() = 0;
+  // The status mask of the tick and whether a program was locked by its time limit during it.
+  virtual void RefreshStatus(int flags, bool lockedNow) = 0;
+  // A configuration save waits for the module data to be read.
+  virtual bool SaveWaitsForSmsData() = 0;
+
  protected:
   ~TDataModuleHost() = default;
 };

@@ -63,6 +63,7 @@ TNauriDataModule::TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& di
   BindFileEvents();
   TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
   TimerRefresh->setInterval(kDesignedRefreshInterval);
+  connect(TimerRefresh, &QTimer::timeout, this, &TNauriDataModule::TimerRefreshTimer);
 
   DescribeSettings();
   Translator->SetDllName(QStringLiteral("KivLanguages.dll"));

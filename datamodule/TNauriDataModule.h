@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "datamodule/DataModuleInterfaces.h"
 #include "datamodule/DataModuleTransformations.h"
 #include "datamodule/DateTime.h"
+#include "datamodule/DimmerPumpProgramRecord.h"
+#include "datamodule/LiveState.h"
 
 class QDomNode;
 class QIODevice;
@@ -104,6 +107,104 @@ class TNauriDataModule : public QObject {
   void ReadControllerLanguages();
   // 0 stops the refresh timer, 1 runs it every 2000 ms, 2 every 250 ms; any other mode stops it.
   void SetRefreshMode(int mode);
+  // The refresh tick: mode 1 keeps the link busy, mode 2 polls the devices in turn, evaluates
+  // the programs, writes the output states and reports the status to the main window.
+  void TimerRefreshTimer();
+  // The nine selections of the pages, as they were, before and after a tick.
+  void SaveSelections();
+  void RestoreSelections();
+  // Polls of the current device of a kind into its live entry.
+  void PollSelectedSensor();
+  void PollSelectedPumpModule();
+  void PollSelectedLightDimmer();
+  void PollSelectedPumpDimmer();
+  // The live tables, built when the main unit's data have been read and freed at disconnection.
+  void BuildLiveStateTables();
+  void FreeLiveStateTables();
+
+  // The live state as the pages and the status bar read it.
+  int GetStatusFlags();
+  QString GetStatusFlagText(int flag);
+  int GetOutputStateCode(int powerUnit, int output);
+  bool IsSelectedPowerUnitOnline();
+  bool IsSelectedPumpModuleOnline();
+  bool IsSelectedLightDimmerOnline();
+  bool IsSelectedPumpDimmerOnline();
+  bool IsOutputInBlackOut(int output);
+  double GetSelectedSensorValue();
+  bool HasPowerUnitLiveData(int index);
+  bool HasSensorLiveData(int index);
+  bool HasPumpModuleLiveData(int index);
+  bool HasLightDimmerLiveData(int index);
+  bool HasPumpDimmerLiveData(int index);
+  bool HasSequenceStepLiveData(int row);
+
+  // Program evaluation: the controller's output logic while the PC holds the bus.
+  void EvaluateSensorPrograms();
+  void SetOutputProgramActive(int row, int state);
+  bool IsOutputProgramTimedOut(int row);
+  void UnlockSensorPrograms(int sensor);
+  bool HasLockedSensorProgram(int sensor);
+  // A CurveRiferimenti row number in, its value at the controller's time of day out.
+  bool InterpolateReferenceCurve(int& reference);
+  void EvaluateXYPrograms();
+  bool EvaluateXYCondition(int row, int& code, int program);
+  void LockXYProgram(int program);
+  void UnlockXYProgram(int program);
+  bool IsXYProgramLocked(int program);
+  void EvaluateBlackOutPrograms();
+  void EvaluateLightSockets();
+  void MergeOutputStates();
+  // Run by Disconnect while the system is still joined.
+  void HandBackProgramState();
+
+  // Program tables the pages edit: black-out programs sorted by their wait (free rows wait 0),
+  // function keys in the old (1) or new (2) format, the XY programs' row groups, light points.
+  void SortBlackOutProgram(int row);
+  void SwapBlackOutPrograms(int a, int b);
+  int FindBlackOutProgram(int powerUnit, int output);
+  void DeleteBlackOutProgram(int row);
+  int GetFunctionKeyFormat();
+  int GetFunctionKeyType(int key);
+  int GetFunctionKeyTime(int key);
+  void SetFunctionKeyType(int key, uint8_t type);
+  void SetFunctionKeyTime(int key, unsigned seconds);
+  int GetFunctionKeyMaxTime();
+  void ConvertFunctionKeysToNewFormat();
+  void RemoveXYProgramRows(TMsBaseData* table, int program);
+  int CountXYProgramRowsAvailable(TMsBaseData* table, int program);
+  int InsertXYProgramRows(TMsBaseData* table, int program, int count);
+  int CountLightProgramPoints(int8_t channel, int8_t program);
+
+  // The pump-dimmer program table, built with the live tables. Counts and indexes are bytes: 255
+  // stands for none or out of range.
+  void BuildDimmerPumpProgramTable();
+  static void ClearDimmerPumpProgramRecord(TDimmerPumpProgramRecord* record);
+  bool IsDimmerPumpProgramRecordValid(const TDimmerPumpProgramRecord* record);
+  bool InsertDimmerPumpProgramRecord(const TDimmerPumpProgramRecord* record);
+  // Records of a program, of all programs for -1.
+  int CountDimmerPumpPrograms(int program);
+  int FindDimmerPumpProgram(uint8_t program);
+  bool IsDimmerPumpRecordPumpReady(uint8_t index);
+  // 1 every pump of the program's records is ready (also with no records), 0 not, -2 beyond the table.
+  int AreDimmerPumpProgramPumpsReady(uint8_t program);
+  TDimmerPumpProgramRecord* GetDimmerPumpProgramRecord(int index);
+
+  // Services of the Ethernet and SMS modules.
+  static bool IsValidEmailAddress(const QByteArray& address);
+  static bool GetDnsServerAddress(QByteArray& address);
+  static bool IsInternetConnected();
+  void SetDeviceEchoOff(TMsDevice* device);
+  void SetDeviceEchoOn(TMsDevice* device);
+  bool SendSmsStatusCommand(uint8_t value, uint8_t code);
+  // 0 accepted, 2 no SMS module, 3 the last status poll failed, 4 the command failed, 5 the
+  // number is not a telephone number.
+  int SendTestSms(const QByteArray& text, const QByteArray& number);
+
+  int PowerUnitLiveCount() const { return static_cast<int>(PowerUnitLive.size()); }
+  int PumpModuleLiveCount() const { return static_cast<int>(PumpModuleLive.size()); }
+  int LightDimmerLiveCount() const { return static_cast<int>(LightDimmerLive.size()); }
+  int PumpDimmerLiveCount() const { return static_cast<int>(PumpDimmerLive.size()); }
   // The program's version: major << 16 | minor, release << 16 | build.
   static void GetProgramFileVersion(uint32_t& mostSignificant, uint32_t& leastSignificant);
 
@@ -284,7 +385,7 @@ class TNauriDataModule : public QObject {
   bool CommunicationAborted = false;
   bool OldSmsModule = false;
   int ClockSyncPeriod = 20000;
-  uint64_t ConnectTick = 0;  // monotonic milliseconds
+  int64_t ConnectTick = 0;  // monotonic milliseconds
   uint8_t RefreshMode = 0;
   bool SensorCycleDone = false;
   bool LightDimmerCycleDone = false;
@@ -292,14 +393,42 @@ class TNauriDataModule : public QObject {
   bool EthernetStatusFailed = false;
   bool SmsStatusFailed = false;
   bool TestSmsAccepted = false;
+  // The SMS module's string pointers were read for the configuration save that waits.
   bool SmsDataLoaded = false;
+
+  // The refresh tick's round-robin positions, status-poll countdowns and its lock report.
+  int64_t LastSecondTick = 0;
+  int SensorPollIndex = 0;
+  int PowerUnitPollIndex = 0;
+  int PumpModulePollIndex = 0;
+  int LightDimmerPollIndex = 0;
+  int PumpDimmerPollIndex = 0;
+  int EthernetPollCountdown = 0;  // ticks until the next status poll
+  int SmsPollCountdown = 0;
+  bool ProgramLockedNow = false;
+
+  // The live tables; empty while disconnected.
+  int MaxOutputs = 0;
+  std::vector<TPowerUnitLive> PowerUnitLive;
+  std::vector<TOutputProgramLive> OutputProgramLive;
+  std::vector<TXYProgramLive> XYProgramLive;
+  std::vector<TXYDosingLive> XYDosingLive;
+  std::vector<TSensorLive> SensorLive;
+  std::vector<TPumpModuleLive> PumpModuleLive;
+  std::vector<TLightDimmerLive> LightDimmerLive;
+  std::vector<TPumpDimmerLive> PumpDimmerLive;
+  std::vector<TDimmerPumpProgramRecord> DimmerPumpPrograms;
+  int DimmerPumpProgramCapacity = 0;
+  // Seeds the generator of the whole-vector write times at each connection; none: at random.
+  std::optional<uint32_t> LiveStateSeed;
+  std::mt19937 RandomGenerator;
 
   // The controller's clock: ClockBase at the PC's local time PcClockBase.
   TDateTime ClockBase = 0;
   TDateTime PcClockBase = 0;
-  uint64_t LastClockRead = 0;  // monotonic milliseconds
-  uint64_t TickNow = 0;        // monotonic milliseconds at the start of the current refresh tick
-  uint64_t BlackOutBaseTick = 0;
+  int64_t LastClockRead = 0;  // monotonic milliseconds
+  int64_t TickNow = 0;        // monotonic milliseconds at the start of the current refresh tick
+  int64_t BlackOutBaseTick = 0;
 
   // Field positions of DefinizioneCiabatte, which has two layouts.
   int PowerUnitAddressField = 1;
@@ -410,8 +539,29 @@ class TNauriDataModule : public QObject {
   };
   bool CanStartFileOperation() const { return !busy_ && !fileOperation_; }
 
-  bool busy_ = false;
-  bool fileOperation_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
+  // The refresh tick's steps.
+  void EvaluatePrograms();
+  void SetDeviceEcho(TMsDevice* device, bool on);
+  bool ResynchroniseClock();
+  void PollSensors(bool secondTick);
+  void PollPumpModule();
+  void PollLightDimmer();
+  void PollPumpDimmer();
+  void PollPowerUnit();
+  void PollEthernetStatus();
+  // False when the connection ended while the step let messages through.
+  bool PollSmsStatus();
+  void ReportLostLink();
+  TPowerUnitLive* FindPowerUnitLive(int powerUnit);
+  bool IsPumpDimmerRowPresent(int row);
+  void BuildDimmerPumpPrograms();
+  void MarkSessionOpen(TMsDevice* device, bool open);
+  QString StatusFlagLines(int flag);
+
+  bool busy_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
+  bool ticking_ = false;  // a refresh tick runs (its SMS step lets messages through)
+  int connectionGeneration_ = 0;  // counts disconnects and aborts
+  bool fileOperation_ = false;  // a configuration-file load or a memory image write runs
   bool waitBoxShown_ = false;
 
   TDataModuleHost& host_;

@@ -10,13 +10,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "datamodule/UpdateProgressView.h"
+
 class QLabel;
 
 namespace Ui {
 class TFormAggiorna;
 }
 
-class TFormAggiorna : public QWidget {
+class TFormAggiorna : public QWidget, public TUpdateProgressView {
   Q_OBJECT
 
  public:
@@ -33,9 +35,9 @@ class TFormAggiorna : public QWidget {
   // The progress callback of a firmware transfer: phase 0 resets the count, phase 1 adds value
   // (and the two bytes of the line end in the firmware step). False when the user confirmed
   // cancelling.
-  bool AddUpdateProgress(int phase, int value);
+  bool AddUpdateProgress(int phase, int value) override;
   // Sets the bar and the percentage; false when the user confirmed cancelling.
-  bool SetUpdatePercent(int percent);
+  bool SetUpdatePercent(int percent) override;
   // "(n <of> total)" beside the languages step.
   void ShowLanguageCounter(int n);
   void ShowDeviceNumber(int n);

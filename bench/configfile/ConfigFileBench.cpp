@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "bench/common/BenchInstallation.h"
-#include "bench/common/NoWindows.h"
+#include "datamodule/TNauriDataModule.h"
+#include "tests/support/NoWindows.h"
 #include "configfile/ConfigFileReader.h"
 #include "configfile/ConfigFileWriter.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
+#include "bench/common/ThreadCpu.h"
 #include "prompt/ScriptedPrompt.h"
 #include "sim/SimProfile.h"
 
@@ -28,12 +30,6 @@ namespace {
 
 constexpr int kRounds = 21;
 constexpr double kGoalMs = 50.0;
-
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "bench/common/LineBytes.h"
-#include "bench/common/NoWindows.h"
+#include "datamodule/TNauriDataModule.h"
+#include "tests/support/NoWindows.h"
 #include "sim/SimProfile.h"
 #include "sim/SimPty.h"
-#include "datamodule/TNauriDataModule.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/ScriptedPrompt.h"
 

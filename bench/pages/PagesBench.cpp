@@ -15,25 +15,22 @@
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "forms/main/Pictures.h"
+#include "bench/common/ThreadCpu.h"
 #include "prompt/ScriptedPrompt.h"
 #include "sim/SimProfile.h"
+#include "tests/support/NoWindows.h"
 #include "sim/SimPty.h"
 #include "translator/TTranslator.h"
 #include "ui_TPowerUnitPage.h"
 
 namespace {
 
-class NoWindows final : public TDataModuleHost, public TDataModuleDialogs, public TPageHost {
+class NoWindows final : public TNoWindows, public TPageHost {
  public:
   NoWindows() : big(QStringLiteral("ImageListBig"), QSize(32, 32), nullptr), small(QStringLiteral("ImageListSmall"), QSize(16, 16), nullptr) {
     FillImageListBig(big);
     FillImageListSmall(small);
   }
-  void DisconnectSystem() override {}
-  void ShowWaitBox(const QString&, const QString&) override {}
-  void SetWaitText(const QString&) override {}
-  void CloseWaitBox() override {}
-  void SetBusyCursor(bool) override {}
   TFormMainMembers& Members() override { return members; }
   void SelectPageButton(int) override {}
   void SetControlBlinking(QWidget*, bool) override {}
@@ -44,12 +41,6 @@ class NoWindows final : public TDataModuleHost, public TDataModuleDialogs, publi
   TImageList big;
   TImageList small;
 };
-
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 }  // namespace
 

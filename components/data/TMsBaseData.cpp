@@ -314,7 +314,7 @@ std::unique_ptr<TDataDescriptor> TMsBaseData::MakeInstanceRecord() {
     BuildDeclaredBuffer(*record);
   } else if (device_ && connected && connection_->GetBusConnected()) {
     bool anyDefined = false;
-    for (const auto& other : records_) anyDefined |= other->Defined;
+    for (const auto& other : records_) anyDefined |= other && other->Defined;  // the one being remade is empty
     DetectInto(*record, !anyDefined);
   }
   return record;

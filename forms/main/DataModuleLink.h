@@ -9,6 +9,28 @@ class TDataModuleLink final : public TDataModuleHost, public TDataModuleDialogs 
   void DisconnectSystem() override {
     if (FormMain) FormMain->DisconnectSystem();
   }
+  void ShowSensorValue(int raw, bool alarm, bool locked) override {
+    if (FormMain) FormMain->ShowSensorValue(raw, alarm, locked);
+  }
+  void ShowPumpStates(const int* states, int pumpCount) override {
+    if (FormMain) FormMain->ShowPumpStates(states, pumpCount);
+  }
+  void ShowLightDimmerStates(const int* flags, const int* levels, int lightCount, int moonCount) override {
+    if (FormMain) FormMain->ShowLightDimmerStates(flags, levels, lightCount, moonCount);
+  }
+  void ShowPumpDimmerStates(const int* flags, const int* levels, int pumpCount) override {
+    if (FormMain) FormMain->ShowPumpDimmerStates(flags, levels, pumpCount);
+  }
+  void ShowOutputStates(const int* states, int maxOutputs) override {
+    if (FormMain) FormMain->ShowOutputStates(states, maxOutputs);
+  }
+  void StepTestSms() override {
+    if (FormMain) FormMain->StepTestSms();
+  }
+  void RefreshStatus(int flags, bool lockedNow) override {
+    if (FormMain) FormMain->RefreshStatus(flags, lockedNow);
+  }
+  bool SaveWaitsForSmsData() override { return FormMain && FormMain->SaveWaitsForSmsData(); }
   void ShowWaitBox(const QString& caption, const QString& text) override {
     if (FormMain) FormMain->ShowWaitBox(caption, text);
   }

@@ -49,6 +49,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   // 1. The members start with their initial values (TFormMainMembers); the window's components.
   ui_->setupUi(this);
   LoadConfiguration = [this](const QString& fileName) { return dataModule_.LoadConfigurationFile(fileName); };
+  StatusFlagText = [this](int flag) { return dataModule_.GetStatusFlagText(flag); };
   ActionList1 = new QActionGroup(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
   ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);

@@ -90,9 +90,16 @@ class TFormMain : public QMainWindow,
   TImageList& BigImages() override { return *ImageListBig; }
   TImageList& SmallImages() override { return *ImageListSmall; }
 
-  // TDataModuleHost
+  // TDataModuleHost; the live views of the pages show nothing until the pages exist.
   void DisconnectSystem() override;
   void ShowFileSystemProgress(int, TUpdateProgressView*) override {}
+  void ShowSensorValue(int raw, bool alarm, bool locked) override;
+  void ShowPumpStates(const int* states, int pumpCount) override;
+  void ShowLightDimmerStates(const int* flags, const int* levels, int lightCount, int moonCount) override;
+  void ShowPumpDimmerStates(const int* flags, const int* levels, int pumpCount) override;
+  void ShowOutputStates(const int* states, int maxOutputs) override;
+  void StepTestSms() override;
+  bool SaveWaitsForSmsData() override;
 
   // TDataModuleDialogs
   void ShowWaitBox(const QString& caption, const QString& text) override;
@@ -110,16 +117,16 @@ class TFormMain : public QMainWindow,
   // Panel 1 from the connection; panel 3 from the main unit's version once its data are read.
   void UpdateStatusTexts();
   // Called by the data module's refresh on every cycle with the status mask.
-  void RefreshStatus(int flags, bool lockedNow);
+  void RefreshStatus(int flags, bool lockedNow) override;
   void DrawStatusIcon(QPainter& painter, int image, QPoint& position);
   // Registers an icon of ImageListSmall that blinks at the position; nothing for another index.
   void AddBlinkingStatusIcon(int image, QPoint& position);
   // The hint flag of the status icon under x from the left edge of the icon panel, -1 none.
   int StatusIconUnderX(int x) const;
   void StatusBarMouseMove(int x, int y);
-  // The data module's text of a status flag, the icons' hints and the balloon's text; none until
-  // the data module's refresh brings its texts.
-  std::function<QString(int flag)> StatusFlagText = [](int) { return QString(); };
+  // The data module's text of a status flag, the icons' hints and the balloon's text. Tests may
+  // replace it.
+  std::function<QString(int flag)> StatusFlagText;
   void TimerMainTimer();
   // Removes the blink entries of a kind (TBlinkEntry::Kinds), all of them for 0.
   void ClearBlinkList(uint8_t kind);

@@ -35,8 +35,9 @@ device MainUnit
   item 14 TempoAccensioneEstivoM scalar size 1 = 0
   item 15 TempoOffBlackOutM scalar size 2 = 0
   item 16 TempoPerBlackOut scalar size 2 = 30
-  item 17 UsciteManuale vector 8 size 1
-  item 18 StatoUsciteManuale vector 8 size 1
+  # Manual switches: one row per DefinizioneCiabatte row, one byte for every 8 outputs.
+  item 17 UsciteManuale matrix 8 1 size 1
+  item 18 StatoUsciteManuale matrix 8 1 size 1
   item 19 DispositivoTimer scalar size 1 = 1
   item 20 AllarmeSensore vector 16 fields 1,2s,2s
   item 21 ProgrammiUscite vector 16 fields 1,2s,1,1,2 fill 255
@@ -74,7 +75,8 @@ device MainUnit
   item 57 NomiSequenze vector 88 size 1
   item 58 DefinizioneSequenze vector 32 fields 1,1,1,1,2 fill 255
   item 59 CurrentSequence scalar size 1 = 0
-  item 60 PresaLuce vector 8 fields 1,1 fill 255
+  # The power-unit socket each light channel feeds: one row per light dimmer, one column per channel.
+  item 60 PresaLuce matrix 4 8 fields 1,1 fill 255
   item 61 LuneLuceAbilitate vector 4 size 1 read-only
   item 62 DefinizioneDimmerPompe vector 4 fields 1,1,1 fill 255 = 4 8 0
 
@@ -201,7 +203,8 @@ device LightDimmer
   item 0  StatoLuce vector 4 fields 1,1 read-only
   item 1  LuciLuneCount scalar fields 1,1 read-only = 4 2
   item 2  LuceManuale vector 4 size 1
-  item 3  ProgrammiLuce vector 4 fields 2,2,2,2,2,2,1,1,1,1,1,1 fill 255
+  # One row per channel, one column per program.
+  item 3  ProgrammiLuce matrix 4 4 fields 2,2,2,2,2,2,1,1,1,1,1,1 fill 255
   item 4  LunaAbilita vector 2 size 1
   item 6  StatoLuna vector 2 fields 1,1 read-only
   item 7  LunaManuale vector 2 size 1

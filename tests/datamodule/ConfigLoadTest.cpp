@@ -416,7 +416,7 @@ TEST_F(ConfigLoadTest, ManualOutputStatesOfOtherDimensionsAndTheSamplingPeriods)
   });
   ASSERT_TRUE(LoadOnto([](SimInstallation& i) {
     qyl::sim::SimItem& manual = Item(Device(i, kMainUnit), 17);
-    manual.columns = 6;
+    manual.rows = 6;  // six rows of one byte, where the file has eight
     manual.contents = Bytes(6, 0);
   }));
   EXPECT_EQ(engine->ItemContents(kMainUnit, 17), (Bytes{1, 2, 3, 4, 5, 6}));

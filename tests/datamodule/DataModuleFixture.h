@@ -14,16 +14,41 @@
 #include "datamodule/TNauriDataModule.h"
 #include "clock/FakeClock.h"
 
+// Keeps what the refresh tick handed over, in order: "sensor:raw,alarm,locked", "pumps:n",
+// "lights:lights+moons", "pumpdimmer:n", "outputs:n", "sms", "status:flags,locked".
 class RecordingHost final : public TDataModuleHost {
  public:
-  void DisconnectSystem() override { ++disconnects; }
+  void DisconnectSystem() override {
+    ++disconnects;
+    if (onDisconnect) onDisconnect();
+  }
   void ShowFileSystemProgress(int percent, TUpdateProgressView*) override {
     fileSystemPercents.push_back(percent);
     if (duringProgress) duringProgress();
   }
+  void ShowSensorValue(int raw, bool alarm, bool locked) override {
+    calls << QStringLiteral("sensor:%1,%2,%3").arg(raw).arg(alarm).arg(locked);
+  }
+  void ShowPumpStates(const int*, int pumpCount) override { calls << QStringLiteral("pumps:%1").arg(pumpCount); }
+  void ShowLightDimmerStates(const int*, const int*, int lightCount, int moonCount) override {
+    calls << QStringLiteral("lights:%1+%2").arg(lightCount).arg(moonCount);
+  }
+  void ShowPumpDimmerStates(const int*, const int*, int pumpCount) override {
+    calls << QStringLiteral("pumpdimmer:%1").arg(pumpCount);
+  }
+  void ShowOutputStates(const int*, int maxOutputs) override { calls << QStringLiteral("outputs:%1").arg(maxOutputs); }
+  void StepTestSms() override { calls << QStringLiteral("sms"); }
+  void RefreshStatus(int flags, bool lockedNow) override {
+    calls << QStringLiteral("status:%1,%2").arg(flags).arg(lockedNow);
+  }
+  bool SaveWaitsForSmsData() override { return saveWaits; }
+
   int disconnects = 0;
   std::vector<int> fileSystemPercents;
   std::function<void()> duringProgress;  // what the user does while an image is written
+  QStringList calls;
+  bool saveWaits = false;
+  std::function<void()> onDisconnect;  // what the main window's disconnect does
 };
 
 // A progress window that writes into the dialogs' record.

@@ -22,6 +22,7 @@
 #include "sim/SimEngine.h"
 #include "sim/SimPty.h"
 #include "tests/forms/support/WriteTrace.h"
+#include "tests/support/NoWindows.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -47,13 +48,9 @@ class TestPageHost final : public TPageHost {
 };
 
 // The recorders the data module reports to.
-class TestModuleHost final : public TDataModuleHost, public TDataModuleDialogs {
+class TestModuleHost final : public TNoWindows {
  public:
   void DisconnectSystem() override { ++disconnects; }
-  void ShowWaitBox(const QString&, const QString&) override {}
-  void SetWaitText(const QString&) override {}
-  void CloseWaitBox() override {}
-  void SetBusyCursor(bool) override {}
   int disconnects = 0;
 };
 
