@@ -7,7 +7,7 @@ if(DEFINED ENV{QYL_FUZZ_SECONDS})
   set(length -max_total_time=$ENV{QYL_FUZZ_SECONDS})
 else()
   file(REMOVE_RECURSE ${WORK})
-  set(length -runs=${RUNS} -seed=1)
+  set(length -runs=${RUNS})
 endif()
 file(MAKE_DIRECTORY ${WORK}/found)
 execute_process(COMMAND ${FUZZER} ${length} ${limits} -artifact_prefix=${WORK}/ ${WORK}/found ${CORPUS}

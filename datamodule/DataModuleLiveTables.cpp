@@ -29,7 +29,7 @@ int Int(double value) { return static_cast<int>(value); }
 
 void TNauriDataModule::BuildLiveStateTables() {
   FreeLiveStateTables();
-  RandomGenerator.seed(LiveStateSeed ? *LiveStateSeed : std::random_device{}());
+  RandomGenerator = std::mt19937(LiveStateRandomStart ? *LiveStateRandomStart : std::random_device{}());
 
   const int powerUnits = FindItem(*Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
   for (int row = 0; row < powerUnits; ++row) {

@@ -419,8 +419,8 @@ class TNauriDataModule : public QObject {
   std::vector<TPumpDimmerLive> PumpDimmerLive;
   std::vector<TDimmerPumpProgramRecord> DimmerPumpPrograms;
   int DimmerPumpProgramCapacity = 0;
-  // Seeds the generator of the whole-vector write times at each connection; none: at random.
-  std::optional<uint32_t> LiveStateSeed;
+  // Starts the generator of the whole-vector write times at each connection; none: at random.
+  std::optional<uint32_t> LiveStateRandomStart;
   std::mt19937 RandomGenerator;
 
   // The controller's clock: ClockBase at the PC's local time PcClockBase.

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   TNoWindows windows;
   TNauriDataModule module(windows, windows);
   module.QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
-  module.LiveStateSeed = 1;
+  module.LiveStateRandomStart = 1;
   if (!module.Connect(3)) return std::printf("connect failed\n"), 1;
 
   std::vector<double> perTick;

@@ -18,7 +18,7 @@ class LiveSystemTest : public SimSystemTest {
   void Connect(const std::function<void()>& before = {}, const Change& change = {}) {
     Start(change);
     if (before) before();
-    module->LiveStateSeed = 7;
+    module->LiveStateRandomStart = 7;
     ASSERT_TRUE(module->Connect(3));
     host.onDisconnect = [this] { module->Disconnect(); };
   }
