@@ -23,6 +23,7 @@
 #include "forms/main/TFormSplash.h"
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
+#include "forms/main/TSettingsPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -79,6 +80,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
   }
   PowerUnitPage = new TPowerUnitPage(*this, dataModule_, ui_->TabPowerUnit);
+  SettingsPage = new TSettingsPage(*this, dataModule_, ui_->TabImpostazioni);
   ConnectActions();
 }
 
@@ -113,8 +115,10 @@ void TFormMain::RunConstructorSteps() {
   ui_->MenuAggiornaController->setVisible(false);
   ui_->ActionProgrammaLingue->setVisible(false);
   ui_->ActionWebServer->setVisible(false);
-  // 18. - 22.: the background picture, the keypad pictures, the light page's buttons and the time
-  // formats are set by the pages that own them; FFileSystemPackages is one of the members.
+  // 18.
+  LoadBackgroundImage();
+  // 19. - 22.: the keypad pictures, the light page's buttons and the time formats are set by the
+  // pages that own them; FFileSystemPackages is one of the members.
   TimerMain->start();
 }
 
@@ -192,6 +196,7 @@ void TFormMain::ConnectActions() {
   connect(ui_->ActionSalvaConNome, &QAction::triggered, this, &TFormMain::ActionSalvaConNomeExecute);
   connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
   connect(ui_->ButtonCancellaLogAzioni, &QPushButton::clicked, this, &TFormMain::ButtonCancellaLogAzioniClick);
+  ConnectSettingsActions();
 }
 
 void TFormMain::FirstIdle() {
@@ -222,6 +227,7 @@ void TFormMain::ShowPage(QAction* sender) {
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
+    if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
     return;
   }
 }

@@ -27,6 +27,8 @@ class TImageList;
 class TNauriDataModule;
 class TPageControl;
 class TPowerUnitPage;
+class TSettingsPage;
+struct TProxyInfo;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -79,6 +81,22 @@ class TFormMain : public QMainWindow,
   void MenuEsciClick();
   void ActionEsciExecute();
   void MenuAboutClick();
+  // The settings page and the settings and help menus (TFormMainSettings.cpp).
+  void ActionImpostazioniExecute();
+  // Also called by the controller's firmware update to set the clock after it.
+  void ButtonDataPCClick();
+  void ActionSettingPortExecute();
+  void ActionSettingImageExecute();
+  void LoadBackgroundImage();
+  void ActionSettingInternetExecute();
+  // Hands over to the on-line updater and ends the program when that succeeded.
+  void ActionAggiornaOnLineExecute();
+  int LaunchOnlineUpdate(const QString& productName, const QString& programFolder, const QString& languageName,
+                         int loginId, const TProxyInfo* proxy, bool firstPicture, bool secondPicture);
+  // Ends the program after a hand-over. Tests may replace it.
+  std::function<void()> QuitProgram;
+  void ActionHelpOnlineExecute();
+  void ActionWebServerExecute() {}
   // The log page's clear button empties the log list.
   void ButtonCancellaLogAzioniClick();
   // Moves ScrollBox2 by a 25th of its range; false when it has no visible vertical scroll bar.
@@ -149,6 +167,7 @@ class TFormMain : public QMainWindow,
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
+  TSettingsPage* SettingsPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -172,6 +191,7 @@ class TFormMain : public QMainWindow,
   void SetPageTags();
   void BuildLanguageMenu();
   void ConnectActions();
+  void ConnectSettingsActions();
   void ApplicationMinimize();
   void ApplicationRestore();
   void FormClose();
