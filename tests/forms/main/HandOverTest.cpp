@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -38,7 +38,7 @@ class HandOverTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "forms_settings_test";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
     request.ProductName = QStringLiteral("Pellumar Quorin");
     request.ProgramFile = folder.filePath(QStringLiteral("PellumarController"));
     request.ProgramFolder = folder.path() + QLatin1Char('/');

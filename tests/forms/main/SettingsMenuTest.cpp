@@ -1,9 +1,11 @@
 // The settings and help menus of the main window: the serial-port and internet dialogs, the
-// background picture, the on-line update command and the manual; and the settings page's texts.
+// background picture, the on-line update command and the manual; the settings page's texts, and
+// the page in the window connected to the simulator.
 #include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -14,12 +16,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "bus/QylBusWire.h"
 #include "controls/TNumericEdit.h"
 #include "forms/main/HelpFile.h"
 #include "forms/main/TFormImpostaInternet.h"
+#include "forms/main/TSettingsPage.h"
 #include "shell/RecordingShell.h"
-#include "tests/forms/main/MainWindowFixture.h"
+#include "tests/forms/main/SimWindowFixture.h"
 #include "ui_TFormImpostaInternet.h"
+#include "ui_TSettingsPage.h"
 
 namespace {
 
@@ -207,6 +212,24 @@ TEST_F(SettingsMenuTest, MissingManualIsReported) {
   EXPECT_EQ(prompt.Messages()[0].text, Text(401));
   EXPECT_EQ(prompt.Messages()[0].caption, Text(399));
   EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST_F(SimWindowTest, SettingsActionFillsThePageWithoutWritingAndTheClockForwardSetsIt) {
+  Find<QAction>("ActionConnetti")->trigger();
+  ASSERT_TRUE(module->IsConnected());
+  engine->ClearRequestLog();
+  Find<QAction>("ActionImpostazioni")->trigger();
+  EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabImpostazioni);
+  Ui::TSettingsPage& page = window->SettingsPage->Form();
+  EXPECT_EQ(page.ComboLingue->count(), 2);
+  EXPECT_EQ(page.ComboScreenMode->itemText(1), Text(98));
+  for (const qyl::sim::SimRequest& request : engine->RequestLog())
+    EXPECT_TRUE(request.command != qyl::wire::kCmdWriteData && request.command != qyl::wire::kCmdWriteBlock);
+  // The controller update sets the clock through the window.
+  clock.SetNow(QDateTime(QDate(2027, 5, 4), QTime(8, 30)));
+  window->ButtonDataPCClick();
+  EXPECT_EQ(page.DatePicker->date(), QDate(2027, 5, 4));
+  EXPECT_EQ(ToQDate(module->GetControllerDate()), QDate(2027, 5, 4));
 }
 
 TEST(HelpFileTest, ManualOfTheLanguageIgnoringCaseWithOneCharacterAfterIt) {
