@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "data/TDeviceDescriptor.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
