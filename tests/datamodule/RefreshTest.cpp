@@ -274,7 +274,7 @@ TEST_F(StatusTest, TheMaskAndItsTextsNameWhatIsWrong) {
        0x020, 32, Text(344) + line + lights + "\n\n" + Text(569) + line + dosing + " - "},
       {"nothing in emergency", [](auto&) {}, 0, 32, QString()},
       {"manual output", [](auto& m) { m.PowerUnitLive[0].OutputStates[3] = 248; }, 0x040, 64,
-       Text(346) + line + lights + " - "},
+       Text(346) + line + lights + " - Skimmer"},
       {"unpowered sockets", [](auto& m) { m.PowerUnitLive[0].OutputStates[0] = 126; }, 0x080, 128,
        Text(345) + line + lights},
       {"locked programs",
