@@ -30,26 +30,21 @@ constexpr int kEndOfPoints = 255;
 
 int Int(double value) { return static_cast<int>(value); }
 
-int FieldCount(TMsBaseData* table) { return table->StructureData() ? table->StructureData()->Count() : 0; }
-
-void CopyRow(TMsBaseData* table, int from, int to) {
-  for (int f = 0; f < FieldCount(table); ++f) table->SetVectorField(to, f, table->GetVectorField(from, f));
-}
-
 bool IsKey(int key) { return key >= 0 && key < kKeys; }
 
 }  // namespace
+
+void TNauriDataModule::CopyRow(TMsBaseData* table, int from, int to) {
+  const int fields = table->StructureData() ? table->StructureData()->Count() : 0;
+  for (int f = 0; f < fields; ++f) table->SetVectorField(to, f, table->GetVectorField(from, f));
+}
 
 void TNauriDataModule::SwapBlackOutPrograms(int a, int b) {
   TMsBaseData* table = FindItem(*Master, "ProgrammiBlackOut");
   const int rows = table->GetDetectedDimensionX();
   if (a < 0 || b < 0 || a >= rows || b >= rows) return;
   DelayedWrite once(*table);
-  for (int f = 0; f < FieldCount(table); ++f) {
-    const double kept = table->GetVectorField(a, f);
-    table->SetVectorField(a, f, table->GetVectorField(b, f));
-    table->SetVectorField(b, f, kept);
-  }
+  SwapRows(table, a, b);
 }
 
 void TNauriDataModule::SortBlackOutProgram(int row) {

@@ -8,6 +8,7 @@
 #include "data/TQylDataList.h"
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "clock/Clock.h"
 #include "connection/TQylMsConnection.h"
@@ -23,6 +24,7 @@ constexpr uint8_t kSmsStatusCode = 16;
 constexpr uint8_t kSmsStatusOn = 1;
 constexpr int kSmsPointersPosition = 5;
 constexpr int kSmsBusyFlag = 0x01;
+constexpr uint8_t kSmsDataLoadStep = 6;  // the progress window's row of the SMS module's data
 enum ModuleDefinitionField { kModuleAddressField = 1 };
 
 // The tick's answer timeout, and the old one again on every way out unless an abort took the
@@ -232,6 +234,7 @@ bool TNauriDataModule::PollSmsStatus() {
   if (!host_.SaveWaitsForSmsData()) {
     SmsDataLoaded = false;
   } else if (!SmsDataLoaded) {
+    if (FormCaricaDati) FormCaricaDati->SetLoadStep(kSmsDataLoadStep);
     const int generation = connectionGeneration_;
     QCoreApplication::processEvents();
     if (generation != connectionGeneration_ || !IsConnected()) return false;

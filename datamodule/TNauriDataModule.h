@@ -176,6 +176,31 @@ class TNauriDataModule : public QObject {
   int InsertXYProgramRows(TMsBaseData* table, int program, int count);
   int CountLightProgramPoints(int8_t channel, int8_t program);
 
+  // The sequence table: used rows first, grouped by sequence in ascending order, each group in
+  // step order; a step is its linked rows (mode 0, element 1) and the main row they qualify.
+  // Counts are bytes: 254 stands for no such row or sequence.
+  void CompactSequences();
+  int FindFreeSequenceRow();
+  int FindSequenceInsertRow(uint8_t sequence);
+  int FindSequenceStart(uint8_t sequence);
+  int GetSequenceRowCount();
+  uint8_t GetStepLinkedRowCount(int row);
+  uint8_t GetSequenceLinkedRowCount();
+  int GetSequenceStepRow(int step);
+  void SelectSequence(uint8_t sequence);
+  void SelectSequenceStep(int step);
+  // 0 done, -1 no room, -2 bad position.
+  int MakeSequenceRoom(int count);
+  // The step's first row, or -1 no room, -2 bad position.
+  int InsertSequenceStep(uint8_t sequence, int count, const uint8_t modes[], const uint8_t devices[],
+                         const uint8_t elements[], const double values[]);
+  bool DeleteSequenceStep(int count, bool keepName);
+  void MoveSequenceStep(int target);
+  void SwapSequenceRows(int a, int b);
+  uint8_t SelectedSequence = 0;
+  int SelectedSequenceStep = 0;  // -1 none
+  int SelectedStepRow = 0;       // the current step's first row, -1 none
+
   // The pump-dimmer program table, built with the live tables. Counts and indexes are bytes: 255
   // stands for none or out of range.
   void BuildDimmerPumpProgramTable();
@@ -512,6 +537,9 @@ class TNauriDataModule : public QObject {
   void ReadModuleCustomData(TMsBaseData* table, int addressField, int address, const QDomNode& customNode);
   void ReadElementNames(const QDomNode& customNode, int address);
   void SwapRows(TMsBaseData* table, int first, int second);
+  static void CopyRow(TMsBaseData* table, int from, int to);
+  // The first row of a step of the current sequence; -1 for no step or a sequence without rows.
+  int WalkSequenceSteps(int step);
   void FillMissingTable(TMsBaseData* item, std::initializer_list<std::pair<int, int>> fields);
   // Device mapping.
   void ReadModuleDataError(TMappingKind kind, TLoadingDeviceErrorList& errors, TEventOperation& operation);

@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "data/TDeviceDescriptor.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
@@ -93,6 +92,7 @@ void TPowerUnitPage::ConnectControls() {
   connect(ui_->ActionOutOn, &QAction::triggered, this, &TPowerUnitPage::ActionOutOnExecute);
   connect(ui_->ActionOutOff, &QAction::triggered, this, &TPowerUnitPage::ActionOutOffExecute);
   connect(ui_->ActionOutRestore, &QAction::triggered, this, &TPowerUnitPage::ActionOutRestoreExecute);
+  connect(ui_->ActionBlackOutModify, &QAction::triggered, this, &TPowerUnitPage::ActionBlackOutModifyExecute);
   ConnectEffectActions();
   ConnectTimerControls();
 }
@@ -110,14 +110,6 @@ TMsBaseData* TPowerUnitPage::Item(const char* name) const {
 bool TPowerUnitPage::UnitIsValid() {
   const int unit = DataModule().SelectedPowerUnit;
   return unit >= 0 && unit < Item("DefinizioneCiabatte")->GetDetectedDimensionX();
-}
-
-// The unit's bus instance is present and its session open.
-bool TPowerUnitPage::IsSelectedPowerUnitOnline() {
-  TNauriDataModule& module = DataModule();
-  if (!module.IsConnected() || !module.PowerUnitSelected) return false;
-  const TDeviceDescriptor* descriptor = module.Ciabatta->GetCurrentDeviceDescriptor();
-  return descriptor && descriptor->Properties && descriptor->Properties->SessionOpen;
 }
 
 int TPowerUnitPage::UnitOutputCount() {
@@ -197,7 +189,7 @@ void TPowerUnitPage::RefreshPowerUnitPage(int waveTab, int tideTab) {
   if (!UnitIsValid()) return;
   const int address = module.SelectedPowerUnitAddress;
   ui_->EditNomePU->setText(module.GetElementName(address, 0));
-  if (!IsSelectedPowerUnitOnline()) return;
+  if (!DataModule().IsSelectedPowerUnitOnline()) return;
 
   for (QWidget* panel : {ui_->PanelEffettoOnda, ui_->PanelEffettoMarea, ui_->PanelUscite}) panel->setEnabled(true);
   TStringGrid& grid = *ui_->StringGridUscite;

@@ -53,6 +53,9 @@ class TPowerUnitPage : public TDevicePage {
   void ActionOutOnExecute();
   void ActionOutOffExecute();
   void ActionOutRestoreExecute();
+  // The black-out dialog of the output of the selection's top row; its answer is stored in the
+  // main unit's black-out table.
+  void ActionBlackOutModifyExecute();
 
   // Hour programs of the current output; the grid line of ProgrammiOrari row selectRow becomes
   // current (-1: none).
@@ -90,7 +93,6 @@ class TPowerUnitPage : public TDevicePage {
   void ConnectEffectActions();
   TMsBaseData* Item(const char* name) const;
   bool UnitIsValid();
-  bool IsSelectedPowerUnitOnline();
   int UnitOutputCount();
   QString OutputName(int index);
   QString OutputLabel(int output);
@@ -98,9 +100,13 @@ class TPowerUnitPage : public TDevicePage {
   int BitTableByte(qyl::devices::BitTable table, int output);
   bool ChangeBit(qyl::devices::BitTable table, int output, bool set);
   qyl::devices::OutputBits BitsOf(int output);
-  int FindBlackOutProgram(int output);
-  bool IsOutputInBlackOut(int output);
   void RunOutputCommand(qyl::devices::OutputCommand command);
+  // The main unit's black-out table: an output's program of the current unit, a program added
+  // for the On command, every program of the output deleted for Off, the first free row.
+  int FindBlackOutProgram(int output);
+  bool AddBlackOutProgram(int output);
+  void DeleteBlackOutPrograms(int output);
+  int FindFreeBlackOutRow();
 
   int FindFreeTimerRow();
   int CurrentTimerRow();

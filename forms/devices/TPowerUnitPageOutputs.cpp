@@ -14,16 +14,12 @@
 #include "forms/common/TImageList.h"
 #include "forms/common/TStringGrid.h"
 #include "forms/common/Tag.h"
-#include "forms/devices/PowerUnitFields.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "ui_TPowerUnitPage.h"
 
 using namespace qyl::devices;
 
 namespace {
-
-constexpr int kInBlackOutState = 50;
-constexpr int kStateCodeMask = 0x7F;
 
 struct BitItem {
   BitTable table;
@@ -88,32 +84,13 @@ OutputBits TPowerUnitPage::BitsOf(int output) {
   bits.blackOutTable = Item("ProgrammiBlackOut")->GetDefined();
   if (bits.blackOutTable) {
     bits.blackOutProgram = FindBlackOutProgram(output) >= 0;
-    bits.inBlackOut = IsOutputInBlackOut(output);
+    bits.inBlackOut = DataModule().IsOutputInBlackOut(output);
   } else {
     bits.oldBlackOut = bit(BitTable::OldBlackOut);
     bits.oldInBlackOut = bit(BitTable::OldInBlackOut);
     bits.oldBlackOutOff = bit(BitTable::OldBlackOutState);
   }
   return bits;
-}
-
-// The first used ProgrammiBlackOut row of the output of the current unit, -1 when none.
-int TPowerUnitPage::FindBlackOutProgram(int output) {
-  TMsBaseData* programs = Item("ProgrammiBlackOut");
-  const int unitOutput = (DataModule().SelectedPowerUnit & 15) << 4 | (output & 15);
-  const int rows = programs->GetDetectedDimensionX();
-  for (int row = 0; row < rows; ++row)
-    if (programs->GetVectorField(row, bfAttesaDopo) > 0 &&
-        static_cast<int>(programs->GetVectorField(row, bfUscita)) == unitOutput)
-      return row;
-  return -1;
-}
-
-bool TPowerUnitPage::IsOutputInBlackOut(int output) {
-  TMsBaseData* states = Item("StatoUscite");
-  if (!DataModule().IsConnected() || !DataModule().PowerUnitSelected || output >= states->GetDetectedDimensionX())
-    return false;
-  return (static_cast<int>(states->GetVectorElement(output)) & kStateCodeMask) == kInBlackOutState;
 }
 
 void TPowerUnitPage::StringGridUsciteDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state) {
@@ -211,12 +188,6 @@ void TPowerUnitPage::PopupMenuUscitePopup() {
   const bool blackOutTable = Item("ProgrammiBlackOut")->GetDefined();
   PopupItems items;
   if (!PopupItemsOf(grid.Col(), blackOutTable, selection.Top == selection.Bottom, items)) return;
-  // Commands on the main unit's black-out table need the data module's ordered insert and delete,
-  // which it does not offer: they are shown disabled.
-  const bool tableCommands = grid.Col() == ocBlackOut && blackOutTable;
-  ui_->ActionBlackOutModify->setEnabled(false);
-  ui_->ActionOutOn->setEnabled(!tableCommands);
-  ui_->ActionOutOff->setEnabled(!tableCommands);
   ui_->ActionBlackOutModify->setVisible(items.blackOutModify);
   ui_->ActionOutOn->setVisible(items.on);
   ui_->ActionOutOff->setVisible(items.off);
@@ -236,10 +207,17 @@ void TPowerUnitPage::RunOutputCommand(OutputCommand command) {
   const TGridRect selection = grid.Selection();
   const int column = grid.Col();
   const int last = std::min(selection.Bottom, qyl::forms::Tag(&grid));
-  // The main unit's black-out table: see PopupMenuUscitePopup.
-  if (column == ocBlackOut && Item("ProgrammiBlackOut")->GetDefined()) return;
+  const bool blackOutTable = column == ocBlackOut && Item("ProgrammiBlackOut")->GetDefined();
   DataModule().Ciabatta->SetSelectedAddress(DataModule().SelectedPowerUnitAddress);
-  for (int row = std::max(selection.Top, 1); row <= last; ++row)
-    for (const BitWrite& write : BitWritesOf(column, command)) ChangeBit(write.table, row - 1, write.set);
+  for (int row = std::max(selection.Top, 1); row <= last; ++row) {
+    const int output = row - 1;
+    if (!blackOutTable) {
+      for (const BitWrite& write : BitWritesOf(column, command)) ChangeBit(write.table, output, write.set);
+    } else if (command == OutputCommand::On) {
+      if (!AddBlackOutProgram(output)) break;
+    } else if (command == OutputCommand::Off) {
+      DeleteBlackOutPrograms(output);
+    }
+  }
   grid.viewport()->update();
 }

@@ -72,7 +72,7 @@ void TPowerUnitPage::RefreshHourPrograms(int selectRow) {
   ui_->LabelBlackOut->setVisible(false);
   ui_->PanelBlackOut->setVisible(false);
   grid.SetObjects(0, 0, 0);
-  if (!IsSelectedPowerUnitOnline()) return;
+  if (!DataModule().IsSelectedPowerUnitOnline()) return;
 
   ui_->PanelProgOrari->setEnabled(true);
   TMsBaseData* programs = Item("ProgrammiOrari");

@@ -20,7 +20,8 @@ device MainUnit
   item 1  Agenda vector 16 fields 2,2,2 fill 255
   item 2  IdentificativiSlave vector 32 size 1 fill 255 = 0 1 1 2 3 4 5 6 7
   item 3  MessaggiAgendaStruct vector 16 fields 22t
-  item 4  NomiDispositivi vector 32 fields 22t,1,1 = "Main unit" 0 0 "Lights and filter" 1 0 "Heaters" 2 0 "Probes" 3 0 "Dosing" 4 0 "SMS" 5 0 "Lights" 6 0 "Network" 7 0 "Wave pumps" 8 0
+  # Devices by their address (element 0), then the outputs of both power units (elements from 1).
+  item 4  NomiDispositivi vector 32 fields 22t,1,1 = "Main unit" 0 0 "Lights and filter" 1 0 "Heaters" 2 0 "Probes" 3 0 "Dosing" 4 0 "SMS" 5 0 "Lights" 6 0 "Network" 7 0 "Wave pumps" 8 0 "Day lights" 1 1 "Blue lights" 1 2 "Filter" 1 3 "Skimmer" 1 4 "Return pump" 1 5 "Wave maker" 1 6 "UV lamp" 1 7 "Refugium" 1 8 "Heater 1" 2 1 "Heater 2" 2 2 "Chiller" 2 3 "Fan" 2 4
   # Language area: at each PuntatoriLingue element a start and an end offset (main unit's byte
   # order), then the names those offsets enclose.
   item 5  LanguageArea vector 256 size 1 = 8 0 15 0 15 0 23 0 0x45 0x6E 0x67 0x6C 0x69 0x73 0x68 0x49 0x74 0x61 0x6C 0x69 0x61 0x6E 0x6F
@@ -36,8 +37,9 @@ device MainUnit
   item 15 TempoOffBlackOutM scalar size 2 = 0
   item 16 TempoPerBlackOut scalar size 2 = 30
   # Manual switches: one row per DefinizioneCiabatte row, one byte for every 8 outputs.
-  item 17 UsciteManuale matrix 8 1 size 1
-  item 18 StatoUsciteManuale matrix 8 1 size 1
+  # The second unit's outputs 1 and 2 are switched by hand: 1 on, 2 off.
+  item 17 UsciteManuale matrix 8 1 size 1 = 0 3
+  item 18 StatoUsciteManuale matrix 8 1 size 1 = 0 1
   item 19 DispositivoTimer scalar size 1 = 1
   item 20 AllarmeSensore vector 16 fields 1,2s,2s
   item 21 ProgrammiUscite vector 16 fields 1,2s,1,1,2 fill 255
@@ -72,7 +74,8 @@ device MainUnit
   item 54 DebugBatteria scalar fields 1,2 read-only = 120 900
   item 55 LanguageVersion scalar size 2 = 0x0102
   item 56 TempoValiditaXY vector 8 fields 2,2
-  item 57 NomiSequenze vector 88 size 1
+  # One zero-ended name of up to ten characters per sequence.
+  item 57 NomiSequenze matrix 8 11 size 1
   item 58 DefinizioneSequenze vector 32 fields 1,1,1,1,2 fill 255
   item 59 CurrentSequence scalar size 1 = 0
   # The power-unit socket each light channel feeds: one row per light dimmer, one column per channel.
@@ -95,10 +98,11 @@ device PowerUnit1
   item 5  StatoUsciteC vector 8 size 1 read-only
   item 6  OffsetMareaC scalar size 2 = 0
   item 7  TempoAccensioneEstivoC scalar size 1 = 0
-  item 8  UsciteEstivo vector 1 size 1
+  # The summer function on outputs 3 and 4, enabled on output 3.
+  item 8  UsciteEstivo vector 1 size 1 = 12
   item 9  UsciteBlackOut vector 1 size 1
   item 10 TempoOffBlackOutC scalar size 2 = 0
-  item 11 StatoUsciteEstivo vector 1 size 1
+  item 11 StatoUsciteEstivo vector 1 size 1 = 4
   item 12 StatoUsciteBlackOut vector 1 size 1
   item 13 UsciteInBlackOut vector 1 size 1
   item 14 ProgrammiEffettoOnda vector 8 fields 1,2,2,1,2,2,2,1,1 fill 255

@@ -67,6 +67,6 @@ enum : int {
   kCurves = 23, kXYTimes = 43, kXYConditions = 44, kXYOutputs = 45, kXYPumps = 46, kXYWindow = 56, kDoseManuale = 1,
   kSensorValue = 0, kPowerUnitStates = 1, kOutputStatesRead = 5, kPumpStates = 5, kLightStates = 0,
   kPumpDimmerStates = 0, kEthernetFlags = 0, kSmsState = 0, kSensorDefinitions = 11, kHandedValues = 53,
-  kXYActivations = 51, kXYDoses = 52,
+  kXYActivations = 51, kXYDoses = 52, kPowerUnitDefinitions = 10, kPumpDefinitions = 29, kSmsPointers = 5,
 };
 

@@ -78,6 +78,59 @@ TEST_F(RefreshTest, EachKindIsPolledAtItsOwnPace) {
   }
 }
 
+// Without power units, controlled sensors and pumps the clock is read every 3 s.
+TEST_F(RefreshTest, AnInstallationWithoutControlledDevicesResynchronisesTheClockEveryThreeSeconds) {
+  Connect([this] {
+    for (auto [item, bytes] : {std::pair{kPowerUnitDefinitions, 24}, {kSensorDefinitions, 48}, {kPumpDefinitions, 12}}) {
+      ASSERT_TRUE(engine->SetItemContents(kMainUnit, static_cast<uint16_t>(item), Bytes(static_cast<size_t>(bytes), 255)));
+    }
+  });
+  ASSERT_EQ(module->ClockSyncPeriod, 3000);
+  std::vector<int> reads;  // ms of the ticks that read the clock
+  for (int tick = 1; tick <= 80; ++tick) {
+    const Log log = Tick();
+    if (Commands(log, kPowerUnit1, kClockSubCode) + Commands(log, kMainUnit, kClockSubCode) == 0) continue;
+    reads.push_back(tick * 250);
+    EXPECT_TRUE(engine->WaitUntil([&] { return IsClockSync(engine->BroadcastLog()); }, std::chrono::seconds(10)));
+  }
+  ASSERT_GE(reads.size(), 5u);
+  EXPECT_LE(reads[0], 3250);
+  for (size_t i = 1; i < reads.size(); ++i) EXPECT_EQ(reads[i] - reads[i - 1], 3250) << i;
+}
+
+// While a configuration save waits, the SMS module's string pointers are read once it is ready,
+// with the progress window on its SMS row; a later save reads them anew.
+TEST_F(RefreshTest, AWaitingSaveReadsTheSmsPointersOnceTheModuleIsReady) {
+  Connect();
+  host.saveWaits = true;
+  module->OpenLoadProgress(2);
+  Patch(kSms, kSmsState, 0, {1});  // busy
+  const auto statusTick = [this] {
+    dialogs.shown.clear();
+    Log log = Tick();
+    for (int tick = 1; tick < 10; ++tick) Tick();
+    return log;
+  };
+  Log log = statusTick();
+  EXPECT_EQ(dialogs.shown, QStringList{"row 6"});
+  EXPECT_FALSE(module->SmsDataLoaded);
+  EXPECT_EQ(Reads(log, kSms, kSmsPointers), 0);
+
+  Patch(kSms, kSmsState, 0, {0});
+  log = statusTick();
+  EXPECT_EQ(dialogs.shown, QStringList{"row 6"});
+  EXPECT_TRUE(module->SmsDataLoaded);
+  EXPECT_GE(Reads(log, kSms, kSmsPointers), 1);
+
+  log = statusTick();
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+  EXPECT_EQ(Reads(log, kSms, kSmsPointers), 0);
+
+  host.saveWaits = false;
+  statusTick();
+  EXPECT_FALSE(module->SmsDataLoaded);
+}
+
 TEST_F(RefreshTest, ALostClockAnswerDisconnectsWithOneMessage) {
   Connect();
   Tick();
@@ -221,7 +274,7 @@ TEST_F(StatusTest, TheMaskAndItsTextsNameWhatIsWrong) {
        0x020, 32, Text(344) + line + lights + "\n\n" + Text(569) + line + dosing + " - "},
       {"nothing in emergency", [](auto&) {}, 0, 32, QString()},
       {"manual output", [](auto& m) { m.PowerUnitLive[0].OutputStates[3] = 248; }, 0x040, 64,
-       Text(346) + line + lights + " - "},
+       Text(346) + line + lights + " - Skimmer"},
       {"unpowered sockets", [](auto& m) { m.PowerUnitLive[0].OutputStates[0] = 126; }, 0x080, 128,
        Text(345) + line + lights},
       {"locked programs",

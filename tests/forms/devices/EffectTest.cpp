@@ -139,6 +139,53 @@ TEST_F(EffectTest, TideRoundTrips) {
   EXPECT_TRUE(Writes().empty());
 }
 
+// The dialog of output 0, whose program is {600, 3000}; each answer is one write of the table,
+// sorted by the wait.
+TEST_F(EffectTest, BlackOutDialogStoresItsAnswerInTheSortedTable) {
+  Open();
+  const auto answer = [this](int output, std::function<void(Ui::TFormBlackOut&)> fill) {
+    ASSERT_TRUE(Form().StringGridUscite->SelectRange({3, output + 1, 3, output + 1}));
+    Queue<TFormBlackOut, Ui::TFormBlackOut>("FormBlackOut", [fill](Ui::TFormBlackOut& form, QDialog& dialog) {
+      if (fill) fill(form);
+      Press(dialog, fill ? "ButtonOk" : "ButtonAnnulla");
+    });
+    page->ActionBlackOutModifyExecute();
+  };
+  size_t from = engine->RequestLog().size();
+  answer(0, [](Ui::TFormBlackOut& form) {
+    EXPECT_EQ(form.ComboBlackOutMode->currentIndex(), 1);
+    EXPECT_EQ(form.TimeDurataBlackOut->time(), QTime(0, 10));
+    EXPECT_EQ(form.TimeAttesaBlackOut->time(), QTime(0, 50));
+    form.TimeAttesaBlackOut->setTime(QTime(0, 5));
+  });
+  EXPECT_EQ(BlackOutTable(5),
+            (BlackOutRows{{300, 1800, 0x03}, {120, 1200, 0x03}, {60, 600, 0x12}, {600, 300, 0x00}, {0, 0, 0}}));
+  EXPECT_EQ(BlackOutTableWrites(from), 1);
+
+  from = engine->RequestLog().size();
+  answer(1, [](Ui::TFormBlackOut& form) {  // output 1 has no program
+    EXPECT_EQ(form.ComboBlackOutMode->currentIndex(), 0);
+    form.ComboBlackOutMode->setCurrentIndex(1);
+    form.TimeDurataBlackOut->setTime(QTime(0, 1));
+    form.TimeAttesaBlackOut->setTime(QTime(1, 0));
+  });
+  EXPECT_EQ(BlackOutTable(2), (BlackOutRows{{60, 3600, 0x01}, {300, 1800, 0x03}}));
+  EXPECT_EQ(BlackOutTableWrites(from), 1);
+
+  from = engine->RequestLog().size();
+  answer(0, [](Ui::TFormBlackOut& form) { form.ComboBlackOutMode->setCurrentIndex(0); });
+  EXPECT_EQ(BlackOutTable(6),
+            (BlackOutRows{{60, 3600, 0x01}, {300, 1800, 0x03}, {120, 1200, 0x03}, {60, 600, 0x12}, {600, 0, 0x00},
+                          {0, 0, 0}}));
+  EXPECT_EQ(BlackOutTableWrites(from), 1);
+
+  from = engine->RequestLog().size();
+  answer(3, {});  // cancelled
+  answer(5, [](Ui::TFormBlackOut&) {});  // no program, and none asked for
+  EXPECT_EQ(BlackOutTableWrites(from), 0);
+  EXPECT_TRUE(prompt.Messages().empty());
+}
+
 TEST_F(EffectTest, BlackOutDialogChecksItsTimes) {
   Open();
   const struct {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QTreeWidget>
+#include <algorithm>
+#include <array>
 
 #include "forms/devices/TPowerUnitPage.h"
 #include "tests/forms/support/PageFixture.h"
@@ -32,6 +34,27 @@ class PowerUnitPageTest : public qyl::test::PageFixture {
     Tree().setCurrentItem(output > 0 ? node->child(output - 1) : node);
   }
   std::vector<std::string> Lines(std::initializer_list<const char*> lines) { return {lines.begin(), lines.end()}; }
+
+  // The main unit's black-out table as it holds it: {Durata, AttesaDopo, Uscita} of its first rows.
+  using BlackOutRows = std::vector<std::array<int, 3>>;
+  BlackOutRows BlackOutTable(int rows) const {
+    const qyl::sim::Bytes c = engine->ItemContents(kMainUnit, kBlackOutPrograms);
+    BlackOutRows found;
+    for (size_t at = 0; at < static_cast<size_t>(rows) * 5; at += 5)
+      found.push_back({c[at] | c[at + 1] << 8, c[at + 2] | c[at + 3] << 8, c[at + 4]});
+    return found;
+  }
+  // Writes of the black-out table since the request log held `from` requests.
+  int BlackOutTableWrites(size_t from) const {
+    const std::vector<qyl::sim::SimRequest> log = engine->RequestLog();
+    return static_cast<int>(std::count_if(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end(),
+                                          [](const qyl::sim::SimRequest& r) {
+                                            return r.device == kMainUnit && r.item == kBlackOutPrograms &&
+                                                   (r.command == 0x18 || r.command == 0x1A);
+                                          }));
+  }
+  static constexpr uint8_t kMainUnit = 0;
+  static constexpr int kBlackOutPrograms = 34;
 
   std::unique_ptr<TPowerUnitPage> page;
 };

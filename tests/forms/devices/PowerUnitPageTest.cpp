@@ -2,6 +2,9 @@
 // names and effects, the outputs grid's commands and pop-up menu.
 #include <QMenu>
 
+#include "data/TMsBaseData.h"
+#include "datamodule/ItemCatalogue.h"
+#include "forms/common/TStringGrid.h"
 #include "tests/forms/devices/PowerUnitPageFixture.h"
 
 namespace {
@@ -98,8 +101,9 @@ TEST_F(PowerUnitPageTest, OutputCommandsWriteTheirBitsElementByElement) {
        {"PowerUnit1 StatoUsciteEstivo[0]=5", "PowerUnit1 UsciteEstivo[0]=5"}},
       {0, 2, 1, 3, &TPowerUnitPage::ActionOutOffExecute, {}},
       {0, 2, 3, 3, &TPowerUnitPage::ActionOutRestoreExecute, {"PowerUnit1 UsciteEstivo[0]=1"}},
-      // The main unit's black-out table: no commands on it.
+      // The main unit's black-out table: output 0 has a program already.
       {0, 3, 1, 1, &TPowerUnitPage::ActionOutOnExecute, {}},
+      {0, 3, 1, 1, &TPowerUnitPage::ActionOutRestoreExecute, {}},
       // Six outputs: a range down to row 8 stops at output 6.
       {1, 1, 5, 8, &TPowerUnitPage::ActionOutOnExecute,
        {"MainUnit StatoUsciteManuale[1][0]=48", "MainUnit UsciteManuale[1][0]=48",
@@ -112,6 +116,41 @@ TEST_F(PowerUnitPageTest, OutputCommandsWriteTheirBitsElementByElement) {
     EXPECT_EQ(Writes(), c.writes) << c.unit << " " << c.column << " " << c.top;
   }
   EXPECT_FALSE(Form().StringGridUscite->SelectCell(1, 7));  // unit 1 has six outputs
+}
+
+// The table holds {600, 3000, output 0}, {300, 1800, output 3}, {120, 1200, output 3},
+// {60, 600, unit 1 output 2}, then free rows.
+TEST_F(PowerUnitPageTest, BlackOutColumnCommandsKeepTheTableSortedInOneWriteEach) {
+  Open();
+  TStringGrid& grid = *Form().StringGridUscite;
+  size_t from = engine->RequestLog().size();
+  ASSERT_TRUE(grid.SelectRange({3, 1, 3, 2}));
+  page->ActionOutOnExecute();  // output 0 keeps its program, output 1 gets one among the waits of 1800
+  EXPECT_EQ(BlackOutTable(6),
+            (BlackOutRows{{600, 3000, 0x00}, {300, 1800, 0x03}, {3600, 1800, 0x01}, {120, 1200, 0x03}, {60, 600, 0x12},
+                          {0, 0, 0}}));
+  EXPECT_EQ(BlackOutTableWrites(from), 1);
+
+  from = engine->RequestLog().size();
+  ASSERT_TRUE(grid.SelectRange({3, 4, 3, 4}));
+  page->ActionOutOffExecute();  // both programs of output 3
+  const BlackOutRows left = BlackOutTable(4);
+  EXPECT_EQ(BlackOutRows(left.begin(), left.begin() + 3), (BlackOutRows{{600, 3000, 0x00}, {3600, 1800, 0x01}, {60, 600, 0x12}}));
+  EXPECT_EQ(left[3][1], 0);
+  EXPECT_EQ(BlackOutTableWrites(from), 1);
+
+  // A full table: the message once, and nothing written.
+  qyl::sim::Bytes full;
+  for (int row = 0; row < 8; ++row) full.insert(full.end(), {60, 0, static_cast<uint8_t>(80 - row), 0, 0x12});
+  ASSERT_TRUE(engine->SetItemContents(kMainUnit, kBlackOutPrograms, full));
+  ASSERT_TRUE(FindItem(*module->Master, "ProgrammiBlackOut")->LoadAllData());
+  from = engine->RequestLog().size();
+  ASSERT_TRUE(grid.SelectRange({3, 5, 3, 6}));
+  page->ActionOutOnExecute();
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_EQ(prompt.Messages()[0].text, Text(457));
+  EXPECT_EQ(prompt.Messages()[0].caption, Text(451));
+  EXPECT_EQ(BlackOutTableWrites(from), 0);
 }
 
 TEST_F(PowerUnitPageTest, OlderMainUnitKeepsBlackOutBitsOnThePowerUnit) {
@@ -151,7 +190,10 @@ TEST_F(PowerUnitPageTest, PopupOffersTheCommandsOfTheCurrentColumn) {
     EXPECT_EQ(Form().ActionOutOff->isVisible(), c.off) << c.column;
     EXPECT_EQ(Form().ActionOutRestore->isVisible(), c.restore) << c.column;
     EXPECT_EQ(Form().ActionOutRestore->text(), Text(c.caption)) << c.column;
-    EXPECT_EQ(Form().ActionOutOn->isEnabled(), c.column != 3) << c.column;
+    // Every item shown can be chosen.
+    EXPECT_EQ(Form().ActionBlackOutModify->isEnabled(), c.modify) << c.column;
+    EXPECT_EQ(Form().ActionOutOn->isEnabled(), c.on) << c.column;
+    EXPECT_EQ(Form().ActionOutOff->isEnabled(), c.off) << c.column;
   }
   // A double click on a title selects the column's outputs; Enter opens the menu.
   page->StringGridUsciteDblClick(2, 0);

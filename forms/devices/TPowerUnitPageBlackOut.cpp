@@ -1,0 +1,96 @@
+// The power-unit page's commands on the main unit's black-out table: the black-out dialog of one
+// output, and On and Off in the outputs grid's black-out column. The table stays sorted by the
+// data module; each output's change reaches the main unit as one write of the table.
+#include "data/TMsBaseData.h"
+#include "datamodule/DelayedWrite.h"
+#include "datamodule/TNauriDataModule.h"
+#include "forms/common/HourGlass.h"
+#include "forms/common/TStringGrid.h"
+#include "forms/devices/PowerUnitFields.h"
+#include "forms/devices/TFormBlackOut.h"
+#include "forms/devices/TPowerUnitPage.h"
+#include "prompt/PromptService.h"
+#include "ui_TPowerUnitPage.h"
+
+using namespace qyl::devices;
+
+namespace {
+
+constexpr int kTextTableFull = 457;
+constexpr int kTextBlackOutCaption = 451;
+constexpr int kDefaultDuration = 3600;
+constexpr int kDefaultWait = 1800;
+
+// Units 0..15 in bits 4-7, outputs from 0 in bits 0-3.
+int UnitOutputByte(int unit, int output) { return (unit & 15) << 4 | (output & 15); }
+
+}  // namespace
+
+int TPowerUnitPage::FindBlackOutProgram(int output) {
+  return DataModule().FindBlackOutProgram(DataModule().SelectedPowerUnit, output);
+}
+
+int TPowerUnitPage::FindFreeBlackOutRow() {
+  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  const int rows = programs->GetDetectedDimensionX();
+  for (int row = 0; row < rows; ++row)
+    if (static_cast<int>(programs->GetVectorField(row, bfAttesaDopo)) == 0) return row;
+  return -1;
+}
+
+// A program with the default times for an output that has none. False, with the table-full
+// message, when no row is free.
+bool TPowerUnitPage::AddBlackOutProgram(int output) {
+  if (FindBlackOutProgram(output) >= 0) return true;
+  const int row = FindFreeBlackOutRow();
+  if (row < 0) {
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextTableFull), Text(kTextBlackOutCaption));
+    return false;
+  }
+  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  DelayedWrite once(*programs);
+  programs->SetVectorField(row, bfUscita, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+  programs->SetVectorField(row, bfDurata, kDefaultDuration);
+  programs->SetVectorField(row, bfAttesaDopo, kDefaultWait);
+  DataModule().SortBlackOutProgram(row);
+  return true;
+}
+
+// Every program of the output, from the last row to the first.
+void TPowerUnitPage::DeleteBlackOutPrograms(int output) {
+  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  const int unitOutput = UnitOutputByte(DataModule().SelectedPowerUnit, output);
+  DelayedWrite once(*programs);
+  for (int row = programs->GetDetectedDimensionX() - 1; row >= 0; --row)
+    if (static_cast<int>(programs->GetVectorField(row, bfUscita)) == unitOutput) DataModule().DeleteBlackOutProgram(row);
+}
+
+void TPowerUnitPage::ActionBlackOutModifyExecute() {
+  TStringGrid& grid = *ui_->StringGridUscite;
+  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  if (UnitIsValid() && grid.Col() == ocBlackOut && programs->GetDefined()) {
+    const int output = grid.Selection().Top - 1;
+    const int found = FindBlackOutProgram(output);
+    TFormBlackOut dialog(DataModule(), this);
+    if (found >= 0) {
+      dialog.ShowProgram(static_cast<int>(programs->GetVectorField(found, bfDurata)),
+                         static_cast<int>(programs->GetVectorField(found, bfAttesaDopo)));
+    }
+    if (qyl::Prompt().RunDialog(dialog) == QDialog::Accepted) {
+      qyl::forms::HourGlass hourGlass;
+      DelayedWrite once(*programs);
+      const int row = found >= 0 || !dialog.ModeYes() ? found : FindFreeBlackOutRow();
+      if (!dialog.ModeYes()) {
+        DataModule().DeleteBlackOutProgram(found);
+      } else if (row < 0) {
+        qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextTableFull), Text(kTextBlackOutCaption));
+      } else {
+        programs->SetVectorField(row, bfDurata, dialog.Duration());
+        programs->SetVectorField(row, bfAttesaDopo, dialog.Wait());
+        programs->SetVectorField(row, bfUscita, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+        DataModule().SortBlackOutProgram(row);
+      }
+    }
+  }
+  grid.viewport()->update();
+}
