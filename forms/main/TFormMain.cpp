@@ -23,6 +23,7 @@
 #include "forms/main/TFormSplash.h"
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
+#include "forms/main/TSensorChartPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -79,6 +80,10 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
   }
   PowerUnitPage = new TPowerUnitPage(*this, dataModule_, ui_->TabPowerUnit);
+  ChartPage = new TSensorChartPage(*this, dataModule_, ui_->TabGrafico, ui_->ActionEsportaDati, SaveDialogDati);
+  ChartPage->BindChart(*ui_->Chart1);
+  connect(ChartPage, &TSensorChartPage::Shown, this, &TFormMain::TabGraficoShow);
+  connect(ChartPage, &TSensorChartPage::Hidden, this, &TFormMain::TabGraficoHide);
   ConnectActions();
 }
 
@@ -252,6 +257,10 @@ void TFormMain::FormClose() {
   ClearBlinkList(0);
   members_.FFileSystemPackages.clear();
 }
+
+void TFormMain::TabGraficoShow() { ChartPage->TabGraficoShow(); }
+
+void TFormMain::TabGraficoHide() { ChartPage->TabGraficoHide(); }
 
 void TFormMain::MenuEsciClick() { close(); }
 

@@ -27,6 +27,7 @@ class TImageList;
 class TNauriDataModule;
 class TPageControl;
 class TPowerUnitPage;
+class TSensorChartPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -149,6 +150,11 @@ class TFormMain : public QMainWindow,
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
+  TSensorChartPage* ChartPage;
+  // The chart page shows and hides; the concrete window places the export button beside its own
+  // controls.
+  virtual void TabGraficoShow();
+  void TabGraficoHide();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
