@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -34,7 +35,7 @@ namespace {
 
 constexpr uint8_t kModule = 3;
 constexpr uint16_t kInstants = 2, kIntervals = 3, kProbePeriods = 5, kRing0 = 10;
-constexpr uint16_t kMainPeriods = 25;
+constexpr uint16_t kMainPeriods = 25, kSensorDefinitions = 11;
 constexpr int kLogCommand = 129;
 enum Row { rowPh, rowTemperature, rowRedox, rowConductivity };
 constexpr double kSecond = 1.0 / 86400;
@@ -189,6 +190,38 @@ TEST_F(ChartTest, TickedSensorsArePlottedBackFromTheirLastReadingOneTypePerAxis)
   EXPECT_EQ(Trace(rowTemperature)->Axis(), 0);
   EXPECT_EQ(Axis(0).SensorType, 0);
   EXPECT_EQ(prompt.Messages().size(), 1);
+}
+
+TEST_F(ChartTest, ConductivityAndDensityAxesTakeTheNarrowMargin) {
+  // Probe 1 made a conductivity probe: rows (type, address, probe).
+  qyl::sim::Bytes rows{1, 3, 0, 4, 3, 1, 2, 3, 2, 4, 3, 3};
+  rows.resize(16 * 3, 255);
+  ASSERT_TRUE(engine->SetItemContents(0, kSensorDefinitions, rows));
+  Connect();
+  Tick(rowTemperature, true);
+  ASSERT_NE(Trace(rowTemperature), nullptr);
+  EXPECT_EQ(Axis(0).SensorType, 4);
+  EXPECT_EQ(Axis(0).Margin, 0.01);
+  const auto [low, high] = *Trace(rowTemperature)->ValueRange();
+  EXPECT_NEAR(ValueAxis(Qt::AlignLeft).max(), high + 0.01 * std::abs(high), 1e-9);
+  EXPECT_NEAR(ValueAxis(Qt::AlignLeft).min(), low - 0.01 * std::abs(low), 1e-9);
+}
+
+TEST_F(ChartTest, TheExportButtonStandsOnTheWindowLeftOfTheLogoWhileThePageShows) {
+  Connect();
+  ShowWindow();
+  Tick(rowTemperature, true);
+  Find<QAction>("ActionVisualizzazione")->trigger();
+  Find<QAction>("ActionGrafico")->trigger();
+  QToolButton& button = *Page().Form().ButtonEsportaDati;
+  EXPECT_EQ(button.parentWidget(), window.get());
+  EXPECT_TRUE(button.isVisible());
+  EXPECT_TRUE(Find<QAction>("ActionEsportaDati")->isEnabled());
+  EXPECT_EQ(button.x(), window->width() - button.width() - window->ScrollBox1->width());
+  EXPECT_EQ(button.y() + button.height(), Form().StatusBar->geometry().top());
+  Find<QAction>("ActionVisualizzazione")->trigger();
+  EXPECT_FALSE(button.isVisible());
+  EXPECT_FALSE(Find<QAction>("ActionEsportaDati")->isEnabled());
 }
 
 TEST_F(ChartTest, AFailedReadReportsItsCodeAndPlotsNothing) {
