@@ -55,6 +55,24 @@ struct SimFlashLayout {
   uint8_t fill = 0xFF;  // erased flash
 };
 
+// A slow sine wave of raw readings between low and high.
+struct SimWave {
+  int32_t low = 0;
+  int32_t high = 0;
+  uint32_t periodSeconds = 86400;
+};
+
+// How a sensor module logs one of its probes (0 or 1): its interval, the history it starts with
+// (the ring index of the newest reading, the newest `missing` of them without a reading; none: no
+// reading yet) and the wave it follows (none: it logs what ValoreSensore holds).
+struct SimProbeLogSettings {
+  uint8_t probe = 0;
+  uint32_t intervalSeconds = 1800;
+  std::optional<uint16_t> lastIndex;
+  uint16_t missing = 0;
+  std::optional<SimWave> wave;
+};
+
 // One device as the bus sees it.
 struct SimDevice {
   std::string name;
@@ -81,6 +99,7 @@ struct SimDevice {
   std::map<uint8_t, Bytes> memorySpaces;  // memory read and written by address, per space
   std::map<uint8_t, Bytes> identifiers;   // answers of read by identifier
   SimFlashLayout flash;                   // no flash while it has no chips
+  std::vector<SimProbeLogSettings> probeLogs;  // a sensor module's logged probes
 };
 
 // How the main unit masters the bus until it grants it to the PC.

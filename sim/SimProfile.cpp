@@ -1,6 +1,9 @@
 #include "sim/SimProfile.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -187,6 +190,38 @@ SimItem ParseItem(const std::vector<Word>& w, const SimDevice& device) {
   return item;
 }
 
+// log PROBE every SECONDS [last INDEX [missing N]] [wave LOW HIGH PERIOD], after the probe's ring.
+SimProbeLogSettings ParseProbeLog(const std::vector<Word>& w, const SimDevice& device) {
+  if (w.size() < 4 || w[2].text != "every") throw ProfileError("log PROBE every SECONDS expected");
+  SimProbeLogSettings log;
+  log.probe = static_cast<uint8_t>(Number(w[1], 0, 1));
+  log.intervalSeconds = static_cast<uint32_t>(Number(w[3], 1, 86400));
+  const std::string ring = log.probe == 0 ? "Misura1" : "Misura2";
+  const auto item = std::find_if(device.items.begin(), device.items.end(),
+                                 [&ring](const SimItem& candidate) { return candidate.name == ring; });
+  if (item == device.items.end()) throw ProfileError("log: the item " + ring + " must come first");
+  for (const SimProbeLogSettings& other : device.probeLogs)
+    if (other.probe == log.probe) throw ProfileError("log: probe logged twice");
+  const long long lastSlot = static_cast<long long>(item->elementCount()) - 1;
+  for (size_t i = 4; i < w.size(); ++i) {
+    const std::string& word = w[i].text;
+    if (word == "last" && i + 1 < w.size()) {
+      log.lastIndex = static_cast<uint16_t>(Number(w[++i], 0, lastSlot));
+    } else if (word == "missing" && i + 1 < w.size() && log.lastIndex) {
+      log.missing = static_cast<uint16_t>(Number(w[++i], 0, lastSlot + 1));
+    } else if (word == "wave" && i + 3 < w.size()) {
+      SimWave wave;
+      wave.low = static_cast<int32_t>(Number(w[++i], INT32_MIN, INT32_MAX));
+      wave.high = static_cast<int32_t>(Number(w[++i], INT32_MIN, INT32_MAX));
+      wave.periodSeconds = static_cast<uint32_t>(Number(w[++i], 1, UINT32_MAX));
+      log.wave = wave;
+    } else {
+      throw ProfileError("log: unknown word '" + word + "'");
+    }
+  }
+  return log;
+}
+
 void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
   const std::string& key = w[0].text;
   const auto need = [&w, &key](size_t count) {
@@ -198,6 +233,8 @@ void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
       if (other.serialCode == item.serialCode) throw ProfileError("item code used twice");
     }
     d.items.push_back(std::move(item));
+  } else if (key == "log") {
+    d.probeLogs.push_back(ParseProbeLog(w, d));
   } else if (key == "address") {
     need(1);
     d.address = static_cast<uint8_t>(Number(w[1], 0, qyl::wire::kMaxDeviceAddress));

@@ -1,6 +1,7 @@
 // One device on the line: what it hears, echoes and sends, its session key, faults and restarts.
 #include "sim/SimSlave.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "bus/QylBusWire.h"
@@ -32,7 +33,8 @@ bool Consume(int& counter) {
 }  // namespace
 
 SimSlave::SimSlave(const SimDevice& device, SimSlaveHost& host, uint64_t now)
-    : device_(device), host_(host), store_(device), clock_(now), receiver_(PlainAddresses()) {
+    : device_(device), host_(host), store_(device), clock_(now),
+      probeLog_(device_, store_, now, clock_.SecondsSince2000(now)), receiver_(PlainAddresses()) {
   receiver_.SetOwnAddress(device_.address);
   if (device_.flash.chips > 0 && device_.flash.pagesPerChip > 0 && device_.flash.pageSize > 0) {
     flash_.emplace(device_.flash);
@@ -182,7 +184,10 @@ void SimSlave::Restart(bool intoBootLoader, uint64_t now) {
   PowerOn();
 }
 
-void SimSlave::Tick(uint64_t now) { FinishDueRestart(now); }
+void SimSlave::Tick(uint64_t now) {
+  FinishDueRestart(now);
+  probeLog_.Tick(now, clock_.SecondsSince2000(now));
+}
 
 void SimSlave::FinishDueRestart(uint64_t now) {
   if (!restartAt_ || now < *restartAt_) return;
@@ -198,6 +203,10 @@ void SimSlave::FinishDueRestart(uint64_t now) {
   if (device_.mainUnit && !inBootLoader_) host_.MainUnitMastersAgain(now);
 }
 
-std::optional<uint64_t> SimSlave::NextDueMs() const { return restartAt_; }
+std::optional<uint64_t> SimSlave::NextDueMs() const {
+  const std::optional<uint64_t> logged = probeLog_.NextDueMs();
+  if (!restartAt_ || !logged) return restartAt_ ? restartAt_ : logged;
+  return std::min(*restartAt_, *logged);
+}
 
 }  // namespace qyl::sim

@@ -9,6 +9,7 @@
 #include "sim/SimFaults.h"
 #include "sim/SimFlash.h"
 #include "sim/SimItemStore.h"
+#include "sim/SimProbeLog.h"
 #include "sim/SimReceiver.h"
 #include "sim/SimRecords.h"
 
@@ -72,6 +73,7 @@ class SimSlave {
   SimSlaveHost& host_;
   SimItemStore store_;
   SimDeviceClock clock_;
+  SimProbeLog probeLog_;
   std::optional<SimFlash> flash_;
   RequestReceiver receiver_;
   SimFaults faults_;

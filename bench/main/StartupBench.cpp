@@ -15,16 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "connection/TQylMsConnection.h"
-#include "datamodule/TNauriDataModule.h"
-#include "forms/main/DataModuleLink.h"
-#include "forms/main/TFormMainKiv.h"
-#include "settings/TQylRegistryData.h"
+#include "bench/common/BenchWindow.h"
 #include "sim/SimProfile.h"
 #include "sim/SimPty.h"
-#include "translator/TTranslator.h"
-#include "prompt/ScriptedPrompt.h"
-#include "texts/TextSource.h"
 
 namespace {
 
@@ -106,30 +99,13 @@ int main(int argc, char** argv) {
   qyl::sim::SimEngine engine(profile.installation);
   qyl::sim::SimPty pty(engine);
   setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
-  QTemporaryDir settings;
-  setenv("XDG_CONFIG_HOME", settings.path().toUtf8().constData(), 1);
-
-  qyl::ScriptedPrompt prompt;
-  TDataModuleLink link;
-  TNauriDataModule module(link, link);
-  module.Translator->SetDllName(QStringLiteral(QYL_BIN_DIR "/KivLanguages.dll"));
-  module.Translator->LoadLanguageLibrary();
-  qyl::SetTextSource(module.Translator);
-  module.QylRegistryData->SetIntData("AutoDetectPort", 0);
-  module.QylRegistryData->SetIntData("Port", 0);
-  module.QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
-  TFormMainKiv window(module);
-  QEventLoop splashTime;
-  QTimer::singleShot(3100, &splashTime, &QEventLoop::quit);
-  splashTime.exec();
-  window.ActionConnettiExecute();
-  if (!module.IsConnected()) return std::printf("connecting to the simulator failed\n"), 1;
+  TBenchWindow bench;
+  if (!bench.Connect()) return std::printf("connecting to the simulator failed\n"), 1;
   QEventLoop refresh;
   QTimer::singleShot(kRefreshIntervals * kFullRefreshMs, &refresh, &QEventLoop::quit);
   refresh.exec();
   std::printf("connected, after %d refresh intervals: VmRSS %ld kB, VmHWM %ld kB (goal < 150 MB; this process "
               "holds the simulator too)\n",
               kRefreshIntervals, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
-  qyl::SetTextSource(nullptr);
   return 0;
 }

@@ -24,6 +24,7 @@
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "forms/main/TSettingsPage.h"
+#include "forms/main/TSensorChartPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -81,6 +82,10 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   }
   PowerUnitPage = new TPowerUnitPage(*this, dataModule_, ui_->TabPowerUnit);
   SettingsPage = new TSettingsPage(*this, dataModule_, ui_->TabImpostazioni);
+  ChartPage = new TSensorChartPage(*this, dataModule_, ui_->TabGrafico, ui_->ActionEsportaDati, SaveDialogDati);
+  ChartPage->BindChart(*ui_->Chart1);
+  connect(ChartPage, &TSensorChartPage::Shown, this, &TFormMain::TabGraficoShow);
+  connect(ChartPage, &TSensorChartPage::Hidden, this, &TFormMain::TabGraficoHide);
   ConnectActions();
 }
 
@@ -258,6 +263,10 @@ void TFormMain::FormClose() {
   ClearBlinkList(0);
   members_.FFileSystemPackages.clear();
 }
+
+void TFormMain::TabGraficoShow() { ChartPage->TabGraficoShow(); }
+
+void TFormMain::TabGraficoHide() { ChartPage->TabGraficoHide(); }
 
 void TFormMain::MenuEsciClick() { close(); }
 

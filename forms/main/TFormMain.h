@@ -29,6 +29,7 @@ class TPageControl;
 class TPowerUnitPage;
 class TSettingsPage;
 struct TProxyInfo;
+class TSensorChartPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -168,6 +169,11 @@ class TFormMain : public QMainWindow,
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
   TSettingsPage* SettingsPage;
+  TSensorChartPage* ChartPage;
+  // The chart page shows and hides; the concrete window places the export button beside its own
+  // controls.
+  virtual void TabGraficoShow();
+  void TabGraficoHide();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -5,6 +5,7 @@
 #include "forms/main/PageTable.h"
 #include "forms/main/StartupLog.h"
 #include "forms/main/TFormMain.h"
+#include "forms/main/TSensorChartPage.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
@@ -78,7 +79,8 @@ bool TFormMain::ConnectSystem(int mode) {
   for (std::vector<double>& curve : members_.FCurveBuffer) curve.assign(members_.FCurvePoints, 0.0);
   members_.FTestMailTick = 0;
   connectionFile_.clear();
-  // The Ethernet page's test-mail button and label, and the history chart, come with their pages.
+  // The Ethernet page's test-mail button and label come with their page.
+  ChartPage->ResetSensorChart();
   return true;
 }
 

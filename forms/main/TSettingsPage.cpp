@@ -12,6 +12,7 @@
 #include "forms/common/Tag.h"
 #include "forms/devices/TimePicker.h"
 #include "forms/main/KeypadPictures.h"
+#include "forms/main/SensorPeriod.h"
 #include "prompt/PromptService.h"
 #include "ui_TSettingsPage.h"
 
@@ -74,6 +75,13 @@ void TSettingsPage::ConnectControls() {
     EditTempoPINDataChange(value);
   };
   ui_->EditPIN->installEventFilter(this);
+  TabPeriodoSensoriChange = [this] {
+    ::TabPeriodoSensoriChange(DataModule(), *ui_->TabPeriodoSensori, *ui_->ComboPeriodoGrafico);
+  };
+  ComboPeriodoGraficoChange = [this] {
+    ::ComboPeriodoGraficoChange(DataModule(), *ui_->TabPeriodoSensori, *ui_->ComboPeriodoGrafico,
+                                [this] { ActionImpostazioniExecute(); });
+  };
   connect(ui_->ButtonSbloccoTastiera, &QPushButton::clicked, this, &TSettingsPage::ButtonSbloccoTastieraClick);
   connect(ui_->TabPeriodoSensori, &QTabBar::currentChanged, this, [this] {
     if (TabPeriodoSensoriChange) TabPeriodoSensoriChange();

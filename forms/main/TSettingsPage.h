@@ -46,8 +46,8 @@ class TSettingsPage : public TDevicePage {
   void EditTempoPINDataChange(double& newValue);
   void ButtonSbloccoTastieraClick();
 
-  // The chart page's handlers of the period controls, bound by the window; filling the tabs runs
-  // the first.
+  // The logging period handlers of the period controls (forms/main/SensorPeriod.h); filling the
+  // tabs runs the first. Tests may replace them.
   std::function<void()> TabPeriodoSensoriChange;
   std::function<void()> ComboPeriodoGraficoChange;
 

@@ -146,8 +146,11 @@ device SensorModule
   item 4  Filtraggio vector 4 size 1
   item 5  TempoCampionamento vector 4 size 2 = 1 1 1 1
   item 6  StatoDigitale vector 4 size 1 read-only
-  item 10 Misura1 vector 4 size 2 signed read-only = 255 820 350 0
-  item 11 Misura2 vector 4 size 2 signed read-only
+  item 10 Misura1 vector 100 size 2 signed read-only
+  item 11 Misura2 vector 100 size 2 signed read-only
+  # Both logged probes start with a full history of their present readings.
+  log 0 every 1800 last 99
+  log 1 every 1800 last 99
 
 device DosingPumps
   address 4

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/forms/main/MainWindowFixture.h"
 #include "sim/SimEngine.h"
@@ -14,7 +15,8 @@
 class SimWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+    qyl::sim::ProfileResult profile =
+        qyl::sim::LoadProfileFile(std::string(QYL_SOURCE_DIR "/sim/profiles/") + ProfileName() + ".profile");
     ASSERT_TRUE(profile.ok) << profile.error;
     profile.installation.master.expectGuestEcho = true;
     engine = std::make_unique<qyl::sim::SimEngine>(profile.installation);
@@ -28,6 +30,9 @@ class SimWindowTest : public MainWindowTest {
     pty.reset();
     engine.reset();
   }
+
+  // The installation of sim/profiles the simulator serves.
+  virtual const char* ProfileName() const { return "default"; }
 
   // The window past its first idle moment, set to the simulator's port without a search.
   void CreateUsable() {
