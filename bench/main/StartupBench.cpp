@@ -15,14 +15,12 @@
 #include <optional>
 #include <vector>
 
-#include "connection/TQylMsConnection.h"
+#include "bench/main/BenchWindow.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/main/DataModuleLink.h"
 #include "forms/main/TFormMainKiv.h"
-#include "settings/TQylRegistryData.h"
 #include "sim/SimProfile.h"
 #include "sim/SimPty.h"
-#include "translator/TTranslator.h"
 #include "prompt/ScriptedPrompt.h"
 #include "texts/TextSource.h"
 
@@ -112,12 +110,7 @@ int main(int argc, char** argv) {
   qyl::ScriptedPrompt prompt;
   TDataModuleLink link;
   TNauriDataModule module(link, link);
-  module.Translator->SetDllName(QStringLiteral(QYL_BIN_DIR "/KivLanguages.dll"));
-  module.Translator->LoadLanguageLibrary();
-  qyl::SetTextSource(module.Translator);
-  module.QylRegistryData->SetIntData("AutoDetectPort", 0);
-  module.QylRegistryData->SetIntData("Port", 0);
-  module.QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
+  PrepareForSimulator(module);
   TFormMainKiv window(module);
   QEventLoop splashTime;
   QTimer::singleShot(3100, &splashTime, &QEventLoop::quit);

@@ -23,6 +23,9 @@
 #include "forms/main/TFormSplash.h"
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
+#include "forms/main/TFormAbout.h"
+#include "forms/main/TFormInfoSistema.h"
+#include "forms/main/TSystemViewPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -79,6 +82,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
   }
   PowerUnitPage = new TPowerUnitPage(*this, dataModule_, ui_->TabPowerUnit);
+  SystemViewPage = new TSystemViewPage(*this, dataModule_, ui_->TabData, *ui_->PageGridDispositivi);
   ConnectActions();
 }
 
@@ -191,6 +195,7 @@ void TFormMain::ConnectActions() {
   connect(ui_->ActionSalva, &QAction::triggered, this, &TFormMain::ActionSalvaExecute);
   connect(ui_->ActionSalvaConNome, &QAction::triggered, this, &TFormMain::ActionSalvaConNomeExecute);
   connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
+  connect(ui_->ActionInfoSistema, &QAction::triggered, this, &TFormMain::ActionInfoSistemaExecute);
   connect(ui_->ButtonCancellaLogAzioni, &QPushButton::clicked, this, &TFormMain::ButtonCancellaLogAzioniClick);
 }
 
@@ -222,6 +227,7 @@ void TFormMain::ShowPage(QAction* sender) {
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
+    if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
     return;
   }
 }
@@ -257,8 +263,20 @@ void TFormMain::MenuEsciClick() { close(); }
 
 void TFormMain::ActionEsciExecute() { close(); }
 
-// The about box comes with the small dialogs.
-void TFormMain::MenuAboutClick() {}
+void TFormMain::MenuAboutClick() {
+  TFormAbout about(*dataModule_.QylMsConnection, this);
+  qyl::Prompt().RunDialog(about);
+}
+
+void TFormMain::ActionVisualizzazioneExecute() {
+  ClearBlinkList(TBlinkEntry::Control);
+  SystemViewPage->ActionVisualizzazioneExecute();
+}
+
+void TFormMain::ActionInfoSistemaExecute() {
+  TFormInfoSistema information(dataModule_, this);
+  qyl::Prompt().RunDialog(information);
+}
 
 void TFormMain::ButtonCancellaLogAzioniClick() { ui_->ListBoxLogAzioni->clear(); }
 

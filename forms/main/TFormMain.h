@@ -27,6 +27,7 @@ class TImageList;
 class TNauriDataModule;
 class TPageControl;
 class TPowerUnitPage;
+class TSystemViewPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -79,6 +80,9 @@ class TFormMain : public QMainWindow,
   void MenuEsciClick();
   void ActionEsciExecute();
   void MenuAboutClick();
+  // The system view rebuilt and made active; its blinking sensor boxes go first.
+  void ActionVisualizzazioneExecute();
+  void ActionInfoSistemaExecute();
   // The log page's clear button empties the log list.
   void ButtonCancellaLogAzioniClick();
   // Moves ScrollBox2 by a 25th of its range; false when it has no visible vertical scroll bar.
@@ -149,6 +153,7 @@ class TFormMain : public QMainWindow,
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
+  TSystemViewPage* SystemViewPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

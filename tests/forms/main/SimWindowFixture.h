@@ -1,8 +1,9 @@
 // The main window, past its first idle moment, set to reach the simulated controller system (the
-// default installation) on a pty without a port search.
+// default installation unless a test names another profile) on a pty without a port search.
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/forms/main/MainWindowFixture.h"
 #include "sim/SimEngine.h"
@@ -14,7 +15,8 @@
 class SimWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
+    const std::string path = std::string(QYL_SOURCE_DIR "/sim/profiles/") + Profile() + ".profile";
+    qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(path);
     ASSERT_TRUE(profile.ok) << profile.error;
     profile.installation.master.expectGuestEcho = true;
     engine = std::make_unique<qyl::sim::SimEngine>(profile.installation);
@@ -22,6 +24,9 @@ class SimWindowTest : public MainWindowTest {
     setenv("QYLMSBUS_PORTS", pty->SlavePath().c_str(), 1);
     CreateUsable();
   }
+
+  // The file name in sim/profiles, without its ending.
+  virtual const char* Profile() const { return "default"; }
 
   void TearDown() override {
     MainWindowTest::TearDown();
