@@ -164,9 +164,20 @@ SimReply SimItemStore::Write(uint8_t command, const Bytes& args) {
   if (resolution == Resolution::kBadForm) return Failed();
   SimItem& item = items_.at(target.serialCode);
   if (item.readOnly) return Failed();
-  std::copy_n(args.begin() + static_cast<std::ptrdiff_t>(target.dataStart), target.length,
-              item.contents.begin() + static_cast<std::ptrdiff_t>(target.offset));
+  const uint8_t* data = args.data() + target.dataStart;
+  std::copy_n(data, target.length, item.contents.begin() + static_cast<std::ptrdiff_t>(target.offset));
+  CopyToMirror(target, data);
   return Accepted();
+}
+
+void SimItemStore::CopyToMirror(const Target& target, const uint8_t* data) {
+  const auto mirror = mirrors_.find(target.serialCode);
+  if (mirror == mirrors_.end()) return;
+  const auto found = items_.find(mirror->second);
+  if (found == items_.end() || target.offset >= found->second.contents.size()) return;
+  Bytes& copy = found->second.contents;
+  const size_t length = std::min(target.length, copy.size() - target.offset);
+  std::copy_n(data, length, copy.begin() + static_cast<std::ptrdiff_t>(target.offset));
 }
 
 // Request: 0xFF, serial low, [serial high]. Answer: flags (kind in bits 4-5, structured bit 3,

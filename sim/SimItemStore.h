@@ -31,6 +31,9 @@ class SimItemStore {
   bool Locate(uint8_t command, const Bytes& args, SimRequest& request) const;
   bool SetContents(uint16_t serialCode, const Bytes& contents);
   Bytes Memory(uint8_t space) const;
+  // Every accepted write to `source` lands at the same place in `target` too, as far as it reaches:
+  // an item the device reports back as it was last set.
+  void MirrorWrites(uint16_t source, uint16_t target) { mirrors_[source] = target; }
 
  private:
   struct Target {
@@ -41,6 +44,7 @@ class SimItemStore {
   };
   enum class Resolution { kFound, kNoItem, kBadForm };
   Resolution Resolve(uint8_t command, const Bytes& args, Target& target) const;
+  void CopyToMirror(const Target& target, const uint8_t* data);
   struct MemoryRange {
     uint8_t space = 0;
     size_t offset = 0;
@@ -52,6 +56,7 @@ class SimItemStore {
   std::map<uint16_t, SimItem> items_;
   std::map<uint8_t, Bytes> memory_;
   std::map<uint8_t, Bytes> identifiers_;
+  std::map<uint16_t, uint16_t> mirrors_;
 };
 
 }  // namespace qyl::sim

@@ -10,6 +10,11 @@
 namespace qyl::sim {
 namespace {
 
+// A power unit reports in its read-back states what was last written to its output states.
+constexpr uint16_t kPowerUnitModel = 257;
+constexpr uint16_t kOutputStatesItem = 1;
+constexpr uint16_t kReportedStatesItem = 5;
+
 bool IsDataCommand(uint8_t command) {
   return command == qyl::wire::kCmdReadData || command == qyl::wire::kCmdReadBlock ||
          command == qyl::wire::kCmdWriteData || command == qyl::wire::kCmdWriteBlock;
@@ -36,6 +41,7 @@ SimSlave::SimSlave(const SimDevice& device, SimSlaveHost& host, uint64_t now)
     : device_(device), host_(host), store_(device), clock_(now),
       probeLog_(device_, store_, now, clock_.SecondsSince2000(now)), receiver_(PlainAddresses()) {
   receiver_.SetOwnAddress(device_.address);
+  if (device_.model == kPowerUnitModel) store_.MirrorWrites(kOutputStatesItem, kReportedStatesItem);
   if (device_.flash.chips > 0 && device_.flash.pagesPerChip > 0 && device_.flash.pageSize > 0) {
     flash_.emplace(device_.flash);
   }

@@ -19,13 +19,17 @@ TBenchWindow::SettingsFolder::SettingsFolder() {
   setenv("XDG_CONFIG_HOME", folder.path().toUtf8().constData(), 1);
 }
 
+void PrepareForSimulator(TNauriDataModule& module) {
+  module.Translator->SetDllName(QStringLiteral(QYL_BIN_DIR "/KivLanguages.dll"));
+  module.Translator->LoadLanguageLibrary();
+  qyl::SetTextSource(module.Translator);
+  module.QylRegistryData->SetIntData("AutoDetectPort", 0);
+  module.QylRegistryData->SetIntData("Port", 0);
+  module.QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
+}
+
 TBenchWindow::TBenchWindow() : Module(Link, Link) {
-  Module.Translator->SetDllName(QStringLiteral(QYL_BIN_DIR "/KivLanguages.dll"));
-  Module.Translator->LoadLanguageLibrary();
-  qyl::SetTextSource(Module.Translator);
-  Module.QylRegistryData->SetIntData("AutoDetectPort", 0);
-  Module.QylRegistryData->SetIntData("Port", 0);
-  Module.QylMsConnection->SetLibraryFolder(QStringLiteral(QYL_BIN_DIR));
+  PrepareForSimulator(Module);
   Window = std::make_unique<TFormMainKiv>(Module);
 }
 

@@ -11,6 +11,10 @@
 #include "forms/main/TFormMainKiv.h"
 #include "prompt/ScriptedPrompt.h"
 
+// The program's language library as the source of the texts, and the bus library set to reach
+// simulator port 1 without a port search.
+void PrepareForSimulator(TNauriDataModule& module);
+
 class TBenchWindow {
  public:
   TBenchWindow();

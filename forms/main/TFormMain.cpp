@@ -25,6 +25,9 @@
 #include "forms/devices/TPowerUnitPage.h"
 #include "forms/main/TSettingsPage.h"
 #include "forms/main/TSensorChartPage.h"
+#include "forms/main/TFormAbout.h"
+#include "forms/main/TFormInfoSistema.h"
+#include "forms/main/TSystemViewPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -86,6 +89,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   ChartPage->BindChart(*ui_->Chart1);
   connect(ChartPage, &TSensorChartPage::Shown, this, &TFormMain::TabGraficoShow);
   connect(ChartPage, &TSensorChartPage::Hidden, this, &TFormMain::TabGraficoHide);
+  SystemViewPage = new TSystemViewPage(*this, dataModule_, ui_->TabData, *ui_->PageGridDispositivi);
   ConnectActions();
 }
 
@@ -200,6 +204,7 @@ void TFormMain::ConnectActions() {
   connect(ui_->ActionSalva, &QAction::triggered, this, &TFormMain::ActionSalvaExecute);
   connect(ui_->ActionSalvaConNome, &QAction::triggered, this, &TFormMain::ActionSalvaConNomeExecute);
   connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
+  connect(ui_->ActionInfoSistema, &QAction::triggered, this, &TFormMain::ActionInfoSistemaExecute);
   connect(ui_->ButtonCancellaLogAzioni, &QPushButton::clicked, this, &TFormMain::ButtonCancellaLogAzioniClick);
   ConnectSettingsActions();
 }
@@ -233,6 +238,7 @@ void TFormMain::ShowPage(QAction* sender) {
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
     if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
+    if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
     return;
   }
 }
@@ -272,8 +278,20 @@ void TFormMain::MenuEsciClick() { close(); }
 
 void TFormMain::ActionEsciExecute() { close(); }
 
-// The about box comes with the small dialogs.
-void TFormMain::MenuAboutClick() {}
+void TFormMain::MenuAboutClick() {
+  TFormAbout about(*dataModule_.QylMsConnection, this);
+  qyl::Prompt().RunDialog(about);
+}
+
+void TFormMain::ActionVisualizzazioneExecute() {
+  ClearBlinkList(TBlinkEntry::Control);
+  SystemViewPage->ActionVisualizzazioneExecute();
+}
+
+void TFormMain::ActionInfoSistemaExecute() {
+  TFormInfoSistema information(dataModule_, this);
+  qyl::Prompt().RunDialog(information);
+}
 
 void TFormMain::ButtonCancellaLogAzioniClick() { ui_->ListBoxLogAzioni->clear(); }
 

@@ -30,6 +30,7 @@ class TPowerUnitPage;
 class TSettingsPage;
 struct TProxyInfo;
 class TSensorChartPage;
+class TSystemViewPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -98,6 +99,9 @@ class TFormMain : public QMainWindow,
   std::function<void()> QuitProgram;
   void ActionHelpOnlineExecute();
   void ActionWebServerExecute() {}
+  // The system view rebuilt and made active; its blinking sensor boxes go first.
+  void ActionVisualizzazioneExecute();
+  void ActionInfoSistemaExecute();
   // The log page's clear button empties the log list.
   void ButtonCancellaLogAzioniClick();
   // Moves ScrollBox2 by a 25th of its range; false when it has no visible vertical scroll bar.
@@ -174,6 +178,7 @@ class TFormMain : public QMainWindow,
   // controls.
   virtual void TabGraficoShow();
   void TabGraficoHide();
+  TSystemViewPage* SystemViewPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

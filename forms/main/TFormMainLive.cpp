@@ -1,12 +1,15 @@
 // What the data module's refresh tick hands to the live views. The device and module pages show
 // these values; until they exist the window takes them and shows nothing.
 #include "forms/main/TFormMain.h"
+#include "forms/main/TSystemViewPage.h"
 
-void TFormMain::ShowSensorValue(int, bool, bool) {}
-void TFormMain::ShowPumpStates(const int*, int) {}
+void TFormMain::ShowSensorValue(int raw, bool alarm, bool locked) { SystemViewPage->ShowSensorValue(raw, alarm, locked); }
+void TFormMain::ShowPumpStates(const int* states, int pumpCount) { SystemViewPage->ShowPumpStates(states, pumpCount); }
 void TFormMain::ShowLightDimmerStates(const int*, const int*, int, int) {}
 void TFormMain::ShowPumpDimmerStates(const int*, const int*, int) {}
-void TFormMain::ShowOutputStates(const int*, int) {}
+void TFormMain::ShowOutputStates(const int* states, int maxOutputs) {
+  SystemViewPage->ShowOutputStates(states, maxOutputs);
+}
 void TFormMain::StepTestSms() {}
 
 // The save waits while the main timer has not yet written the file it fixed.

@@ -250,6 +250,29 @@ TEST(SimDevice, WritesLandInTheItemsAndMemory) {
   EXPECT_EQ(line.engine().Memory(5, 1)[1], 6);
 }
 
+// A power unit (model 257) reads back in StatoUsciteC (item 5) what StatoUscite (item 1) was last
+// given, element or block; another model keeps the two apart.
+TEST(SimDevice, APowerUnitReportsTheOutputStatesLastWritten) {
+  for (const uint16_t model : {257, 258}) {
+    SimDevice device = test::PlainDevice(5, 0x1234);
+    device.model = model;
+    device.items.push_back(MakeItem(1, ItemKind::kVector, 4, 1, 1, {}));
+    SimItem reported = MakeItem(5, ItemKind::kVector, 4, 1, 1, {});
+    reported.readOnly = true;
+    device.items.push_back(reported);
+    SimInstallation installation;
+    installation.devices.push_back(device);
+    test::Line line(installation);
+    uint8_t key = line.OpenSession(5, 0x1234);
+    EXPECT_EQ(line.Request(5, {0x1A, 1, 0, 0, 0, 0x81, 0x28, 0x01, 0x00}, key).code(), 100);
+    EXPECT_EQ(line.Request(5, {0x18, 1, 3, 0, 0xFA}, key).code(), 100);
+    EXPECT_EQ(line.Request(5, {0x18, 5, 0, 0, 0x11}, key).code(), 215) << "the read-back stays read-only";
+    EXPECT_EQ(line.engine().ItemContents(5, 1), (Bytes{0x81, 0x28, 0x01, 0xFA}));
+    EXPECT_EQ(line.engine().ItemContents(5, 5), model == 257 ? (Bytes{0x81, 0x28, 0x01, 0xFA}) : (Bytes{0, 0, 0, 0}))
+        << model;
+  }
+}
+
 TEST(SimDevice, TakesTheLongestRequestAndRefusesMoreThanADataBlock) {
   test::Line line(VectorInstallation());
   uint8_t key = line.OpenSession(5, 0x1234);

@@ -17,7 +17,8 @@ const SimItem* FindItem(const SimDevice& device, uint16_t serialCode) {
 }
 
 TEST(SimProfile, ShippedProfilesLoad) {
-  for (const char* name : {"default", "main-two-slaves", "three-sensors", "device-pages", "history"}) {
+  for (const char* name :
+       {"default", "main-two-slaves", "three-sensors", "device-pages", "history", "ten-power-units"}) {
     const ProfileResult result = LoadProfileFile(std::string(QYL_SOURCE_DIR) + "/sim/profiles/" + name + ".profile");
     EXPECT_TRUE(result.ok) << name << ": " << result.error;
   }

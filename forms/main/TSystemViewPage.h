@@ -1,0 +1,63 @@
+// The system view (TabData, page id 1004): the power units with one cell per output showing its
+// state picture, the dosing-pump modules, the light and pump dimmers, and a column with the live
+// value of every sensor. Rebuilt each time it is shown; fed by the refresh tick only while it is
+// the active page. The grids lie on the sheets of the window's PageGridDispositivi, which the page
+// takes into its own layout.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "forms/common/TDevicePage.h"
+
+namespace Ui {
+class TSystemViewPage;
+}
+class QLabel;
+class QPainter;
+class TPageControl;
+class TStringGrid;
+
+class TSystemViewPage : public TDevicePage {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSensorLabelTag = -100;
+
+  // `place` is TabData, `grids` the window's PageGridDispositivi.
+  TSystemViewPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place, TPageControl& grids);
+  ~TSystemViewPage() override;
+
+  Ui::TSystemViewPage& Form() { return *ui_; }
+
+  // Builds the grids and the sensor boxes from the connected system; the window drops the blinking
+  // sensor boxes first, makes TabData active and presses the page button.
+  void ActionVisualizzazioneExecute();
+
+  // The refresh tick's live values of the current sensor, power unit and pump module; nothing
+  // unless connected and the page is active.
+  void ShowSensorValue(int raw, bool alarm, bool locked);
+  void ShowOutputStates(const int* codes, int count);
+  void ShowPumpStates(const int* codes, int count);
+
+  // The hint text of an output's current state (output from 0).
+  QString OutputStateDescription(int powerUnit, int output);
+  void StringGridStatoUPDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);
+  // x, y in the grid's viewport.
+  void StringGridStatoUPMouseMove(int x, int y);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TDeviceGrid;
+  bool IsShown() const;
+  void FillPowerUnits();
+  void FillSensorColumn();
+  void FillDeviceGrid(const TDeviceGrid& kind);
+  QLabel* SensorBox(int sensor) const;
+  void ShowStates(TStringGrid& grid, int device, const int* codes, int count);
+
+  std::unique_ptr<Ui::TSystemViewPage> ui_;
+  QWidget* sheet_;  // TabData
+};
