@@ -173,6 +173,8 @@ TEST_F(SimWindowTest, IconHintsAndTheLockedProgramBalloonShowTheFlagTexts) {
   ASSERT_TRUE(module->IsConnected());
   window->resize(1000, 600);
   window->show();
+  // The window's activation reaches it as events; a balloon shown before them would be closed by them.
+  QCoreApplication::processEvents();
   TStatusBar& bar = *Form().StatusBar;
   const QRect icons = bar.PanelRect(4);
   const int step = StatusIconStep(window->SmallImages().Width());
