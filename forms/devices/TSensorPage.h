@@ -11,6 +11,7 @@
 namespace Ui {
 class TSensorPage;
 }
+class QByteArray;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -89,7 +90,27 @@ class TSensorPage : public TDevicePage {
   void ConnectOutputControls();
   void ConnectCalibrationControls();
   TMsBaseData* Item(const char* name) const;
-  QTabBar& ProgramTabs();
+  QString CodePageText(const QByteArray& text) const;
+  bool IsProgramRow(int row) const;
+  // A field of a ProgrammiUscite row through the transformation it carries, if any.
+  int ProgramField(int row, int field) const;
+  int CurrentProgramRow(const QTabBar& tabs) const;
+  int LevelStateCount();
+
+  void RefreshLevelPage(int programRow);
+  void RefreshAnalogPage(int programRow);
+  bool FillProgramTabs(QTabBar& tabs, const QString& prefix, int programRow, bool level);
+  void FillUnitBox();
+  void ShowThresholds(bool shown);
+
+  void ShowModeControls(bool curve);
+  int FindFreeProgram() const;
+  int FindFreeCurve();
+  bool IsCurveRow(int curve) const;
+  bool IsFreeCurve(int curve) const;
+  bool IsCurveShared(int curve, int program) const;
+  void FreeCurve(int curve);
+  void ClearFloodTimeLimit(int row);
 
   std::unique_ptr<Ui::TSensorPage> ui_;
 };
