@@ -1,6 +1,7 @@
-// Builds the power-unit page's tree and fills the page for every node, the data module connected
-// to the simulator's default installation (unpaced): the processor time of the GUI thread per
-// fill, median and worst, against the goal of 20 ms. Filling reads the data module's copies of
+// Builds the trees of the power-unit page and of the sensor page (every sensor kind) and fills the
+// page for every node, the data module connected to the simulator's default installation
+// (unpaced): the processor time of the GUI thread per fill, median and worst, against the goal of
+// 20 ms. Filling reads the data module's copies of
 // the items only, so the line's speed does not count.
 #include <QApplication>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
+#include "forms/devices/TSensorPage.h"
 #include "forms/main/Pictures.h"
 #include "bench/common/ThreadCpu.h"
 #include "prompt/ScriptedPrompt.h"
@@ -22,6 +24,7 @@
 #include "sim/SimPty.h"
 #include "translator/TTranslator.h"
 #include "ui_TPowerUnitPage.h"
+#include "ui_TSensorPage.h"
 
 namespace {
 
@@ -71,6 +74,14 @@ int main(int argc, char** argv) {
     fill();
     fills.push_back(ThreadCpuMs() - start);
   };
+  const auto report = [&fills](const char* name) {
+    std::sort(fills.begin(), fills.end());
+    std::printf("%s: %zu fills, median %.2f ms, worst %.2f ms of processor time (goal 20 ms)\n", name, fills.size(),
+                fills[fills.size() / 2], fills.back());
+    const bool met = fills.back() <= 20.0;
+    fills.clear();
+    return met;
+  };
   constexpr int kRounds = 20;
   for (int round = 0; round < kRounds; ++round) {
     timed([&page] { page.ActionPotenzaExecute(); });
@@ -81,8 +92,18 @@ int main(int argc, char** argv) {
         timed([&page, node, output] { page.TreeViewUPChange(node->child(output)); });
     }
   }
-  std::sort(fills.begin(), fills.end());
-  std::printf("power-unit page: %zu fills, median %.2f ms, worst %.2f ms of processor time (goal 20 ms)\n",
-              fills.size(), fills[fills.size() / 2], fills.back());
-  return fills.back() <= 20.0 ? 0 : 1;
+  const bool powerUnitsMet = report("power-unit page");
+
+  QWidget sensorPlace;
+  TSensorPage sensors(windows, module, &sensorPlace);
+  QTreeWidget& sensorTree = *sensors.Form().TreeViewSensori;
+  constexpr int kSensorKinds = 8;
+  for (int round = 0; round < kRounds; ++round)
+    for (int kind = 0; kind < kSensorKinds; ++kind) {
+      timed([&sensors, kind] { sensors.ActionTemperaturaExecute(kind); });
+      for (int node = 0; node < sensorTree.topLevelItemCount(); ++node)
+        timed([&sensors, &sensorTree, node] { sensors.TreeViewSensoriChange(sensorTree.topLevelItem(node)); });
+    }
+  const bool sensorsMet = report("sensor page");
+  return powerUnitsMet && sensorsMet ? 0 : 1;
 }

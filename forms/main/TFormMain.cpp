@@ -28,6 +28,7 @@
 #include "forms/main/TFormAbout.h"
 #include "forms/main/TFormInfoSistema.h"
 #include "forms/main/TSystemViewPage.h"
+#include "forms/devices/TSensorPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -77,8 +78,8 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   OpenDialogLingue = new TFileDialog(QStringLiteral("OpenDialogLingue"), TFileDialog::Open, this);
   SaveDialogDati = new TFileDialog(QStringLiteral("SaveDialogDati"), TFileDialog::Save, this);
   OpenPictureDialog = new TFileDialog(QStringLiteral("OpenPictureDialog"), TFileDialog::Open, this);
-  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuSensorA, &PopupMenuPompe, &PopupMenuSequenze};
-  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuSensorA", "PopupMenuPompe", "PopupMenuSequenze"};
+  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuPompe, &PopupMenuSequenze};
+  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuPompe", "PopupMenuSequenze"};
   for (size_t i = 0; i < std::size(popups); ++i) {
     *popups[i] = new QMenu(this);
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
@@ -90,6 +91,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   connect(ChartPage, &TSensorChartPage::Shown, this, &TFormMain::TabGraficoShow);
   connect(ChartPage, &TSensorChartPage::Hidden, this, &TFormMain::TabGraficoHide);
   SystemViewPage = new TSystemViewPage(*this, dataModule_, ui_->TabData, *ui_->PageGridDispositivi);
+  SensorPage = new TSensorPage(*this, dataModule_, ui_->TabSensori);
   ConnectActions();
 }
 
@@ -158,7 +160,7 @@ void TFormMain::CreateDialogFolders() {
 }
 
 void TFormMain::HidePageTabs() {
-  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlSensori, ui_->PageControlPompe,
+  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlPompe,
                               ui_->PageControlDimmerLuce, ui_->PageControlDimmerPompa, ui_->PageGridDispositivi})
     pages->SetTabsVisible(false);
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
@@ -245,7 +247,7 @@ void TFormMain::ShowPage(QAction* sender) {
 
 void TFormMain::ActionTemperaturaExecute(QAction* sender) {
   ui_->PageControl->setCurrentWidget(ui_->TabSensori);
-  SelectPageButton(qyl::forms::Tag(sender));
+  SensorPage->ActionTemperaturaExecute(qyl::forms::Tag(sender));
 }
 
 bool TFormMain::ConfirmDisconnect() {

@@ -31,6 +31,7 @@ class TSettingsPage;
 struct TProxyInfo;
 class TSensorChartPage;
 class TSystemViewPage;
+class TSensorPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -167,7 +168,6 @@ class TFormMain : public QMainWindow,
   TFileDialog* SaveDialogDati;
   TFileDialog* OpenPictureDialog;
   QMenu* PopupMenuAgenda;
-  QMenu* PopupMenuSensorA;
   QMenu* PopupMenuPompe;
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
@@ -179,6 +179,7 @@ class TFormMain : public QMainWindow,
   virtual void TabGraficoShow();
   void TabGraficoHide();
   TSystemViewPage* SystemViewPage;
+  TSensorPage* SensorPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

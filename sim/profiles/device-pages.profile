@@ -27,7 +27,9 @@ device MainUnit
   item 8  PuntatoriLingue vector 8 size 2 fill 255 = 0 4
   item 9  CharSet vector 2 size 1 = 0 0
   item 10 DefinizioneCiabatte vector 4 fields 1:NumeroUscite,1:IndirizzoSlave,1:Dummy fill 255 = 8 1 0 6 2 0 8 9 0
-  item 11 DefinizioneSensori vector 16 fields 1:TipoSensore,1:Indirizzo,1:Sonda fill 255 = 0 3 0 1 3 1 2 3 2 3 3 3 4 3 4 5 3 5 6 3 6 7 3 7
+  # One sensor of every type on the sensor module; a second temperature sensor at an address
+  # beyond IdentificativiSlave.
+  item 11 DefinizioneSensori vector 16 fields 1:TipoSensore,1:Indirizzo,1:Sonda fill 255 = 0 3 0 1 3 1 2 3 2 3 3 3 4 3 4 5 3 5 6 3 6 7 3 7 0 9 0
   item 12 SemicicloMareaM scalar size 2 = 360
   item 13 OffsetMareaM scalar size 2 = 0
   item 14 TempoAccensioneEstivoM scalar size 1 = 0
@@ -37,11 +39,19 @@ device MainUnit
   item 17 UsciteManuale matrix 4 1 size 1 = 3 32 0 0
   item 18 StatoUsciteManuale matrix 4 1 size 1 = 1 32 0 0
   item 19 DispositivoTimer scalar size 1 = 1
-  item 20 AllarmeSensore vector 16 fields 1:TipoAllarme,2s:MinAllarme,2s:MaxAllarme_Livelli
-  item 21 ProgrammiUscite vector 16 fields 1:SensoreControllo,2s:Riferimento,1:DeltaMin,1:DeltaMax,2:TempoMaxAttivazione fill 255 = 0 250 5 5 0 1 700 10 10 0
-  item 22 UsciteProgrammiSensori vector 32 fields 1:Programma,1:Uscita fill 255 = 0 0x00 1 0x01
-  item 23 CurveRiferimenti matrix 4 12 size 2 signed = 250 250 250 250 250 250 260 260 260 260 260 260
-  item 24 UnitaMisuraSensore vector 16 size 1
+  # The temperature alarm on between 24.0 and 28.0; the level sensor's three states alarmed as
+  # on, on with sound, off; the flood sensor's two states as off, on.
+  item 20 AllarmeSensore vector 16 fields 1:TipoAllarme,2s:MinAllarme,2s:MaxAllarme_Livelli = 1 240 280 0 0 0 0 0 0 0 0 0 0 0 0 0x09 0 2 0 0 0 0x04 0 1
+  # Temperature: 0 a fixed reference, 2 and 3 sharing curve 0; pH: 1; level: 4 acting in state
+  # 2 with a 20-minute limit (bit 12 set) and 30 s minimum; flood: 5 with a maximum time it may
+  # not hold; redox: 6 naming a curve beyond CurveRiferimenti; 7 to 15 free.
+  item 21 ProgrammiUscite vector 16 fields 1:SensoreControllo,2s:Riferimento,1:DeltaMin,1:DeltaMax,2:TempoMaxAttivazione fill 255 = 0 250 5 5 0 1 700 10 10 0 0x80 0 3 4 0 0x80 0 2 2 0 5 2 30 0 20500 7 2 10 0 30 0x83 9 5 5 0
+  # Links of programs 0, 1, 2 (above the reference, on) and 4; the rest free.
+  item 22 UsciteProgrammiSensori vector 32 fields 1:Programma,1:Uscita fill 255 = 0 0x00 1 0x01 0xC2 0x12 4 0x03
+  # Curve 0 used, curves 1 to 3 free.
+  item 23 CurveRiferimenti matrix 4 12 size 2 signed = 250 250 250 250 250 250 260 260 260 260 260 260 -32768 0 0 0 0 0 0 0 0 0 0 0 -32768 0 0 0 0 0 0 0 0 0 0 0 -32768
+  # The density sensor in ppt/PSU.
+  item 24 UnitaMisuraSensore vector 16 size 1 = 0 0 0 0 0 0 1 0
   item 25 OreCampionamento vector 16 size 1 fill 1
   item 26 DutyContrastoLCD scalar size 1 = 50
   item 27 DutyLuminositaLCD scalar size 1 = 80

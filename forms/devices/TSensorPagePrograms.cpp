@@ -1,0 +1,419 @@
+// The programs of the sensor page: the tabs of both variants, an analog program's fixed reference
+// or daily curve and its differences, a level program's state and times, inserting, deleting and
+// unlocking programs.
+#include <QComboBox>
+#include <QPainter>
+#include <QTabBar>
+#include <QTimeEdit>
+#include <QToolTip>
+
+#include "data/TMsBaseData.h"
+#include "datamodule/TNauriDataModule.h"
+#include "forms/common/RowTabs.h"
+#include "forms/common/Tag.h"
+#include "forms/common/TImageList.h"
+#include "forms/common/TransformationOff.h"
+#include "forms/devices/SensorFields.h"
+#include "forms/devices/SensorPrograms.h"
+#include "forms/devices/TFormCurvaRif.h"
+#include "forms/devices/TSensorPage.h"
+#include "forms/devices/TimePicker.h"
+#include "datamodule/TimeEncodings.h"
+#include "prompt/PromptService.h"
+#include "ui_TSensorPage.h"
+
+using namespace qyl::devices;
+using qyl::forms::TransformationOff;
+
+namespace {
+
+enum SensorLimit { slDefault = 0 };
+constexpr int kFloodSensor = 7;
+constexpr int kLockImage = 14;
+constexpr int kLockImageLeft = 5;
+constexpr int kTextNoFreeProgram = 262;
+constexpr int kCaptionNoFreeProgram = 263;
+constexpr int kTextConfirmDelete = 264;
+constexpr int kCaptionConfirmDelete = 265;
+constexpr int kTextCurveNotValid = 266;
+constexpr int kCaptionCurve = 213;
+constexpr int kCaptionNoFreeCurve = 267;
+constexpr int kTextNoFreeCurve = 268;
+constexpr int kLastRawByte = 255;
+
+}  // namespace
+
+void TSensorPage::ConnectProgramControls() {
+  ui_->TimeMaxProg->setDisplayFormat(HoursMinutesSecondsFormat());
+  ui_->NumericMinProg->SetLimit(1, kMaxMinimumDuration);
+  ui_->NumericMinProg->SetLimit(2, 0);
+  connect(ui_->TabControlProgSensoriA, &QTabBar::currentChanged, this, &TSensorPage::TabControlProgSensoriAChange);
+  connect(ui_->TabControlProgSensoriD, &QTabBar::currentChanged, this, &TSensorPage::TabControlProgSensoriDChange);
+  ui_->TabControlProgSensoriD->installEventFilter(this);
+  ui_->EditRif->OnDataChange = [this](TNumericEditEx* sender, double& value, double old, bool& abort) {
+    EditRifDataChange(sender, value, old, abort);
+  };
+  qyl::forms::SetTag(ui_->EditDeltaMin, pfDeltaMin);
+  qyl::forms::SetTag(ui_->EditDeltaMax, pfDeltaMax);
+  for (TNumericEditEx* edit : {ui_->EditDeltaMin, ui_->EditDeltaMax})
+    edit->OnDataChange = [this](TNumericEditEx* sender, double& value, double old, bool& abort) {
+      EditDeltaMinDataChange(sender, value, old, abort);
+    };
+  // Clicks come from the user only: a check the page makes runs no handler.
+  connect(ui_->RadioButtonRif, &QRadioButton::clicked, this, &TSensorPage::RadioButtonRifClick);
+  connect(ui_->RadioButtonCurva, &QRadioButton::clicked, this, &TSensorPage::RadioButtonRifClick);
+  connect(ui_->ButtonModificaCurva, &QPushButton::clicked, this, &TSensorPage::ButtonModificaCurvaClick);
+  connect(ui_->TimeMaxProg, &QTimeEdit::timeChanged, this, &TSensorPage::TimeMaxProgChange);
+  connect(ui_->ComboLivello, &QComboBox::activated, this, &TSensorPage::ComboLivelloChange);
+  connect(ui_->NumericMinProg, &QLineEdit::editingFinished, this, &TSensorPage::NumericMinProgExit);
+  const std::pair<QToolButton*, QAction*> buttons[] = {
+      {ui_->ButtonProgInsertA, ui_->ActionProgInsert}, {ui_->ButtonProgDeleteA, ui_->ActionProgDelete},
+      {ui_->ButtonProgInsertD, ui_->ActionProgInsert}, {ui_->ButtonProgDeleteD, ui_->ActionProgDelete},
+      {ui_->ButtonProgUnlock, ui_->ActionProgUnlock}};
+  for (const auto& [button, action] : buttons) button->setDefaultAction(action);
+  connect(ui_->ActionProgInsert, &QAction::triggered, this, &TSensorPage::ActionProgInsertExecute);
+  connect(ui_->ActionProgDelete, &QAction::triggered, this, &TSensorPage::ActionProgDeleteExecute);
+  connect(ui_->ActionProgDuplicate, &QAction::triggered, this, &TSensorPage::ActionProgDuplicateExecute);
+  connect(ui_->ActionProgUnlock, &QAction::triggered, this, &TSensorPage::ActionProgUnlockExecute);
+}
+
+bool TSensorPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->TabControlProgSensoriD && event->type() == QEvent::Paint) {
+    QTabBar& tabs = *ui_->TabControlProgSensoriD;
+    QPainter painter(&tabs);
+    for (int i = 0; i < tabs.count(); ++i) TabControlProgSensoriDDrawTab(painter, i, tabs.tabRect(i), i == tabs.currentIndex());
+    return true;
+  }
+  return TDevicePage::eventFilter(watched, event);
+}
+
+// The tab's program row, -1 when the current tab shows none of ProgrammiUscite.
+int TSensorPage::CurrentProgramRow(const QTabBar& tabs) const {
+  const int row = qyl::forms::TabRow(tabs, tabs.currentIndex());
+  return IsProgramRow(row) ? row : -1;
+}
+
+void TSensorPage::TabControlProgSensoriAChange() {
+  const int row = CurrentProgramRow(*ui_->TabControlProgSensoriA);
+  if (row < 0) return;
+  Members().FSensorProgramRow = row;
+  const UpdatingGuard guard(*this);
+  if (ProgramField(row, pfSensoreControllo) & kCurveFlag) {
+    ShowCurveMode();
+    ui_->RadioButtonCurva->setChecked(true);
+  } else {
+    ShowReferenceMode();
+    ui_->RadioButtonRif->setChecked(true);
+  }
+  TMsBaseData* programs = Item("ProgrammiUscite");
+  const double zero = DataModule().SelectedSensorZero;
+  ui_->EditDeltaMin->SetDouble(programs->GetVectorField(row, pfDeltaMin) - zero);
+  ui_->EditDeltaMax->SetDouble(programs->GetVectorField(row, pfDeltaMax) - zero);
+  FillProgramOutputs(*ui_->StringGridUsciteSensoreA, row);
+}
+
+// The reference edit in reference mode, the curve button in curve mode; the focus on the mode.
+void TSensorPage::ShowModeControls(bool curve) {
+  for (QWidget* control : std::initializer_list<QWidget*>{ui_->LabelRif, ui_->EditRif, ui_->LabelUMRif})
+    control->setVisible(!curve);
+  ui_->ButtonModificaCurva->setVisible(curve);
+  (curve ? ui_->RadioButtonCurva : ui_->RadioButtonRif)->setFocus();
+}
+
+void TSensorPage::ShowReferenceMode() {
+  TFormMainMembers& members = Members();
+  ShowModeControls(false);
+  members.FReferenceCurveRow = -1;
+  const int row = members.FSensorProgramRow;
+  if (!IsProgramRow(row)) return;
+  TMsBaseData* programs = Item("ProgrammiUscite");
+  const int control = ProgramField(row, pfSensoreControllo);
+  if (control & kCurveFlag) {
+    int curve;
+    {
+      const TransformationOff raw(DataModule().SelectedSensorTransformation);
+      curve = ProgramField(row, pfRiferimento);
+    }
+    // The saved reference goes in before the program leaves curve mode, so the controller never
+    // takes the curve's row number for a reference.
+    programs->SetVectorField(row, pfRiferimento, members.FSavedReference);
+    programs->SetVectorField(row, pfSensoreControllo, control & ~kCurveFlag);
+    if (!IsFreeCurve(curve) && !IsCurveShared(curve, row)) FreeCurve(curve);
+  }
+  ui_->EditRif->SetDouble(programs->GetVectorField(row, pfRiferimento));
+}
+
+void TSensorPage::ShowCurveMode() {
+  TFormMainMembers& members = Members();
+  ShowModeControls(true);
+  const int row = members.FSensorProgramRow;
+  if (!IsProgramRow(row)) return;
+  TMsBaseData* programs = Item("ProgrammiUscite");
+  const int control = ProgramField(row, pfSensoreControllo);
+  {
+    const TransformationOff raw(DataModule().SelectedSensorTransformation);
+    members.FReferenceCurveRow = ProgramField(row, pfRiferimento);
+  }
+  if (control & kCurveFlag) return;
+  const int curve = FindFreeCurve();
+  if (curve < 0) {
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeCurve), Text(kCaptionNoFreeCurve));
+    members.FReferenceCurveRow = -1;
+    ShowReferenceMode();
+    ui_->RadioButtonRif->setChecked(true);
+    return;
+  }
+  programs->SetVectorField(row, pfSensoreControllo, control | kCurveFlag);
+  {
+    const TransformationOff raw(DataModule().SelectedSensorTransformation);
+    programs->SetVectorField(row, pfRiferimento, curve);
+  }
+  members.FReferenceCurveRow = curve;
+  ButtonModificaCurvaClick();
+}
+
+int TSensorPage::FindFreeCurve() {
+  TMsBaseData* curves = Item("CurveRiferimenti");
+  const int rows = curves->GetDetectedDimensionY();
+  for (int row = 0; row < rows; ++row)
+    if (IsFreeCurve(row)) return row;
+  return -1;
+}
+
+bool TSensorPage::IsCurveRow(int curve) const {
+  return curve >= 0 && curve < Item("CurveRiferimenti")->GetDetectedDimensionY();
+}
+
+bool TSensorPage::IsFreeCurve(int curve) const {
+  const TransformationOff raw(Item("CurveRiferimenti")->Transformation());
+  return IsCurveRow(curve) && Item("CurveRiferimenti")->GetMatrixElement(curve, 0) < kFreeCurveLimit;
+}
+
+// Another used program in curve mode follows the curve.
+bool TSensorPage::IsCurveShared(int curve, int program) const {
+  const int sensors = Item("DefinizioneSensori")->GetDetectedDimensionX();
+  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  const TransformationOff raw(DataModule().SelectedSensorTransformation);
+  for (int row = 0; row < rows; ++row) {
+    if (row == program) continue;
+    const int control = ProgramField(row, pfSensoreControllo);
+    if ((control & kSensorMask) < sensors && (control & kCurveFlag) && ProgramField(row, pfRiferimento) == curve)
+      return true;
+  }
+  return false;
+}
+
+void TSensorPage::FreeCurve(int curve) {
+  if (IsCurveRow(curve)) Item("CurveRiferimenti")->SetMatrixElement(curve, 0, kFreeCurve);
+}
+
+void TSensorPage::RadioButtonRifClick() {
+  TFormMainMembers& members = Members();
+  if (members.FReferenceBusy || !IsProgramRow(members.FSensorProgramRow)) return;
+  members.FReferenceBusy = true;
+  if (ui_->RadioButtonRif->isChecked()) {
+    ShowReferenceMode();
+  } else {
+    members.FSavedReference = Item("ProgrammiUscite")->GetVectorField(members.FSensorProgramRow, pfRiferimento);
+    ShowCurveMode();
+  }
+  members.FReferenceBusy = false;
+}
+
+void TSensorPage::ButtonModificaCurvaClick() {
+  const int curve = Members().FReferenceCurveRow;
+  if (!IsCurveRow(curve)) {
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextCurveNotValid), Text(kCaptionCurve));
+    return;
+  }
+  bool accepted;
+  {
+    TFormCurvaRif dialog(DataModule(), curve, nullptr, this);
+    accepted = qyl::Prompt().RunDialog(dialog) == QDialog::Accepted;
+  }
+  if (!accepted && IsFreeCurve(curve)) {
+    // The new curve was never stored: the program goes back to its fixed reference.
+    ShowReferenceMode();
+    ui_->RadioButtonRif->setChecked(true);
+  }
+}
+
+void TSensorPage::EditRifDataChange(TNumericEditEx*, double& value, double, bool&) {
+  const int row = Members().FSensorProgramRow;
+  if (IsProgramRow(row)) Item("ProgrammiUscite")->SetVectorField(row, pfRiferimento, value);
+}
+
+void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, double, bool& abort) {
+  const int row = Members().FSensorProgramRow;
+  if (!IsProgramRow(row)) return;
+  TNauriDataModule& module = DataModule();
+  // The device holds a raw difference of one byte: a value whose raw form lies outside is refused.
+  double raw = value + module.SelectedSensorZero;
+  if (module.SelectedSensorTransformation && module.SelectedSensorTransformation->AntiTransform(raw, &raw) != 0) {
+    abort = true;
+    return;
+  }
+  const long difference = std::lround(raw);
+  if (difference < 0 || difference > kLastRawByte) {
+    abort = true;
+    return;
+  }
+  const TransformationOff off(module.SelectedSensorTransformation);
+  Item("ProgrammiUscite")->SetVectorField(row, qyl::forms::Tag(sender), difference);
+}
+
+void TSensorPage::TabControlProgSensoriDChange() {
+  const int row = CurrentProgramRow(*ui_->TabControlProgSensoriD);
+  if (row < 0) return;
+  Members().FSensorProgramRow = row;
+  const UpdatingGuard guard(*this);
+  TNauriDataModule& module = DataModule();
+  // A flood program's maximum time shows as none; the user's next change of it clears the time.
+  const bool flood = module.SelectedSensorType == kFloodSensor;
+  const auto code = static_cast<uint16_t>(ProgramField(row, pfTempoMaxAttivazione));
+  SetPickerSeconds(*ui_->TimeMaxProg, flood ? 0 : static_cast<int>(TimeCodeToMilliseconds(code) / 1000));
+  const int states = LevelStateCount();
+  QComboBox& levels = *ui_->ComboLivello;
+  levels.clear();
+  {
+    const TransformationOff raw(module.SelectedSensorTransformation);
+    for (int state = 1; state <= states; ++state) levels.addItem(CodePageText(module.GetDigitalStateText(state)));
+    const int reference = ProgramField(row, pfRiferimento);
+    levels.setCurrentIndex(reference >= 1 && reference <= states ? reference - 1 : -1);
+  }
+  ui_->NumericMinProg->SetDouble(Item("ProgrammiUscite")->GetVectorField(row, pfDeltaMin));
+  FillProgramOutputs(*ui_->StringGridUsciteSensoreD, row);
+}
+
+// Before a user's change of a level program: a flood program holds no maximum time.
+void TSensorPage::ClearFloodTimeLimit(int row) {
+  if (DataModule().SelectedSensorType == kFloodSensor && ProgramField(row, pfTempoMaxAttivazione) != 0)
+    Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, 0);
+}
+
+void TSensorPage::TimeMaxProgChange() {
+  const int row = Members().FSensorProgramRow;
+  if (!IsProgramRow(row)) return;
+  const auto stored = static_cast<uint16_t>(ProgramField(row, pfTempoMaxAttivazione));
+  const std::optional<uint16_t> code = MaxActivationCode(ui_->TimeMaxProg->time(), stored);
+  if (!code) {
+    const QSignalBlocker quiet(ui_->TimeMaxProg);
+    SetPickerSeconds(*ui_->TimeMaxProg, static_cast<int>(TimeCodeToMilliseconds(stored) / 1000));
+    return;
+  }
+  if (*code != stored) Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, *code);
+}
+
+void TSensorPage::ComboLivelloChange() {
+  const int row = Members().FSensorProgramRow;
+  const int entry = ui_->ComboLivello->currentIndex();
+  if (!IsProgramRow(row) || entry < 0 || entry >= LevelStateCount()) return;
+  ClearFloodTimeLimit(row);
+  const TransformationOff raw(DataModule().SelectedSensorTransformation);
+  Item("ProgrammiUscite")->SetVectorField(row, pfRiferimento, entry + 1);
+}
+
+void TSensorPage::NumericMinProgExit() {
+  const int row = Members().FSensorProgramRow;
+  if (!IsProgramRow(row)) return;
+  TNumericEditEx& edit = *ui_->NumericMinProg;
+  const int seconds = MinimumDuration(edit.GetDouble());
+  if (edit.GetDouble() != seconds) edit.SetDouble(seconds);
+  const TransformationOff raw(DataModule().SelectedSensorTransformation);
+  if (ProgramField(row, pfDeltaMin) == seconds) return;
+  ClearFloodTimeLimit(row);
+  Item("ProgrammiUscite")->SetVectorField(row, pfDeltaMin, seconds);
+}
+
+// The first program row naming no sensor, -1 when every row is used.
+int TSensorPage::FindFreeProgram() const {
+  const int sensors = Item("DefinizioneSensori")->GetDetectedDimensionX();
+  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  for (int row = 0; row < rows; ++row)
+    if ((ProgramField(row, pfSensoreControllo) & kSensorMask) >= sensors) return row;
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeProgram), Text(kCaptionNoFreeProgram));
+  return -1;
+}
+
+void TSensorPage::ActionProgInsertExecute() {
+  const QTreeWidgetItem* node = ui_->TreeViewSensori->currentItem();
+  if (!node) return;
+  const int sensor = qyl::forms::NodeData(node);
+  const int row = FindFreeProgram();
+  if (row < 0) return;
+  TNauriDataModule& module = DataModule();
+  TMsBaseData* programs = Item("ProgrammiUscite");
+  // The sensor field marks the row used: it goes last.
+  if (!module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, module.GetSensorLimit(slDefault));
+  {
+    const TransformationOff raw(module.SelectedSensorTransformation);
+    if (module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, 1);
+    programs->SetVectorField(row, pfDeltaMin, 0);
+    programs->SetVectorField(row, pfDeltaMax, 0);
+  }
+  programs->SetVectorField(row, pfTempoMaxAttivazione, 0);
+  programs->SetVectorField(row, pfSensoreControllo, sensor & kSensorMask);
+  RefreshSensorPage(row);
+}
+
+void TSensorPage::ActionProgDeleteExecute() {
+  if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
+                                   qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
+    return;
+  const int row = Members().FSensorProgramRow;
+  if (IsProgramRow(row)) {
+    TMsBaseData* programs = Item("ProgrammiUscite");
+    programs->SetVectorField(row, pfSensoreControllo, ProgramField(row, pfSensoreControllo) | kSensorMask);
+    if (!DataModule().IsDigitalSensorSelected()) ShowReferenceMode();
+    TMsBaseData* links = Item("UsciteProgrammiSensori");
+    const int count = links->GetDetectedDimensionX();
+    for (int link = 0; link < count; ++link)
+      if ((static_cast<int>(links->GetVectorField(link, lfProgramma)) & kLinkProgramMask) == row)
+        links->SetVectorField(link, lfProgramma, kFreeLink);
+  }
+  RefreshSensorPage(-1);
+}
+
+void TSensorPage::ActionProgDuplicateExecute() {
+  const int source = Members().FSensorProgramRow;
+  if (!IsProgramRow(source)) return;
+  const int row = FindFreeProgram();
+  if (row < 0) return;
+  TMsBaseData* programs = Item("ProgrammiUscite");
+  {
+    // Raw copies, the field that marks the row used last.
+    const TransformationOff raw(DataModule().SelectedSensorTransformation);
+    for (int field : {pfRiferimento, pfDeltaMin, pfDeltaMax, pfTempoMaxAttivazione, pfSensoreControllo})
+      programs->SetVectorField(row, field, programs->GetVectorField(source, field));
+  }
+  RefreshSensorPage(row);
+}
+
+void TSensorPage::ActionProgUnlockExecute() {
+  DataModule().UnlockSensorPrograms(DataModule().SelectedSensor);
+  QToolTip::hideText();
+  ui_->TabControlProgSensoriD->update();
+}
+
+void TSensorPage::TabControlProgSensoriDDrawTab(QPainter& painter, int index, const QRect& rect, bool active) {
+  QTabBar& tabs = *ui_->TabControlProgSensoriD;
+  const bool locked = DataModule().IsOutputProgramTimedOut(qyl::forms::TabRow(tabs, index));
+  const QString caption = ProgramTabCaption(tabs.tabText(index), locked);
+  if (caption != tabs.tabText(index)) tabs.setTabText(index, caption);
+  painter.fillRect(rect, locked ? QColor(Qt::red) : tabs.palette().color(QPalette::Button));
+  if (active) {
+    painter.setPen(tabs.palette().color(QPalette::Dark));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  painter.setPen(tabs.palette().color(QPalette::ButtonText));
+  painter.drawText(rect, Qt::AlignCenter, caption);
+  if (locked) {
+    const TImageList& images = Host().SmallImages();
+    images.Draw(painter, rect.left() + kLockImageLeft, rect.top() + (rect.height() - images.Height()) / 2, kLockImage);
+  }
+}
+
+int TSensorPage::TabControlProgSensoriDGetImageIndex(int) const {
+  const int row = Members().FLevelProgramRow;
+  return row >= 0 && DataModule().IsOutputProgramTimedOut(row) ? kLockImage : -1;
+}
