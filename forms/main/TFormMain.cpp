@@ -23,6 +23,7 @@
 #include "forms/main/TFormSplash.h"
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
+#include "forms/devices/TSensorPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -72,13 +73,14 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   OpenDialogLingue = new TFileDialog(QStringLiteral("OpenDialogLingue"), TFileDialog::Open, this);
   SaveDialogDati = new TFileDialog(QStringLiteral("SaveDialogDati"), TFileDialog::Save, this);
   OpenPictureDialog = new TFileDialog(QStringLiteral("OpenPictureDialog"), TFileDialog::Open, this);
-  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuSensorA, &PopupMenuPompe, &PopupMenuSequenze};
-  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuSensorA", "PopupMenuPompe", "PopupMenuSequenze"};
+  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuPompe, &PopupMenuSequenze};
+  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuPompe", "PopupMenuSequenze"};
   for (size_t i = 0; i < std::size(popups); ++i) {
     *popups[i] = new QMenu(this);
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
   }
   PowerUnitPage = new TPowerUnitPage(*this, dataModule_, ui_->TabPowerUnit);
+  SensorPage = new TSensorPage(*this, dataModule_, ui_->TabSensori);
   ConnectActions();
 }
 
@@ -145,7 +147,7 @@ void TFormMain::CreateDialogFolders() {
 }
 
 void TFormMain::HidePageTabs() {
-  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlSensori, ui_->PageControlPompe,
+  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlPompe,
                               ui_->PageControlDimmerLuce, ui_->PageControlDimmerPompa, ui_->PageGridDispositivi})
     pages->SetTabsVisible(false);
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
@@ -228,7 +230,7 @@ void TFormMain::ShowPage(QAction* sender) {
 
 void TFormMain::ActionTemperaturaExecute(QAction* sender) {
   ui_->PageControl->setCurrentWidget(ui_->TabSensori);
-  SelectPageButton(qyl::forms::Tag(sender));
+  SensorPage->ActionTemperaturaExecute(qyl::forms::Tag(sender));
 }
 
 bool TFormMain::ConfirmDisconnect() {

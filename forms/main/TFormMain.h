@@ -27,6 +27,7 @@ class TImageList;
 class TNauriDataModule;
 class TPageControl;
 class TPowerUnitPage;
+class TSensorPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -144,11 +145,11 @@ class TFormMain : public QMainWindow,
   TFileDialog* SaveDialogDati;
   TFileDialog* OpenPictureDialog;
   QMenu* PopupMenuAgenda;
-  QMenu* PopupMenuSensorA;
   QMenu* PopupMenuPompe;
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
+  TSensorPage* SensorPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -162,9 +162,9 @@ TEST_F(MainWindowTest, StartsOnTheBlankPageWithHiddenTabs) {
   Create();
   EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabDisconnesso);
   EXPECT_EQ(Form().PageGridDispositivi->currentWidget(), Form().TabUDPDosimetriche);
-  for (TPageControl* pages : {Form().PageControl, Find<TPageControl>("PageControlUP"), Form().PageControlSensori,
-                              Form().PageControlPompe, Form().PageControlDimmerLuce, Form().PageControlDimmerPompa,
-                              Form().PageGridDispositivi})
+  for (TPageControl* pages : {Form().PageControl, Find<TPageControl>("PageControlUP"),
+                              Find<TPageControl>("PageControlSensori"), Form().PageControlPompe,
+                              Form().PageControlDimmerLuce, Form().PageControlDimmerPompa, Form().PageGridDispositivi})
     for (int i = 0; i < pages->count(); ++i) EXPECT_FALSE(pages->TabVisible(pages->widget(i))) << pages->objectName().toStdString();
   EXPECT_TRUE(Form().PageControlEthernet->TabVisible(Form().TabSNTP));
   EXPECT_EQ(window->Members().FStatusColor, qyl::forms::clRed);

@@ -1,0 +1,95 @@
+// The sensor page (TabSensori): the connected sensors of one kind in a tree; an analog sensor's
+// page holds its name, unit, alarm thresholds and programs with a fixed reference or a daily
+// curve; a level or flood sensor's page its name, state names, state alarms and programs acting
+// in a state. Each program lists the outputs it switches. Every change is written at once.
+#pragma once
+
+#include <memory>
+
+#include "forms/common/TDevicePage.h"
+
+namespace Ui {
+class TSensorPage;
+}
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QTabBar;
+class QTreeWidgetItem;
+class TMsBaseData;
+class TNumericEditEx;
+class TStringGrid;
+
+class TSensorPage : public TDevicePage {
+  Q_OBJECT
+
+ public:
+  TSensorPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place);
+  ~TSensorPage() override;
+
+  Ui::TSensorPage& Form() { return *ui_; }
+
+  // The tree of the sensors of the type (the action's Tag) with its top sensor shown, and the
+  // page button of the type pressed.
+  void ActionTemperaturaExecute(int sensorType);
+  void TreeViewSensoriChange(QTreeWidgetItem* node);
+  // The page of the current sensor, the tab of ProgrammiUscite row programRow current (-1: the
+  // first).
+  void RefreshSensorPage(int programRow);
+  // Enter in either name edit renames the sensor.
+  void EditNomeSensoreAKeyPress(QLineEdit* edit);
+  void ComboBoxAllarmeChange();
+  void EditSogliaUpDataChange(TNumericEditEx* sender, double& value, double old, bool& abort);
+  void ComboBoxUMChange();
+  void ComboBoxUMLivChange();
+  void ComboAlarmD1Change(QComboBox* sender);
+
+  // Programs.
+  void TabControlProgSensoriAChange();
+  void TabControlProgSensoriDChange();
+  void EditRifDataChange(TNumericEditEx* sender, double& value, double old, bool& abort);
+  void EditDeltaMinDataChange(TNumericEditEx* sender, double& value, double old, bool& abort);
+  void RadioButtonRifClick();
+  void ButtonModificaCurvaClick();
+  void ShowReferenceMode();
+  void ShowCurveMode();
+  void TimeMaxProgChange();
+  void ComboLivelloChange();
+  void NumericMinProgExit();
+  void ActionProgInsertExecute();
+  void ActionProgDeleteExecute();
+  void ActionProgDuplicateExecute();
+  void ActionProgUnlockExecute();
+  void TabControlProgSensoriDDrawTab(QPainter& painter, int index, const QRect& rect, bool active);
+  int TabControlProgSensoriDGetImageIndex(int index) const;
+
+  // Calibration of an analog sensor.
+  void ActionSensorCalibrationExecute();
+
+  // The outputs of a program.
+  void FillProgramOutputs(TStringGrid& grid, int program);
+  void StringGridUsciteSensoreADrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);
+  // Enter opens the pop-up menu; true when the key was taken.
+  bool StringGridUsciteSensoreAKeyPress(int key);
+  void PopupMenuSensorAPopup();
+  void ActionSensorInsertExecute();
+  void ActionSensorModifyExecute();
+  void ActionSensorDeleteExecute();
+  void ActionSensorDuplicateExecute();
+
+  QMenu* PopupMenuSensorA;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ConnectControls();
+  void ConnectProgramControls();
+  void ConnectOutputControls();
+  void ConnectCalibrationControls();
+  TMsBaseData* Item(const char* name) const;
+  QTabBar& ProgramTabs();
+
+  std::unique_ptr<Ui::TSensorPage> ui_;
+};
