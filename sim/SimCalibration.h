@@ -14,7 +14,7 @@ namespace qyl::sim {
 // How one probe answers; a test sets it.
 struct SimCalibrationKnobs {
   int8_t steps = 2;                 // the start answer's step count, signed
-  std::vector<int16_t> references;  // the reference of step k at index k - 1; 0 past the end
+  std::vector<int16_t> references{};  // the reference of step k at index k - 1; 0 past the end
   int refuseStep = 0;               // the first value of this step (from 1) is refused; 0 none
   uint8_t refuseCode = 5;
   uint8_t finishCode = 0;

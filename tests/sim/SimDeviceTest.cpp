@@ -149,24 +149,23 @@ TEST(SimDevice, SensorModuleLeadsAProbeCalibration) {
   struct Step {
     Bytes request;
     Bytes answer;
+    bool calibrating;  // afterwards
   };
   const Step steps[] = {
-      {{2, 1, 0, 0}, {1, 0, 0, 0}},               // no step before a start
-      {{2, 0, 0, 0}, {2, 0x38, 0xFF, 0}},         // two steps, the first at -200
-      {{2, 1, 0x3A, 0xFF}, {0, 0xBC, 0x02, 0}},   // -198 taken, then 700
-      {{2, 1, 0xBE, 0x02}, {9, 0xBC, 0x02, 0}},   // refused once
-      {{2, 1, 0xBE, 0x02}, {0, 0, 0, 0}},
-      {{2, 2, 0, 0}, {2, 0, 0, 0}},
+      {{2, 1, 0, 0}, {1, 0, 0, 0}, false},              // no step before a start
+      {{2, 0, 0, 0}, {2, 0x38, 0xFF, 0}, true},         // two steps, the first at -200
+      {{2, 1, 0x3A, 0xFF}, {0, 0xBC, 0x02, 0}, true},   // -198 taken, then 700
+      {{2, 1, 0xBE, 0x02}, {9, 0xBC, 0x02, 0}, true},   // refused once
+      {{2, 1, 0xBE, 0x02}, {0, 0, 0, 0}, true},
+      {{2, 2, 0, 0}, {2, 0, 0, 0}, false},
   };
   for (const Step& step : steps) {
     Bytes payload{0x00, 131};
     payload.insert(payload.end(), step.request.begin(), step.request.end());
-    if (step.request == Bytes{2, 2, 0, 0}) EXPECT_TRUE(line.engine().CalibrationState(5, 2).calibrating);
     EXPECT_EQ(line.Request(5, payload, key).data(), step.answer) << int{step.request[1]};
+    EXPECT_EQ(line.engine().CalibrationState(5, 2).calibrating, step.calibrating) << int{step.request[1]};
   }
-  SimCalibrationState state = line.engine().CalibrationState(5, 2);
-  EXPECT_FALSE(state.calibrating);
-  EXPECT_EQ(state.values, (std::vector<int16_t>{-198, 702}));
+  EXPECT_EQ(line.engine().CalibrationState(5, 2).values, (std::vector<int16_t>{-198, 702}));
 
   line.engine().SetCalibrationKnobs(5, 0, {.steps = -1});
   EXPECT_EQ(line.Request(5, {0x00, 131, 0, 0, 0, 0}, key).data(), (Bytes{0xFF, 0, 0, 0}));
