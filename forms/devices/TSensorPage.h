@@ -91,5 +91,12 @@ class TSensorPage : public TDevicePage {
   TMsBaseData* Item(const char* name) const;
   QTabBar& ProgramTabs();
 
+  // Program outputs.
+  TStringGrid& OutputsGrid();
+  int CurrentOutputLink();
+  int ProgramCount();
+  bool RunOutputDialog(int row);
+  void ShowOutputTableFull();
+
   std::unique_ptr<Ui::TSensorPage> ui_;
 };
