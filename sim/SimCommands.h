@@ -10,5 +10,9 @@ inline constexpr uint8_t kSysBufferLength = 9;
 inline constexpr uint8_t kSysExternalMemory = 16;
 inline constexpr uint8_t kSysBootIdentity = 30;
 inline constexpr uint8_t kSysClock = 128;
+inline constexpr uint8_t kSysCalibration = 131;
+
+// Device models with commands of their own.
+inline constexpr uint16_t kSensorModuleModel = 258;
 
 }  // namespace qyl::sim

@@ -298,6 +298,17 @@ void SimEngine::SetClockKnobs(uint8_t device, const SimClockKnobs& knobs) {
   if (SimSlave* slave = FindSlave(device)) slave->clockKnobs() = knobs;
 }
 
+void SimEngine::SetCalibrationKnobs(uint8_t device, uint8_t probe, const SimCalibrationKnobs& knobs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (SimSlave* slave = FindSlave(device)) slave->calibration().knobs(probe) = knobs;
+}
+
+SimCalibrationState SimEngine::CalibrationState(uint8_t device, uint8_t probe) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SimSlave* slave = FindSlave(device);
+  return slave ? slave->calibration().State(probe) : SimCalibrationState{};
+}
+
 SimMasterState SimEngine::MasterState() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return master_ ? master_->State() : SimMasterState{};

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "sim/SimCalibration.h"
 #include "sim/SimDeviceClock.h"
 #include "sim/SimFaults.h"
 #include "sim/SimInstallation.h"
@@ -72,6 +73,9 @@ class SimEngine {
   void SetCompatibility(uint8_t device, std::optional<Bytes> table);
   SimClockKnobs ClockKnobs(uint8_t device) const;
   void SetClockKnobs(uint8_t device, const SimClockKnobs& knobs);
+  // A sensor module probe's answers to calibration commands (131) and where its calibration is.
+  void SetCalibrationKnobs(uint8_t device, uint8_t probe, const SimCalibrationKnobs& knobs);
+  SimCalibrationState CalibrationState(uint8_t device, uint8_t probe) const;
   SimMasterState MasterState() const;
   SimMasterSettings MasterSettings() const;
   void SetMasterSettings(const SimMasterSettings& settings);

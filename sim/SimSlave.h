@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "sim/SimCalibration.h"
 #include "sim/SimDeviceClock.h"
 #include "sim/SimFaults.h"
 #include "sim/SimFlash.h"
@@ -45,6 +46,7 @@ class SimSlave {
   SimItemStore& store() { return store_; }
   SimFlash* flash() { return flash_ ? &*flash_ : nullptr; }
   SimClockKnobs& clockKnobs() { return clock_.knobs(); }
+  SimCalibration& calibration() { return calibration_; }
   void SetCompatibility(std::optional<Bytes> table) { device_.compatibility = std::move(table); }
   const SimItemStore& store() const { return store_; }
   const std::vector<SimFirmwareRecord>& firmwareRecords() const { return records_; }
@@ -74,6 +76,7 @@ class SimSlave {
   SimItemStore store_;
   SimDeviceClock clock_;
   SimProbeLog probeLog_;
+  SimCalibration calibration_;  // sensor modules
   std::optional<SimFlash> flash_;
   RequestReceiver receiver_;
   SimFaults faults_;

@@ -17,7 +17,7 @@ struct ModuleCommand {
   uint8_t subCode;
   size_t dataLength;
 };
-inline constexpr ModuleCommand kModuleCommands[] = {{258, 129, 1}, {260, 136, 2}, {260, 137, 186}};
+inline constexpr ModuleCommand kModuleCommands[] = {{kSensorModuleModel, 129, 1}, {260, 136, 2}, {260, 137, 186}};
 
 // The request of the main unit's compatibility table.
 inline const Bytes kCompatibilityRequest{254, 1};
@@ -105,6 +105,9 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
       return Compatibility(data);
     case kSysExternalMemory:
       return flash_ ? flash_->Command(data) : Refused();
+    case kSysCalibration:
+      if (device_.model == kSensorModuleModel) return calibration_.Command(data);
+      break;
 
     case qyl::wire::kSysDeviceInfo:
       return Identity(device_.model, device_.versionLo, device_.versionHi);
@@ -131,8 +134,9 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
       return device_.mainUnit ? host_.DeviceList(data) : Refused();
     default:
       if (auto reply = ModuleCommandReply(device_.model, subCode, data)) return *reply;
-      return BootLoaderCommand(subCode, data);
+      break;
   }
+  return BootLoaderCommand(subCode, data);
 }
 
 // The system commands that the boot loader serves; the application serves them too, except the

@@ -112,5 +112,12 @@ class TSensorPage : public TDevicePage {
   void FreeCurve(int curve);
   void ClearFloodTimeLimit(int row);
 
+  // Program outputs.
+  TStringGrid& OutputsGrid();
+  int CurrentOutputLink();
+  int ProgramCount();
+  bool RunOutputDialog(int row);
+  void ShowOutputTableFull();
+
   std::unique_ptr<Ui::TSensorPage> ui_;
 };

@@ -139,6 +139,43 @@ TEST(SimDevice, ClockKnobsChooseTheAnswerFieldsAndReportOneBlackOut) {
   EXPECT_FALSE(line.engine().ClockKnobs(5).blackOutNext);
 }
 
+// A probe's calibration as the module leads it: start, steps (one refused once), finish, reset;
+// signed counts and references travel as raw bytes.
+TEST(SimDevice, SensorModuleLeadsAProbeCalibration) {
+  test::Line line(VectorInstallation());
+  uint8_t key = line.OpenSession(5, 0x1234);
+  line.engine().SetCalibrationKnobs(5, 2, {.steps = 2, .references = {-200, 700}, .refuseStep = 2,
+                                           .refuseCode = 9, .finishCode = 2, .resetCode = 7});
+  struct Step {
+    Bytes request;
+    Bytes answer;
+    bool calibrating;  // afterwards
+  };
+  const Step steps[] = {
+      {{2, 1, 0, 0}, {1, 0, 0, 0}, false},              // no step before a start
+      {{2, 0, 0, 0}, {2, 0x38, 0xFF, 0}, true},         // two steps, the first at -200
+      {{2, 1, 0x3A, 0xFF}, {0, 0xBC, 0x02, 0}, true},   // -198 taken, then 700
+      {{2, 1, 0xBE, 0x02}, {9, 0xBC, 0x02, 0}, true},   // refused once
+      {{2, 1, 0xBE, 0x02}, {0, 0, 0, 0}, true},
+      {{2, 2, 0, 0}, {2, 0, 0, 0}, false},
+  };
+  for (const Step& step : steps) {
+    Bytes payload{0x00, 131};
+    payload.insert(payload.end(), step.request.begin(), step.request.end());
+    EXPECT_EQ(line.Request(5, payload, key).data(), step.answer) << int{step.request[1]};
+    EXPECT_EQ(line.engine().CalibrationState(5, 2).calibrating, step.calibrating) << int{step.request[1]};
+  }
+  EXPECT_EQ(line.engine().CalibrationState(5, 2).values, (std::vector<int16_t>{-198, 702}));
+
+  line.engine().SetCalibrationKnobs(5, 0, {.steps = -1});
+  EXPECT_EQ(line.Request(5, {0x00, 131, 0, 0, 0, 0}, key).data(), (Bytes{0xFF, 0, 0, 0}));
+  EXPECT_FALSE(line.engine().CalibrationState(5, 0).calibrating);
+  EXPECT_EQ(line.Request(5, {0x00, 131, 2, 4, 0, 0}, key).data(), (Bytes{7, 0, 0, 0}));
+  EXPECT_EQ(line.engine().CalibrationState(5, 2).resets, 1);
+  EXPECT_EQ(line.Request(5, {0x00, 131, 2, 3, 0, 0}, key).code(), 34);  // no such operation
+  EXPECT_EQ(line.Request(5, {0x00, 131, 2, 0}, key).code(), 34);        // too short
+}
+
 TEST(SimDevice, OnlyAMainUnitWithATableAnswersTheCompatibilityRequest) {
   SimInstallation installation = VectorInstallation();
   installation.devices[0].mainUnit = true;

@@ -1,0 +1,73 @@
+#include "forms/devices/SensorOutputLinks.h"
+
+#include <algorithm>
+
+#include "data/TMsBaseData.h"
+#include "datamodule/ItemCatalogue.h"
+#include "datamodule/TNauriDataModule.h"
+#include "forms/devices/SensorFields.h"
+
+namespace qyl::devices {
+namespace {
+
+constexpr int kUnitShift = 4;
+constexpr int kOutputBits = 15;
+constexpr int kDefinitionAddress = 0;
+
+int LinkedProgram(TMsBaseData& links, int row) {
+  return static_cast<int>(links.GetVectorField(row, lfProgramma)) & kLinkProgramMask;
+}
+
+}  // namespace
+
+int LinkableUnitCount(TNauriDataModule& dataModule) {
+  return std::min(FindItem(*dataModule.Master, "DefinizioneCiabatte")->GetDetectedDimensionX(), kLinkedUnits);
+}
+
+bool IsLinkableUnit(TNauriDataModule& dataModule, int unit) {
+  return unit >= 0 && unit < LinkableUnitCount(dataModule) &&
+         dataModule.IsValidSlaveAddress(static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress)));
+}
+
+bool ProgramTakesOutputs(int program) { return program >= 0 && program < kFreeLink; }
+
+int LinkOutputByte(int unit, int output) { return (unit << kUnitShift & 0xFF) | (output & kOutputBits); }
+
+int LinkProgramByte(int program, bool on, bool above, bool digital) {
+  return program | (on ? kLinkOn : 0) | (above && !digital ? kLinkAbove : 0);
+}
+
+std::vector<int> ProgramLinkRows(TMsBaseData& links, int program) {
+  std::vector<int> rows;
+  if (!ProgramTakesOutputs(program)) return rows;
+  for (int row = 0; row < links.GetDetectedDimensionX(); ++row)
+    if (LinkedProgram(links, row) == program) rows.push_back(row);
+  return rows;
+}
+
+int FirstFreeLinkRow(TMsBaseData& links) {
+  for (int row = 0; row < links.GetDetectedDimensionX(); ++row)
+    if (LinkedProgram(links, row) == kFreeLink) return row;
+  return -1;
+}
+
+int FirstUnusedLinkRow(TMsBaseData& links, int programCount) {
+  for (int row = 0; row < links.GetDetectedDimensionX(); ++row)
+    if (LinkedProgram(links, row) >= programCount) return row;
+  return -1;
+}
+
+QString LinkOutputText(TNauriDataModule& dataModule, int outputByte) {
+  const int unit = outputByte >> kUnitShift & kOutputBits;
+  if (!IsLinkableUnit(dataModule, unit)) return QStringLiteral("???");
+  const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
+  return dataModule.GetElementName(address, 0) + QStringLiteral(" - ") +
+         dataModule.GetElementName(address, (outputByte & kOutputBits) + 1);
+}
+
+OutputActionStates SensorOutputActionStates(int program, int listed, bool unusedRow) {
+  if (!ProgramTakesOutputs(program)) return {};
+  return {unusedRow, listed > 0 && unusedRow, listed > 0, listed > 0};
+}
+
+}  // namespace qyl::devices

@@ -1,0 +1,106 @@
+#include "forms/devices/TFormSensoreA.h"
+
+#include <algorithm>
+
+#include "data/TMsBaseData.h"
+#include "datamodule/ItemCatalogue.h"
+#include "datamodule/TNauriDataModule.h"
+#include "forms/devices/OutputGrid.h"
+#include "forms/devices/SensorFields.h"
+#include "forms/devices/SensorOutputLinks.h"
+#include "ui_TFormSensoreA.h"
+
+using namespace qyl::devices;
+
+namespace {
+
+constexpr int kCaption = 283;
+constexpr int kTextBelow = 287;
+constexpr int kTextAbove = 288;
+constexpr int kTextOff = 290;
+constexpr int kTextOn = 291;
+constexpr int kTextInvalid = 292;
+enum DefinitionField { kAddress = 0, kOutputCount = 1 };
+
+const qyl::forms::TLanguageRow kTexts[] = {{"LabelDefPresa", 284},   {"LabelUP", 285},         {"LabelPresa", 359},
+                                           {"LabelAttivazione", 286}, {"LabelStatoPresa", 289}, {"ButtonOk", 183},
+                                           {"ButtonAnnulla", 184}};
+
+}  // namespace
+
+TFormSensoreA::TFormSensoreA(TNauriDataModule& dataModule, int row, int program, QWidget* owner)
+    : TProgramDialog(dataModule, owner), FRow(row), FProgram(program), ui_(std::make_unique<Ui::TFormSensoreA>()) {
+  ui_->setupUi(this);
+  SetTexts(kCaption, kTexts);
+  PaintPanel(ui_->PanelOnda);
+  ui_->ComboAttivazione->addItems({Text(kTextBelow), Text(kTextAbove)});
+  ui_->ComboLivello->addItems({Text(kTextOff), Text(kTextOn)});
+  ui_->ComboAttivazione->setCurrentIndex(0);
+  ui_->ComboLivello->setCurrentIndex(0);
+  const bool digital = dataModule.IsDigitalSensorSelected();
+  ui_->ComboAttivazione->setVisible(!digital);
+  ui_->LabelAttivazione->setVisible(!digital);
+  ConnectButtons();
+  connect(ui_->ComboUP, &QComboBox::activated, this, &TFormSensoreA::ComboUPChange);
+
+  for (int unit = 0; unit < LinkableUnitCount(dataModule); ++unit) {
+    if (!IsLinkableUnit(dataModule, unit)) continue;
+    const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kAddress));
+    ui_->ComboUP->addItem(dataModule.MakePowerUnitLabel(dataModule.GetElementName(address, 0), unit), unit);
+  }
+  if (ui_->ComboUP->count() == 0) {
+    for (QWidget* control : {static_cast<QWidget*>(ui_->ComboUscita), static_cast<QWidget*>(ui_->ComboLivello),
+                             static_cast<QWidget*>(ui_->ComboAttivazione), static_cast<QWidget*>(ui_->ButtonOk)})
+      control->setEnabled(false);
+    return;
+  }
+  ui_->ComboUP->setCurrentIndex(0);
+  TMsBaseData* links = FindItem(*dataModule.Master, "UsciteProgrammiSensori");
+  const int programCount = FindItem(*dataModule.Master, "ProgrammiUscite")->GetDetectedDimensionX();
+  const bool used = FRow >= 0 && FRow < links->GetDetectedDimensionX() &&
+                    (static_cast<int>(links->GetVectorField(FRow, lfProgramma)) & kLinkProgramMask) < programCount;
+  if (!used) {
+    ComboUPChange();
+    return;
+  }
+  const int programByte = static_cast<int>(links->GetVectorField(FRow, lfProgramma));
+  const int outputByte = static_cast<int>(links->GetVectorField(FRow, lfUscita));
+  ui_->ComboUP->setCurrentIndex(std::max(ui_->ComboUP->findData(outputByte >> 4), 0));
+  ComboUPChange();
+  ui_->ComboUscita->setCurrentIndex(outputByte & 15);
+  ui_->ComboLivello->setCurrentIndex((programByte & kLinkOn) ? 1 : 0);
+  ui_->ComboAttivazione->setCurrentIndex((programByte & kLinkAbove) ? 1 : 0);
+}
+
+TFormSensoreA::~TFormSensoreA() = default;
+
+void TFormSensoreA::ComboUPChange() {
+  ui_->ComboUscita->clear();
+  if (ui_->ComboUP->currentIndex() < 0) return;
+  TNauriDataModule& module = DataModule();
+  const int unit = ui_->ComboUP->currentData().toInt();
+  const int address = static_cast<int>(module.GetPowerUnitDefinition(unit, kAddress));
+  const int count = std::clamp(static_cast<int>(module.GetPowerUnitDefinition(unit, kOutputCount)), 0, kMaxOutputs);
+  for (int output = 0; output < count; ++output) {
+    const QString letter(QChar(u'A' + output));
+    const QString name = module.GetElementName(address, output + 1);
+    ui_->ComboUscita->addItem(name.isEmpty() || name == letter ? letter : letter + QStringLiteral(" - ") + name);
+  }
+  ui_->ComboUscita->setCurrentIndex(0);
+}
+
+int TFormSensoreA::Validate() {
+  return ui_->ComboUP->currentIndex() >= 0 && ui_->ComboUscita->currentIndex() >= 0 ? 0 : kTextInvalid;
+}
+
+// The program goes last: it marks the row used.
+void TFormSensoreA::Write() {
+  TMsBaseData* links = FindItem(*DataModule().Master, "UsciteProgrammiSensori");
+  if (FRow < 0 || FRow >= links->GetDetectedDimensionX() || !ProgramTakesOutputs(FProgram)) return;
+  const int unit = ui_->ComboUP->currentData().toInt();
+  links->SetVectorField(FRow, lfUscita, LinkOutputByte(unit, ui_->ComboUscita->currentIndex()));
+  links->SetVectorField(FRow, lfProgramma,
+                        LinkProgramByte(FProgram, ui_->ComboLivello->currentIndex() == 1,
+                                        ui_->ComboAttivazione->currentIndex() == 1,
+                                        DataModule().IsDigitalSensorSelected()));
+}
