@@ -30,6 +30,8 @@ class SimItemStore {
   // when it names no item or not in a form the item takes.
   bool Locate(uint8_t command, const Bytes& args, SimRequest& request) const;
   bool SetContents(uint16_t serialCode, const Bytes& contents);
+  // Every item back to the device's description; memory stays as it is.
+  void ResetItems(const SimDevice& device);
   Bytes Memory(uint8_t space) const;
 
  private:
