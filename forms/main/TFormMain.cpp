@@ -192,6 +192,7 @@ void TFormMain::ConnectActions() {
   connect(ui_->ActionSalvaConNome, &QAction::triggered, this, &TFormMain::ActionSalvaConNomeExecute);
   connect(ui_->MenuAbout, &QAction::triggered, this, &TFormMain::MenuAboutClick);
   connect(ui_->ButtonCancellaLogAzioni, &QPushButton::clicked, this, &TFormMain::ButtonCancellaLogAzioniClick);
+  ConnectUpdateActions();
 }
 
 void TFormMain::FirstIdle() {
