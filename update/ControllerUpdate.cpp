@@ -83,6 +83,11 @@ void TControllerUpdate::Fail(const QString& text) {
   ShowError(text);
 }
 
+void TControllerUpdate::FailAndDisconnect(const QString& text) {
+  Fail(text);
+  host_.DisconnectSystem();
+}
+
 bool TControllerUpdate::ChoosePackage() {
   TUpdatePackageList packages;
   if (!FindUpdatePackages(&packages, qyl::update::FirmwareFolder(),
@@ -176,8 +181,7 @@ bool TControllerUpdate::SaveAndInvalidate(TFormAggiorna& progress, QString& back
   language->SetValue(kNoLanguage);
   TQylMsConnection& connection = *module.QylMsConnection;
   if (!connection.StoreChanges() && connection.GetLastError() != kRequestRefused) {
-    Fail(ComposedWithCode(txLanguageInvalidationFailed, connection.GetLastError(), "A06"));
-    host_.DisconnectSystem();
+    FailAndDisconnect(ComposedWithCode(txLanguageInvalidationFailed, connection.GetLastError(), "A06"));
     return false;
   }
   return true;
@@ -189,20 +193,17 @@ bool TControllerUpdate::EnterBootLoader() {
   uint8_t guard[1] = {qyl::wire::kEnterBootGuard};
   int length = 1;
   if (!module.Master->SendCommand(qyl::wire::kSysEnterBoot, guard, length, 0)) {
-    Fail(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A07)")));
-    host_.DisconnectSystem();
+    FailAndDisconnect(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A07)")));
     return false;
   }
   qyl::CurrentClock().Wait(kBootLoaderEntryWaitMs);
   if (!module.QylMsConnection->ResyncCurrentDevice()) {
-    Fail(WithCode(txCannotReconnect, "A08"));
-    host_.DisconnectSystem();
+    FailAndDisconnect(WithCode(txCannotReconnect, "A08"));
     return false;
   }
   const TDeviceDescriptor* descriptor = module.Master->GetCurrentDeviceDescriptor();
   if (!descriptor || !descriptor->Properties || descriptor->Properties->Model != 0) {
-    Fail(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A09)")));
-    host_.DisconnectSystem();
+    FailAndDisconnect(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A09)")));
     return false;
   }
   return true;
@@ -267,8 +268,7 @@ void TControllerUpdate::ActionProgrammaExecute() {
   const bool dataLoaded = !bootMode && module.Master->DataLoaded;
 
   host_.ShowDisconnectedPage();
-  auto progress = std::make_unique<TFormAggiorna>();
-  progress->SetUpdateMode(0);
+  auto progress = std::make_unique<TFormAggiorna>();  // controller mode, step 1 current
   progress->show();
   module.SetRefreshMode(0);
   QApplication::processEvents();
@@ -301,9 +301,8 @@ void TControllerUpdate::ActionProgrammaExecute() {
   connection.SetEcho(true);
   if (!connection.ReconnectMasterDevice()) {
     progress->SetUpdateStepResult(false);
-    Fail(WithCode(txCannotReconnect, "A17"));
     progress.reset();
-    host_.DisconnectSystem();
+    FailAndDisconnect(WithCode(txCannotReconnect, "A17"));
     return;
   }
   progress->SetUpdateStepResult(true);
@@ -311,9 +310,8 @@ void TControllerUpdate::ActionProgrammaExecute() {
   module.SetDeviceEchoOff(module.Master);
   RestoreConfiguration(dataLoaded, oldFunctionKeys, oldFirmware, *progress);
   if (!connection.StoreChanges()) {
-    Fail(ComposedWithCode(txConsolidationError, connection.GetLastError(), "A16"));
     progress.reset();
-    host_.DisconnectSystem();
+    FailAndDisconnect(ComposedWithCode(txConsolidationError, connection.GetLastError(), "A16"));
     return;
   }
 

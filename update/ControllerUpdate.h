@@ -49,8 +49,9 @@ class TControllerUpdate {
                          bool& oldFunctionKeys);
   bool EnterBootLoader();
   void RestoreConfiguration(bool dataLoaded, bool oldFunctionKeys, bool oldFirmware, TFormAggiorna& progress);
-  // Refresh mode 1, then the error message.
+  // Refresh mode 1, then the error message; the second disconnects after it.
   void Fail(const QString& text);
+  void FailAndDisconnect(const QString& text);
 
   TNauriDataModule& dataModule_;
   TControllerUpdateHost& host_;
