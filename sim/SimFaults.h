@@ -15,6 +15,9 @@ struct SimBootFaults {
   // Version the application reports after a transfer ended; unchanged when not set.
   std::optional<uint8_t> versionLoAfter;
   std::optional<uint8_t> versionHiAfter;
+  // The application comes back from a transfer with every item at its profile value, as new
+  // firmware that starts from its defaults.
+  bool itemsBackToProfile = false;
   int refuseRecord = 0;    // refuses record k (from 1) of transfer attempt refuseAttempt; 0 = none
   int refuseAttempt = 1;   // counted from 1 by the begin command
   bool silent = false;     // the boot loader never answers

@@ -91,6 +91,11 @@ bool IsWrite(uint8_t command) { return command == kCmdWriteData || command == kC
 
 SimItemStore::SimItemStore(const SimDevice& device)
     : wideIndex_(device.wideIndex), memory_(device.memorySpaces), identifiers_(device.identifiers) {
+  ResetItems(device);
+}
+
+void SimItemStore::ResetItems(const SimDevice& device) {
+  items_.clear();
   for (const SimItem& item : device.items) {
     SimItem& stored = items_[item.serialCode] = item;
     stored.contents.resize(stored.byteCount());  // contents given in code may be short

@@ -30,6 +30,8 @@ class SimItemStore {
   // when it names no item or not in a form the item takes.
   bool Locate(uint8_t command, const Bytes& args, SimRequest& request) const;
   bool SetContents(uint16_t serialCode, const Bytes& contents);
+  // Every item back to the device's description; memory stays as it is.
+  void ResetItems(const SimDevice& device);
   Bytes Memory(uint8_t space) const;
   // Every accepted write to `source` lands at the same place in `target` too, as far as it reaches:
   // an item the device reports back as it was last set.

@@ -203,6 +203,7 @@ void SimSlave::FinishDueRestart(uint64_t now) {
   if (leftBootLoader) {
     if (faults_.boot.versionLoAfter) device_.versionLo = *faults_.boot.versionLoAfter;
     if (faults_.boot.versionHiAfter) device_.versionHi = *faults_.boot.versionHiAfter;
+    if (faults_.boot.itemsBackToProfile) store_.ResetItems(device_);
   }
   PowerOn();
   host_.SetLineBaud(host_.PowerOnBaud());

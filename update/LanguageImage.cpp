@@ -1,6 +1,7 @@
 #include "update/LanguageImage.h"
 
 #include <QList>
+#include <QtEndian>
 
 namespace qyl::update {
 namespace {
@@ -62,6 +63,13 @@ TLanguageImage BuildLanguageImage(QByteArrayView text, int start, bool bigEndian
   }
   AppendOffset(image.Table, offset, bigEndian);
   return image;
+}
+
+QByteArrayView PackageLanguageText(const QByteArray& buffer) {
+  if (buffer.size() < 4) return {};
+  const int32_t length = qFromLittleEndian<int32_t>(buffer.constData());
+  if (length < 0 || length > buffer.size() - 4) return {};
+  return QByteArrayView(buffer).sliced(4, length);
 }
 
 }  // namespace qyl::update

@@ -21,6 +21,10 @@ struct TLanguageImage {
   int End(int start) const { return start + Size(); }
 };
 
+// The language text of a deciphered package resource: its 32-bit little-endian length, then the
+// bytes; empty when the length does not fit the buffer.
+QByteArrayView PackageLanguageText(const QByteArray& buffer);
+
 // The image of a language that starts at offset start of the area. Offsets are written as their
 // low 16 bits; a text without strings gives StringCount 0 and an empty image.
 TLanguageImage BuildLanguageImage(QByteArrayView text, int start, bool bigEndian);

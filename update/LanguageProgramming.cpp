@@ -1,11 +1,9 @@
 #include "update/LanguageProgramming.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QtEndian>
 
 #include <functional>
 #include <optional>
@@ -24,6 +22,7 @@
 #include "update/TFormSelezionaLingua.h"
 #include "update/UpdatePackages.h"
 #include "update/UpdateTexts.h"
+#include "update/UpdateWindows.h"
 
 using qyl::update::TLanguageImage;
 
@@ -33,27 +32,13 @@ constexpr int kLanguageArea = 5;          // data index of the main unit's langu
 constexpr int kBlockSize = 32;            // bytes per write into the language area
 constexpr uint32_t kTablePauseMs = 10;    // between a language's offset table and its strings
 constexpr int kLastAreaOffset = 0xFFFF;   // offsets and block addresses are 16-bit
-constexpr int kFirstLanguageResource = 11000;
 constexpr int kNoLanguage = 255;
 constexpr int kNoPointer = 0xFFFF;
 constexpr int kLanguageAnswerTimeoutMs = 5000;
-constexpr int kStepFirmware = 2, kStepReconnect = 3, kStepDownloading = 4;
-constexpr int kStepLanguages = 5, kStepSelecting = 6;
 constexpr int kLinguaAttuale = 7;  // serial code of the main unit's current language
 
-// The hourglass over the application while it lives.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-void ShowError(const QString& text, int caption) {
-  qyl::OpenPrompt open;
-  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, qyl::Text(caption));
-}
+using qyl::update::BusyCursor;
+using qyl::update::ShowError;
 
 // The two digits after the first "_L" of the package's file name; none without "_L".
 std::optional<int> PackageLanguageVersion(const QString& path) {
@@ -61,14 +46,6 @@ std::optional<int> PackageLanguageVersion(const QString& path) {
   const qsizetype at = name.indexOf(QStringLiteral("_L"));
   if (at < 0) return std::nullopt;
   return qyl::update::DecimalOrZero(QStringView(name).mid(at + 2, 2));
-}
-
-// The language text of a deciphered package buffer: its length prefix, then the bytes.
-QByteArrayView LanguageText(const QByteArray& buffer) {
-  if (buffer.size() < 4) return {};
-  const int32_t length = qFromLittleEndian<int32_t>(buffer.constData());
-  if (length < 0 || length > buffer.size() - 4) return {};
-  return QByteArrayView(buffer).sliced(4, length);
 }
 
 void WriteElements(TMsBaseData* item, const std::function<int(int)>& valueOf) {
@@ -151,12 +128,12 @@ bool TLanguageProgramming::PrepareLanguages(QList<TChosenLanguage>& chosen, bool
   int start = 0;
   for (TChosenLanguage& language : chosen) {
     QByteArray buffer;
-    if (!dataModule_.ReadPackageBuffer(static_cast<int16_t>(kFirstLanguageResource + language.PackageIndex), buffer)) {
+    if (!dataModule_.ReadPackageBuffer(static_cast<int16_t>(qyl::update::kFirstLanguageResource + language.PackageIndex), buffer)) {
       ShowError(qyl::Text(txUpdateFileInvalid), txUpdateControllerCaption);
       return false;
     }
     language.Start = start;
-    language.Image = qyl::update::BuildLanguageImage(LanguageText(buffer), start, bigEndian);
+    language.Image = qyl::update::BuildLanguageImage(qyl::update::PackageLanguageText(buffer), start, bigEndian);
     if (language.Image.StringCount == 0 || language.Image.End(start) > kLastAreaOffset) {
       ShowError(qyl::Text(txLanguageUpdateFailed), txUpdateControllerCaption);
       return false;
@@ -247,7 +224,7 @@ bool TLanguageProgramming::ProgramLanguages(int formerLanguage, bool keepVersion
   WriteLanguageTables(chosen);
   if (progress) {
     progress->SetUpdateStepResult(true);
-    progress->SetUpdateStep(kStepSelecting);
+    progress->SetUpdateStep(usSelecting);
   }
 
   TMsBaseData* current = FindItem(*module.Master, "LinguaAttuale");
@@ -277,11 +254,11 @@ void TLanguageProgramming::ActionProgrammaLingueExecute() {
   auto progress = std::make_unique<TFormAggiorna>();
   progress->show();
   progress->SetUpdateStepResult(connected);
-  progress->SetUpdateStep(kStepFirmware);
+  progress->SetUpdateStep(usFirmware);
   progress->SetUpdateStepResult(false);
-  progress->SetUpdateStep(kStepDownloading);
+  progress->SetUpdateStep(usDownloading);
   progress->SetUpdateStepResult(connected);
-  progress->SetUpdateStep(kStepReconnect);
+  progress->SetUpdateStep(usReconnect);
   BusyCursor busy;
 
   if (connection.GetDeviceCount() == 0) {
@@ -311,7 +288,7 @@ void TLanguageProgramming::ActionProgrammaLingueExecute() {
     const int answerTimeout = connection.AnswerTimeout();
     connection.SetAnswerTimeout(kLanguageAnswerTimeoutMs);
     progress->SetUpdateStepResult(true);
-    progress->SetUpdateStep(kStepLanguages);
+    progress->SetUpdateStep(usLanguages);
     if (SelectControllerPackage(module)) {
       progress->SetUpdateStepResult(ProgramLanguages(formerLanguage, false, progress.get()));
     } else {

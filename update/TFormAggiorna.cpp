@@ -13,15 +13,6 @@
 
 namespace {
 
-enum TUpdateStep : uint8_t {
-  usReset = 0,
-  usLoading = 1,
-  usFirmware = 2,
-  usReconnect = 3,
-  usDownloading = 4,
-  usLanguages = 5,
-  usSelecting = 6,
-};
 constexpr int kLineEndBytes = 2;  // a firmware record's CR LF, counted with the record
 constexpr int kBesideGap = 16;
 
@@ -192,8 +183,9 @@ bool TFormAggiorna::PumpDialogMessages() {
 
 bool TFormAggiorna::ConfirmUpdateCancel() {
   qyl::OpenPrompt open;
-  return qyl::Prompt().Ask(qyl::PromptIcon::Question, qyl::Text(txConfirmCancel), qyl::Text(txConfirmCancelCaption),
-                           qyl::pbYes | qyl::pbNo) == qyl::pbYes;
+  return qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, qyl::Text(txConfirmCancel),
+                                      qyl::Text(txConfirmCancelCaption), qyl::pbYes | qyl::pbNo,
+                                      qyl::pbNo) == qyl::pbYes;
 }
 
 void TFormAggiorna::showEvent(QShowEvent* event) {

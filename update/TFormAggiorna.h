@@ -18,6 +18,17 @@ namespace Ui {
 class TFormAggiorna;
 }
 
+// The steps of an update as the form shows them; 0 resets every step.
+enum TUpdateStep : uint8_t {
+  usReset = 0,
+  usLoading = 1,
+  usFirmware = 2,
+  usReconnect = 3,
+  usDownloading = 4,
+  usLanguages = 5,
+  usSelecting = 6,
+};
+
 class TFormAggiorna : public QWidget, public TUpdateProgressView {
   Q_OBJECT
 
@@ -43,7 +54,7 @@ class TFormAggiorna : public QWidget, public TUpdateProgressView {
   void ShowDeviceNumber(int n);
   // Handles the pending events; false when the user clicked the cancel button and confirmed.
   bool PumpDialogMessages();
-  // Asks whether to cancel the update; true for Yes.
+  // Asks whether to cancel the update, No the default; true for Yes.
   bool ConfirmUpdateCancel();
 
   int FProgressTotal = 0;

@@ -14,8 +14,6 @@
 namespace qyl::update {
 namespace {
 
-constexpr int kControllerPackageFormat = 4;
-
 bool PathLess(const TUpdatePackage& a, const TUpdatePackage& b) {
   return a.Path.compare(b.Path, Qt::CaseInsensitive) < 0;
 }

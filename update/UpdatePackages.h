@@ -17,6 +17,11 @@ using TUpdatePackageList = QList<TUpdatePackage>;
 namespace qyl::update {
 
 inline constexpr char kControllerPackagePattern[] = "UpdateKivMA#??????_L??.dll";
+// What a controller package declares, and where it keeps its firmware and language texts.
+inline constexpr int kControllerPackageKind = 1;
+inline constexpr int kControllerPackageFormat = 4;
+inline constexpr int kFirmwareResource = 21000;
+inline constexpr int kFirstLanguageResource = 11000;
 
 // The decimal number the characters spell; 0 when there are none or any is not a digit.
 int DecimalOrZero(QStringView digits);

@@ -1,7 +1,11 @@
 #include "update/UpdateWindows.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include "prompt/PromptService.h"
+#include "texts/TextSource.h"
 
 namespace qyl::update {
 
@@ -11,6 +15,15 @@ void CentreOnScreen(QWidget& window) {
     frame.moveCenter(display->availableGeometry().center());
     window.move(frame.topLeft());
   }
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+void ShowError(const QString& text, int caption) {
+  qyl::OpenPrompt open;
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, qyl::Text(caption));
 }
 
 }  // namespace qyl::update

@@ -1,11 +1,25 @@
 // What the update's windows share.
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace qyl::update {
 
 // Puts the window in the middle of the screen it is on.
 void CentreOnScreen(QWidget& window);
+
+// The hourglass over the application while it lives.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// An error message box with the text and the caption of that text number.
+void ShowError(const QString& text, int caption);
 
 }  // namespace qyl::update

@@ -1,4 +1,4 @@
-#include "bus/src/FirmwareText.h"
+#include "bus/FirmwareText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "bus/src/FirmwareText.h"
+#include "bus/FirmwareText.h"
 #include "bus/QylBusWire.h"
 #include "bus/src/QylMSBusPhysical.h"
 

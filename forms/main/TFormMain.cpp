@@ -209,6 +209,7 @@ void TFormMain::ConnectActions() {
   connect(ui_->ActionInfoSistema, &QAction::triggered, this, &TFormMain::ActionInfoSistemaExecute);
   connect(ui_->ButtonCancellaLogAzioni, &QPushButton::clicked, this, &TFormMain::ButtonCancellaLogAzioniClick);
   ConnectSettingsActions();
+  ConnectUpdateActions();
 }
 
 void TFormMain::FirstIdle() {

@@ -14,6 +14,7 @@
 #include "forms/main/ScreenScale.h"
 #include "forms/common/TFormMainMembers.h"
 #include "forms/common/TPageHost.h"
+#include "update/UpdatePackages.h"
 
 namespace Ui {
 class TFormMain;
@@ -22,6 +23,7 @@ class QActionGroup;
 class QMenu;
 class QToolButton;
 class TFileDialog;
+class TFormAggiorna;
 class TFormConnetti;
 class TImageList;
 class TNauriDataModule;
@@ -81,6 +83,17 @@ class TFormMain : public QMainWindow,
   void WriteConfigurationFile();
   // Compares the connected devices with the update packages once the update subsystem exists.
   void CheckSystemUpdates(bool quiet);
+  // The firmware and language update with this window (TFormMainUpdate.cpp): the controller
+  // update, the same after a search for a controller stuck in its boot loader, the languages
+  // alone, and what the update routines share.
+  void ActionProgrammaExecute();
+  void MenuAggiornaControllerClick();
+  void ActionProgrammaLingueExecute();
+  bool FindUpdatePackages(TUpdatePackageList* list, const QString& folder, const QString& pattern,
+                          bool sixDigitVersion, bool newestOnly);
+  bool SelectControllerPackage();
+  int UploadLanguageText(QByteArrayView text, int start, TFormAggiorna* progress, int* charset, int* identifier);
+  bool ProgramLanguages(int formerLanguage, bool keepVersion, TFormAggiorna* progress);
   void MenuEsciClick();
   void ActionEsciExecute();
   void MenuAboutClick();
@@ -204,6 +217,7 @@ class TFormMain : public QMainWindow,
   void BuildLanguageMenu();
   void ConnectActions();
   void ConnectSettingsActions();
+  void ConnectUpdateActions();
   void ApplicationMinimize();
   void ApplicationRestore();
   void FormClose();

@@ -91,6 +91,7 @@ void TFormMain::ActionDisconnettiExecute() {
 void TFormMain::DisconnectSystem() {
   dataModule_.SetRefreshMode(0);
   dataModule_.Disconnect();
+  dataModule_.UnloadUpdatePackage();
   // A save that waits for the module data is cancelled: nothing of a disconnected system is
   // written.
   if (members_.FSaveState == 1) members_.FSaveState = 3;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bus/src/FirmwareText.h"
+#include "bus/FirmwareText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qyl::bus::TFirmwareSource source;

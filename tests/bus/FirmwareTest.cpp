@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "bus/src/FirmwareText.h"
+#include "bus/FirmwareText.h"
 #include "tests/bus/SimBus.h"
 
 using qyl::sim::Bytes;

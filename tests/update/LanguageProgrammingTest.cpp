@@ -6,14 +6,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTimer>
-
-#include <deque>
 
 #include "tests/datamodule/SimSystemFixture.h"
+#include "tests/update/DialogScript.h"
 #include "texts/TextSource.h"
 #include "update/LanguageImage.h"
 #include "update/LanguageProgramming.h"
@@ -30,29 +27,6 @@ QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Runs the next action on each modal dialog that opens, as the user would answer it.
-class DialogScript {
- public:
-  DialogScript() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog || dialog == last_ || actions_.empty()) return;
-      last_ = dialog;
-      const auto action = actions_.front();
-      actions_.pop_front();
-      action(dialog);
-    });
-    timer_.start(0);
-  }
-  void Then(std::function<void(QDialog*)> action) { actions_.push_back(std::move(action)); }
-  bool Done() const { return actions_.empty(); }
-
- private:
-  QTimer timer_;
-  QPointer<QDialog> last_;
-  std::deque<std::function<void(QDialog*)>> actions_;
-};
 
 QListWidget* List(QDialog* dialog) { return dialog->findChild<QListWidget*>(); }
 

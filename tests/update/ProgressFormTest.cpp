@@ -162,6 +162,7 @@ TEST_F(ProgressFormTest, TheCancelButtonAsksAndAYesStopsTheTransfer) {
   EXPECT_EQ(prompt.Questions()[0].text, "text 49");
   EXPECT_EQ(prompt.Questions()[0].caption, "text 50");
   EXPECT_EQ(prompt.Questions()[0].icon, qyl::PromptIcon::Question);
+  EXPECT_EQ(prompt.Questions()[0].defaultButton, qyl::pbNo);
   EXPECT_TRUE(form.PumpDialogMessages());  // the click was answered once
 
   form.hide();

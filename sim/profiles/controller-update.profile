@@ -1,0 +1,48 @@
+# The main unit alone, for the controller update tests: firmware 1.19 (0x0113; tests move it to
+# 1.20), a language area of 65535 bytes, the language tables, old and new function keys. Fields
+# are named so that tests read writes by name. Format: sim/README.md.
+
+master expect-guest-echo
+
+device MainUnit
+  main-unit
+  address 0
+  model 256
+  version 0x13 1
+  hardware 1
+  boot-version 2 1
+  serial 0x1001
+  byte-order little
+  buffer-length 256
+  compatibility 0 0x81
+  item 0  TempoScroll scalar size 1 = 4
+  item 1  Agenda vector 16 fields 2:Data,2:Minuto,2:Ripetizione fill 255 = 9000 600 1
+  item 2  IdentificativiSlave vector 4 size 1 fill 255 = 0
+  item 3  MessaggiAgendaStruct vector 16 fields 22t:Messaggio = "Water change"
+  item 4  NomiDispositivi vector 8 fields 22t:Nome,1:Indirizzo,1:Elemento = "Main unit" 0 0
+  # Language area: English and Italiano named at the PuntatoriLingue offsets, as in default.profile.
+  item 5  LanguageArea vector 65535 size 1 = 8 0 15 0 15 0 23 0 0x45 0x6E 0x67 0x6C 0x69 0x73 0x68 0x49 0x74 0x61 0x6C 0x69 0x61 0x6E 0x6F
+  item 6  StringhePerLingua scalar size 2 = 120
+  item 7  LinguaAttuale scalar size 1 = 1
+  item 8  PuntatoriLingue vector 8 size 2 fill 255 = 0 4
+  item 9  CharSet vector 2 size 1 = 0 0
+  item 10 DefinizioneCiabatte vector 4 fields 1:NumeroUscite,1:IndirizzoSlave,1:Dummy fill 255
+  item 11 DefinizioneSensori vector 8 fields 1:TipoSensore,1:Indirizzo,1:Sonda fill 255
+  item 12 SemicicloMareaM scalar size 2 = 360
+  item 13 OffsetMareaM scalar size 2 = 15
+  item 16 TempoPerBlackOut scalar size 2 = 30
+  item 19 DispositivoTimer scalar size 1 = 0
+  item 25 OreCampionamento vector 8 size 1 fill 1 = 2 3
+  item 26 DutyContrastoLCD scalar size 1 = 35
+  item 27 DutyLuminositaLCD scalar size 1 = 80
+  item 28 GestioneDisplay scalar size 1 = 1
+  item 30 PinBloccoTastiera vector 4 size 1 = 1 2 3 0x85
+  # Function keys in the old format (type in bits 13-15, seconds below) and the new one.
+  item 31 ShortCutTasti vector 4 size 2 = 0x2005 0x400A 0 0
+  item 32 UsciteShortCut vector 8 fields 1:Programma,1:Uscita fill 255
+  item 33 NomeShortCut vector 64 size 1
+  item 35 ContatoriBlackOut vector 2 size 2 read-only = 3 4
+  item 36 IdentificativiLingue vector 8 size 1 fill 255 = 0 1
+  item 42 ShortCutTastiNEW vector 4 fields 1:Type,2:Time
+  item 55 LanguageVersion scalar size 2 = 0x0102
+  item 59 CurrentSequence scalar size 1 = 2

@@ -1,0 +1,331 @@
+#include "update/ControllerUpdate.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+#include "bus/FirmwareText.h"
+#include "bus/QylBusWire.h"
+#include "clock/Clock.h"
+#include "configfile/ConfigFileWriter.h"
+#include "connection/TQylMsConnection.h"
+#include "data/TMsBaseData.h"
+#include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
+#include "datamodule/ItemCatalogue.h"
+#include "datamodule/RawValues.h"
+#include "datamodule/TNauriDataModule.h"
+#include "prompt/PromptService.h"
+#include "texts/TextSource.h"
+#include "update/LanguageImage.h"
+#include "update/TFormAggiorna.h"
+#include "update/TFormSelezioneFirmware.h"
+#include "update/UpdateFolders.h"
+#include "update/UpdatePackages.h"
+#include "update/UpdateTexts.h"
+#include "update/UpdateWindows.h"
+
+namespace {
+
+constexpr uint32_t kBootLoaderEntryWaitMs = 2000;
+constexpr int kTransferAnswerTimeoutMs = 5000;
+constexpr int kTransferBootTimeMs = 3000;
+constexpr int kBaudRate = 9600;
+constexpr int kControllerClient = 4;
+constexpr uint32_t kRequestRefused = 15;  // bus error: the device refuses the request
+constexpr double kNoLanguage = 255;
+constexpr int kFirstCurrentFirmware = 0x0114;  // older firmware gets its LCD duties set
+constexpr double kLcdDuty = 50;
+constexpr char kBackupTimeFormat[] = "dd'_'MM'_'yyyy'_'hh'_'mm'_'ss";
+
+QString WithCode(int text, const char* code) { return qyl::Text(text) + QStringLiteral(" (%1)").arg(QLatin1String(code)); }
+
+QString ComposedWithCode(int text, uint32_t value, const char* code) {
+  return qyl::update::ComposedText(text, QString::number(value)) + QStringLiteral(" (%1)").arg(QLatin1String(code));
+}
+
+void ShowError(const QString& text) { qyl::update::ShowError(text, txUpdateControllerCaption); }
+
+bool ValidFirmwareText(const QByteArray& firmware) {
+  qyl::bus::TFirmwareSource source;
+  source.OpenCopy(reinterpret_cast<const uint8_t*>(firmware.constData()), static_cast<size_t>(firmware.size()));
+  return source.Check() == qyl::bus::TFirmwareTextCheck::Valid;
+}
+
+bool ForwardProgress(void* form, int32_t phase, int32_t value) {
+  return static_cast<TFormAggiorna*>(form)->AddUpdateProgress(phase, value);
+}
+
+// Puts the connection's answer time-out back whichever way the transfer ends.
+class AnswerTimeoutKept {
+ public:
+  explicit AnswerTimeoutKept(TQylMsConnection& connection) : connection_(connection), ms_(connection.AnswerTimeout()) {}
+  ~AnswerTimeoutKept() { connection_.SetAnswerTimeout(ms_); }
+  AnswerTimeoutKept(const AnswerTimeoutKept&) = delete;
+  AnswerTimeoutKept& operator=(const AnswerTimeoutKept&) = delete;
+
+ private:
+  TQylMsConnection& connection_;
+  int ms_;
+};
+
+}  // namespace
+
+TControllerUpdate::TControllerUpdate(TNauriDataModule& dataModule, TControllerUpdateHost& host)
+    : dataModule_(dataModule), host_(host) {}
+
+void TControllerUpdate::Fail(const QString& text) {
+  dataModule_.SetRefreshMode(1);
+  ShowError(text);
+}
+
+void TControllerUpdate::FailAndDisconnect(const QString& text) {
+  Fail(text);
+  host_.DisconnectSystem();
+}
+
+bool TControllerUpdate::ChoosePackage() {
+  TUpdatePackageList packages;
+  if (!FindUpdatePackages(&packages, qyl::update::FirmwareFolder(),
+                          QString::fromLatin1(qyl::update::kControllerPackagePattern), true, false)) {
+    ShowError(WithCode(txNoUpdateFile, "A01"));
+    return false;
+  }
+  dataModule_.UnloadUpdatePackage();
+  TFormSelezioneFirmware dialog(nullptr, &packages);
+  int result = 0;
+  {
+    qyl::OpenPrompt open;
+    result = qyl::Prompt().RunDialog(dialog);
+  }
+  if (result != QDialog::Accepted) return false;
+  dataModule_.SetUpdatePackagePath(dialog.SelectedFirmwareFile());
+  return true;
+}
+
+bool TControllerUpdate::ReadCheckedPackage(QByteArray& firmware) {
+  firmware.clear();
+  QBuffer stream(&firmware);
+  stream.open(QIODevice::ReadWrite);
+  if (!dataModule_.ReadPackageStream(qyl::update::kFirmwareResource, &stream) || !ValidFirmwareText(firmware)) {
+    firmware.clear();
+    return false;
+  }
+  for (int i = 0; i < dataModule_.UpdatePackageStringCount; ++i) {
+    QByteArray language;
+    const auto id = static_cast<int16_t>(qyl::update::kFirstLanguageResource + i);
+    if (!dataModule_.ReadPackageBuffer(id, language) ||
+        qyl::update::BuildLanguageImage(qyl::update::PackageLanguageText(language), 0, false).StringCount == 0) {
+      firmware.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TControllerUpdate::FindTarget(bool& bootMode) {
+  TNauriDataModule& module = dataModule_;
+  bootMode = module.Master->GetDeviceCount() == 0;
+  if (!bootMode) {
+    module.Master->SetSelectedDevice(0);
+    return true;
+  }
+  TMsDevice& loaders = *module.BootLoaders;
+  for (int i = 0; i < loaders.GetDeviceCount(); ++i) {
+    const TBootIdentity& identity = loaders.GetDeviceDescriptor(i)->BootIdentity;
+    if (identity.Model == module.Master->Model() && identity.Client == kControllerClient) {
+      loaders.SetSelectedDevice(i);
+      return true;
+    }
+  }
+  ShowError(WithCode(txCannotReachController, "A05"));
+  return false;
+}
+
+bool TControllerUpdate::SaveAndInvalidate(TFormAggiorna& progress, QString& backup, int& formerLanguage,
+                                          bool& oldFirmware, bool& oldFunctionKeys) {
+  TNauriDataModule& module = dataModule_;
+  TQylDataList& list = *module.QylDataList;
+  backup = QDir(host_.ConfigurationFolder())
+               .filePath(qyl::CurrentClock().Now().toString(QLatin1String(kBackupTimeFormat)) + QLatin1Char('.') +
+                         host_.ConfigurationExtension());
+  // The backup is no file of the user's: the name the configuration was last saved under stays.
+  const QString lastFileName = list.LastFileName;
+  bool saved = false;
+  {
+    TransformationPaused raw(module.SelectedSensorTransformation);
+    saved = qyl::configfile::SaveToFile(list, backup);
+  }
+  list.LastFileName = lastFileName;
+  if (!saved) {
+    backup.clear();
+    module.SetRefreshMode(1);
+    qyl::OpenPrompt open;
+    if (qyl::Prompt().Ask(qyl::PromptIcon::Question, qyl::Text(txGoOnWithoutBackup), qyl::Text(txUpdateControllerCaption),
+                          qyl::pbYes | qyl::pbNo) != qyl::pbYes) {
+      return false;
+    }
+    module.SetRefreshMode(0);
+  }
+  progress.PumpDialogMessages();
+
+  oldFunctionKeys = module.GetFunctionKeyFormat() == 1;
+  const TDeviceProperties* controller = module.Master->GetDeviceInstance(0);
+  oldFirmware = controller->VersionHi * 256 + controller->VersionLo < kFirstCurrentFirmware;
+  TMsBaseData* language = FindItem(*module.Master, "LinguaAttuale");
+  formerLanguage = static_cast<int>(language->GetValue());
+  language->SetValue(kNoLanguage);
+  TQylMsConnection& connection = *module.QylMsConnection;
+  if (!connection.StoreChanges() && connection.GetLastError() != kRequestRefused) {
+    FailAndDisconnect(ComposedWithCode(txLanguageInvalidationFailed, connection.GetLastError(), "A06"));
+    return false;
+  }
+  return true;
+}
+
+bool TControllerUpdate::EnterBootLoader() {
+  TNauriDataModule& module = dataModule_;
+  module.Master->SetSelectedDevice(0);
+  uint8_t guard[1] = {qyl::wire::kEnterBootGuard};
+  int length = 1;
+  if (!module.Master->SendCommand(qyl::wire::kSysEnterBoot, guard, length, 0)) {
+    FailAndDisconnect(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A07)")));
+    return false;
+  }
+  qyl::CurrentClock().Wait(kBootLoaderEntryWaitMs);
+  if (!module.QylMsConnection->ResyncCurrentDevice()) {
+    FailAndDisconnect(WithCode(txCannotReconnect, "A08"));
+    return false;
+  }
+  const TDeviceDescriptor* descriptor = module.Master->GetCurrentDeviceDescriptor();
+  if (!descriptor || !descriptor->Properties || descriptor->Properties->Model != 0) {
+    FailAndDisconnect(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A09)")));
+    return false;
+  }
+  return true;
+}
+
+void TControllerUpdate::RestoreConfiguration(bool dataLoaded, bool oldFunctionKeys, bool oldFirmware,
+                                             TFormAggiorna& progress) {
+  TNauriDataModule& module = dataModule_;
+  TMsDevice& master = *module.Master;
+  if (dataLoaded) {
+    if (oldFunctionKeys) module.ConvertFunctionKeysToNewFormat();
+    const TMsBaseData* language = FindItem(master, "LinguaAttuale");
+    for (int i = 0; i < master.GetDataCount(); ++i) {
+      TMsBaseData* item = master.GetData(i);
+      if (item != language) item->Download();
+      progress.PumpDialogMessages();
+    }
+  } else {
+    master.Connect();
+  }
+  progress.SetUpdateStepResult(dataLoaded);
+  if (oldFirmware) {
+    FindItem(master, "DutyContrastoLCD")->SetValue(kLcdDuty);
+    FindItem(master, "DutyLuminositaLCD")->SetValue(kLcdDuty);
+  }
+}
+
+void TControllerUpdate::ActionProgrammaExecute() {
+  TNauriDataModule& module = dataModule_;
+  TQylMsConnection& connection = *module.QylMsConnection;
+
+  // The package, checked whole before anything reaches the controller.
+  if (!QFileInfo(module.UpdatePackagePath).isFile() && !ChoosePackage()) return;
+  if (!QFileInfo(module.UpdatePackagePath).isFile()) {
+    ShowError(WithCode(txNoUpdateFile, "A02"));
+    host_.DisconnectSystem();
+    return;
+  }
+  const bool wrongKind = module.GetPackageKind() != qyl::update::kControllerPackageKind;
+  if (wrongKind || module.GetPackageFormat() != qyl::update::kControllerPackageFormat) {
+    ShowError(WithCode(txFirmwareInvalid, wrongKind ? "A03" : "A30"));
+    module.UnloadUpdatePackage();
+    host_.DisconnectSystem();
+    return;
+  }
+  QByteArray firmware;
+  if (!ReadCheckedPackage(firmware)) {
+    module.UnloadUpdatePackage();
+    host_.DisconnectSystem();
+    ShowError(WithCode(txFirmwareInvalid, "A15"));
+    return;
+  }
+
+  if (connection.GetDeviceCount() == 0) {
+    ShowError(WithCode(txNoDeviceFound, "A04"));
+    host_.DisconnectSystem();
+    return;
+  }
+  if (!connection.GetBusConnected()) return;
+  bool bootMode = false;
+  if (!FindTarget(bootMode)) return;
+  const bool dataLoaded = !bootMode && module.Master->DataLoaded;
+
+  host_.ShowDisconnectedPage();
+  auto progress = std::make_unique<TFormAggiorna>();  // controller mode, step 1 current
+  progress->show();
+  module.SetRefreshMode(0);
+  QApplication::processEvents();
+  progress->SetUpdateStepResult(dataLoaded);
+
+  QString backup;
+  int formerLanguage = 0;
+  bool oldFirmware = false;
+  bool oldFunctionKeys = false;
+  if (dataLoaded && !SaveAndInvalidate(*progress, backup, formerLanguage, oldFirmware, oldFunctionKeys)) return;
+  if (!bootMode && !EnterBootLoader()) return;
+
+  progress->SetUpdateStep(usFirmware);
+  AnswerTimeoutKept answerTimeout(connection);
+  connection.SetAnswerTimeout(kTransferAnswerTimeoutMs);
+  connection.SetBootTime(kTransferBootTimeMs);
+  connection.RegisterCallBack({ForwardProgress, progress.get()});
+  progress->FProgressTotal = static_cast<int>(firmware.size());
+  const int result = connection.UpgradeFirmware(firmware, false, {});
+  firmware.clear();
+  connection.SetBaudRate(kBaudRate);
+  if (result != 0) {
+    progress->SetUpdateStepResult(false);
+    Fail(ComposedWithCode(txFirmwareProgrammingError, static_cast<uint32_t>(result), "A18"));
+    return;
+  }
+
+  progress->SetUpdateStepResult(true);
+  progress->SetUpdateStep(usReconnect);
+  connection.SetEcho(true);
+  if (!connection.ReconnectMasterDevice()) {
+    progress->SetUpdateStepResult(false);
+    progress.reset();
+    FailAndDisconnect(WithCode(txCannotReconnect, "A17"));
+    return;
+  }
+  progress->SetUpdateStepResult(true);
+  progress->SetUpdateStep(usDownloading);
+  module.SetDeviceEchoOff(module.Master);
+  RestoreConfiguration(dataLoaded, oldFunctionKeys, oldFirmware, *progress);
+  if (!connection.StoreChanges()) {
+    progress.reset();
+    FailAndDisconnect(ComposedWithCode(txConsolidationError, connection.GetLastError(), "A16"));
+    return;
+  }
+
+  progress->SetUpdateStep(usLanguages);
+  module.SetDeviceEchoOff(module.Master);
+  host_.ButtonDataPCClick(progress.get());
+  if (!host_.ProgramLanguages(formerLanguage, true, progress.get())) {
+    progress->SetUpdateStepResult(false);
+    progress.reset();
+    host_.DisconnectSystem();
+    return;
+  }
+  progress->SetUpdateStepResult(true);
+  if (!backup.isEmpty()) QFile::remove(backup);
+  progress.reset();
+  module.SetRefreshMode(1);
+}
