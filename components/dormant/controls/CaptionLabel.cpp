@@ -23,6 +23,15 @@ void CaptionLabel::Create() {
 
 void CaptionLabel::Remove() { delete label_; }
 
+QList<TTranslatableComponent::Text> CaptionLabel::CaptionTexts(const QString& path) const {
+  if (!label_) return {};
+  return {{path, label_->text(), !label_->text().isEmpty()}};
+}
+
+void CaptionLabel::SetCaptionText(const QString& path, const QString& wanted, const QString& text) {
+  if (label_ && path == wanted) label_->SetCaption(text);
+}
+
 void CaptionLabel::FollowName(const QString& name) {
   if (label_) {
     const QString caption = label_->text();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "controls/TChildLabel.h"
+#include "translator/TTranslatableComponent.h"
 
 namespace qyl::dormant {
 
@@ -21,6 +22,10 @@ class CaptionLabel : public QObject {
   TChildLabel* Label() const { return label_; }
   void Create();  // a label when there is none
   void Remove();
+  // The caption as the translator keys it under `path`, listed when not empty; none without a
+  // label. Setting a text under another path does nothing.
+  QList<TTranslatableComponent::Text> CaptionTexts(const QString& path) const;
+  void SetCaptionText(const QString& path, const QString& wanted, const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,25 @@ TQylComboBox::TQylComboBox(QWidget* parent)
   connect(this, &QComboBox::activated, this, &TQylComboBox::Commit);
 }
 
+namespace {
+const QString kLabelPath = QStringLiteral("->ComboLabel->Caption");
+QString ItemPath(int i) { return QStringLiteral("->Items->Strings[%1]").arg(i); }
+}  // namespace
+
+// ---- the translator ----
+
+QList<TTranslatableComponent::Text> TQylComboBox::TranslatableTexts() const {
+  QList<Text> texts;
+  for (int i = 0; i < count(); ++i) texts.append({ItemPath(i), itemText(i), true});
+  return texts + caption_->CaptionTexts(kLabelPath);
+}
+
+void TQylComboBox::SetTranslatedText(const QString& path, const QString& text) {
+  for (int i = 0; i < count(); ++i)
+    if (path == ItemPath(i)) setItemText(i, text);
+  caption_->SetCaptionText(path, kLabelPath, text);
+}
+
 // ---- the item ----
 
 bool TQylComboBox::SelectValue(double value) {

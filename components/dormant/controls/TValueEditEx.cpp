@@ -9,7 +9,8 @@
 
 namespace {
 constexpr int kInitialWidth = 96;
-}
+const QString kLabelPath = QStringLiteral("->EditLabel->Caption");
+}  // namespace
 
 TValueEditEx::TValueEditEx(QWidget* parent)
     : QLineEdit(parent), caption_(new qyl::dormant::CaptionLabel(this, true)),
@@ -61,6 +62,14 @@ intptr_t TValueEditEx::Perform(unsigned msg, intptr_t wParam, intptr_t lParam) {
     default: break;
   }
   return 0;
+}
+
+// ---- the translator ----
+
+QList<TTranslatableComponent::Text> TValueEditEx::TranslatableTexts() const { return caption_->CaptionTexts(kLabelPath); }
+
+void TValueEditEx::SetTranslatedText(const QString& path, const QString& text) {
+  caption_->SetCaptionText(path, kLabelPath, text);
 }
 
 // ---- the aspect while the device lacks the item ----

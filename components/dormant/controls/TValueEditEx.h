@@ -12,7 +12,8 @@
 #include "dormant/items/DataMessages.h"
 #include "dormant/items/TQylNumber.h"
 
-class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public qyl::dormant::FocusSteps {
+class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public TTranslatableComponent,
+                     public qyl::dormant::FocusSteps {
   Q_OBJECT
   Q_PROPERTY(bool Validation MEMBER Validation)
   Q_PROPERTY(bool ArrowMoveFocus MEMBER ArrowMoveFocus)
@@ -49,6 +50,8 @@ class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public qyl::
   void FocusNextControl() { MoveFocus(true); }
   void FocusPrevControl() { MoveFocus(false); }
   intptr_t Perform(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+  QList<Text> TranslatableTexts() const override;
+  void SetTranslatedText(const QString& path, const QString& text) override;
 
   bool Validation = true;
   bool ArrowMoveFocus = true;
