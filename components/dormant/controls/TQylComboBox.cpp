@@ -8,7 +8,7 @@
 #include "dormant/controls/ItemReading.h"
 
 TQylComboBox::TQylComboBox(QWidget* parent)
-    : QComboBox(parent), caption_(new qyl::dormant::CaptionLabel(this, true)),
+    : QComboBox(parent), caption_(new qyl::controls::CaptionLabel(this, true)),
       resizer_(new TResizer(this, this)) {
   setEditable(false);
   view()->installEventFilter(this);

@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 #include "dormant/controls/DataBinding.h"
 #include "dormant/controls/FocusSteps.h"
 #include "dormant/controls/TResizer.h"
@@ -55,7 +55,7 @@ class TQylComboBox : public QComboBox, public TDataMessageReceiver, public TTran
   }
 
   qyl::dormant::DataBinding<TQylNumber> value_{this};
-  qyl::dormant::CaptionLabel* caption_;
+  qyl::controls::CaptionLabel* caption_;
   TResizer* resizer_;
   int savedIndex_ = -1;
   bool choosing_ = false;

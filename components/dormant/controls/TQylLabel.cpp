@@ -17,7 +17,7 @@ const QString kOffTextPath = QStringLiteral("->OffText");
 }  // namespace
 
 TQylLabel::TQylLabel(QWidget* parent)
-    : QLabel(parent), caption_(new qyl::dormant::CaptionLabel(this, false)), resizer_(new TResizer(this, this)) {
+    : QLabel(parent), caption_(new qyl::controls::CaptionLabel(this, false)), resizer_(new TResizer(this, this)) {
   onColor_ = offColor_ = palette().color(foregroundRole());
   UpdateLabelState();
 }

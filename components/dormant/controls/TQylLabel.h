@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QLabel>
 
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 #include "dormant/controls/DataBinding.h"
 #include "dormant/controls/TResizer.h"
 #include "dormant/items/DataMessages.h"
@@ -64,7 +64,7 @@ class TQylLabel : public QLabel, public TDataMessageReceiver, public TTranslatab
   void UpdateLabelState();
 
   qyl::dormant::DataBinding<TQylSerialData> value_{this};
-  qyl::dormant::CaptionLabel* caption_;
+  qyl::controls::CaptionLabel* caption_;
   TResizer* resizer_;
   TLabelStyle style_ = lsLabeledValue;
   QString onText_ = kDefaultOnText;

@@ -13,7 +13,7 @@ const QString kLabelPath = QStringLiteral("->EditLabel->Caption");
 }  // namespace
 
 TValueEditEx::TValueEditEx(QWidget* parent)
-    : QLineEdit(parent), caption_(new qyl::dormant::CaptionLabel(this, true)),
+    : QLineEdit(parent), caption_(new qyl::controls::CaptionLabel(this, true)),
       resizer_(new TResizer(this, this)) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setText(QStringLiteral("0"));

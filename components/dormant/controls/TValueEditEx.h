@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 #include "dormant/controls/DataBinding.h"
 #include "dormant/controls/FocusSteps.h"
 #include "dormant/controls/TResizer.h"
@@ -68,7 +68,7 @@ class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public TTran
   }
 
   qyl::dormant::DataBinding<TQylNumber> value_{this};
-  qyl::dormant::CaptionLabel* caption_;
+  qyl::controls::CaptionLabel* caption_;
   TResizer* resizer_;
   TDataDefinedAspect aspect_ = ddNone;
   bool dataDefined_ = true;

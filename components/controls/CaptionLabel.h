@@ -1,4 +1,4 @@
-// The caption label of a bound control: a TChildLabel beside the control that takes the
+// The caption label of an entry control: a TChildLabel beside the control that takes the
 // control's parent, follows its place and visibility, and its object name while it still shows
 // the old one (or, where asked, while it is empty).
 #pragma once
@@ -10,7 +10,7 @@
 #include "controls/TChildLabel.h"
 #include "translator/TTranslatableComponent.h"
 
-namespace qyl::dormant {
+namespace qyl::controls {
 
 class CaptionLabel : public QObject {
   Q_OBJECT
@@ -39,4 +39,4 @@ class CaptionLabel : public QObject {
   QPointer<TChildLabel> label_;
 };
 
-}  // namespace qyl::dormant
+}  // namespace qyl::controls

@@ -1,8 +1,8 @@
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 
 #include <QEvent>
 
-namespace qyl::dormant {
+namespace qyl::controls {
 
 CaptionLabel::CaptionLabel(QWidget* control, bool nameFillsEmptyCaption)
     : QObject(control), control_(control), nameFillsEmptyCaption_(nameFillsEmptyCaption),
@@ -59,4 +59,4 @@ bool CaptionLabel::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace qyl::dormant
+}  // namespace qyl::controls
