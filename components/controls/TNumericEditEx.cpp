@@ -199,8 +199,7 @@ void TNumericEditEx::focusInEvent(QFocusEvent* event) {
 }
 
 void TNumericEditEx::focusOutEvent(QFocusEvent* event) {
-  // Leaving for another control, not the window losing the focus or a menu opening.
-  if (textPending_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+  if (textPending_ && LeavesForAnotherControl(*event)) {
     if (Validation)
       RestoreValue();
     else

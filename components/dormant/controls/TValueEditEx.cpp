@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "controls/FocusChain.h"
 #include "controls/NumberText.h"
 #include "controls/NumericKeyFilter.h"
 #include "dormant/controls/ItemReading.h"
@@ -173,8 +174,7 @@ void TValueEditEx::focusInEvent(QFocusEvent* event) {
 }
 
 void TValueEditEx::focusOutEvent(QFocusEvent* event) {
-  // Leaving for another control, not the window losing the focus or a menu opening.
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+  if (qyl::controls::LeavesForAnotherControl(*event)) {
     if (Validation && Value())
       ShowItemValue();
     else

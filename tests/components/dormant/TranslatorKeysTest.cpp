@@ -2,6 +2,7 @@
 // Qt base classes', and the status texts only once changed.
 #include "dormant/controls/TQylComboBox.h"
 #include "dormant/controls/TQylLabel.h"
+#include "dormant/controls/TQylLabeledEdit.h"
 #include "dormant/controls/TValueEditEx.h"
 #include "tests/components/dormant/WidgetFixture.h"
 #include "translator/ComponentTexts.h"
@@ -52,6 +53,12 @@ TEST_F(TranslatorKeys, EachClassOffersItsOwnKeysOnly) {
   EXPECT_EQ(Keys(edit), QStringList{"->EditLabel->Caption="});
   Translate(edit, "->EditLabel->Caption", "Soglia");
   EXPECT_EQ(edit.EditLabel()->text(), "Soglia");
+
+  TQylLabeledEdit labeled(&window);
+  labeled.setObjectName("Gain");
+  EXPECT_EQ(Keys(labeled), QStringList{"->EditLabel->Caption=Gain (listed)"});
+  Translate(labeled, "->EditLabel->Caption", "Guadagno");
+  EXPECT_EQ(labeled.EditLabel()->text(), "Guadagno");
 
   TQylGrid grid(&window);
   const QStringList gridKeys = Keys(grid);
