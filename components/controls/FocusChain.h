@@ -2,6 +2,7 @@
 // previous control; a control that cannot take the focus passes the step on along its own chain.
 #pragma once
 
+#include <QFocusEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,6 +23,10 @@ class TFocusChainMember {
 namespace qyl::controls {
 
 bool CanTakeFocus(const QWidget* widget);
+// A focus-out that leaves for another control, not the window losing the focus or a menu opening.
+inline bool LeavesForAnotherControl(const QFocusEvent& event) {
+  return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
 // The first control along the chain from `start` that can take the focus; none when the chain
 // ends at a control that cannot, or runs in a circle.
 QWidget* FollowFocusChain(QWidget* start, bool forward);

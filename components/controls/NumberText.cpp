@@ -30,6 +30,13 @@ std::optional<double> ParseNumber(const QString& text) {
   return value;
 }
 
+double NearestStep(double value, double step) {
+  if (step == 0) return value;
+  const double up = std::ceil(value / step) * step;
+  const double down = std::floor(value / step) * step;
+  return value - down < up - value ? down : up;
+}
+
 int RoundToInt(double value) {
   const double rounded = std::round(value);
   if (std::isnan(rounded)) return 0;

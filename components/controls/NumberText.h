@@ -13,6 +13,9 @@ QChar ThousandsSeparator();
 QString FormatGeneral(double value);
 // The text without surrounding blanks as a number; none when it is not one.
 std::optional<double> ParseNumber(const QString& text);
+// The nearer of the multiples of `step` below and above `value`, the upper one on a tie; the value
+// itself for a step of 0.
+double NearestStep(double value, double step);
 // Half away from zero (2.5 -> 3, -2.5 -> -3), held inside the int range.
 int RoundToInt(double value);
 

@@ -19,7 +19,8 @@ std::optional<QChar> FilterNumericCharacter(QChar typed, const QLineEdit& edit, 
   // Only one of each: a second one only when the selection about to be replaced holds the first.
   auto single = [&](QChar c) { return !text.contains(c) || selected.contains(c); };
   if (typed == decimal) {
-    const bool fractionalStep = rules.precision == 0 || FormatGeneral(rules.precision).contains(decimal);
+    const bool fractionalStep = (rules.precision == 0 && !rules.separatorNeedsStep) ||
+                                FormatGeneral(rules.precision).contains(decimal);
     return fractionalStep && single(decimal) ? std::optional(decimal) : std::nullopt;
   }
   if (typed == QLatin1Char('-')) {

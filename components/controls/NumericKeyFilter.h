@@ -11,6 +11,7 @@ namespace qyl::controls {
 struct NumericKeyRules {
   double precision = 0;      // a decimal separator needs a fractional step (or none)
   bool minusAllowed = false;  // limits off, a negative minimum, or no limits at all
+  bool separatorNeedsStep = false;  // a step of 0 takes whole numbers only
 };
 
 // The printable character a key event types; none for control characters and shortcuts.

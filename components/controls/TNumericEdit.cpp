@@ -10,18 +10,13 @@ using namespace qyl::controls;
 
 TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent) { setText(QStringLiteral("0")); }
 
-double TNumericEdit::Rounded(double x) const {
-  if (precision_ == 0) return x;
-  const double up = std::ceil(x / precision_) * precision_;
-  const double down = std::floor(x / precision_) * precision_;
-  return x - down < up - x ? down : up;
-}
+double TNumericEdit::Rounded(double x) const { return NearestStep(x, precision_); }
 
 double TNumericEdit::GetDouble() const {
   const std::optional<double> typed = ParseNumber(text());
   if (!typed) return value_;
   double x = *typed;
-  if (LimitsActive()) x = std::clamp(x, minValue_, maxValue_);
+  if (LimitsActive()) x = limits_.Limited(x);
   return Rounded(x);
 }
 
@@ -31,10 +26,10 @@ void TNumericEdit::Show(double value) {
 }
 
 void TNumericEdit::SetDouble(double value) {
-  if (LimitsActive() && value < minValue_)
-    Show(minValue_);
-  else if (LimitsActive() && value > maxValue_)
-    Show(maxValue_);
+  if (LimitsActive() && value < MinValue())
+    Show(MinValue());
+  else if (LimitsActive() && value > MaxValue())
+    Show(MaxValue());
   else
     Show(Rounded(value));
 }
@@ -48,19 +43,12 @@ int TNumericEdit::GetInt() {
 }
 
 void TNumericEdit::SetInt(int value) {
-  if (LimitsActive() && value > maxValue_)
-    Show(maxValue_);
-  else if (LimitsActive() && value < minValue_)
-    Show(minValue_);
+  if (LimitsActive() && value > MaxValue())
+    Show(MaxValue());
+  else if (LimitsActive() && value < MinValue())
+    Show(MinValue());
   else
     Show(value);
-}
-
-void TNumericEdit::SetLimit(int index, double value) {
-  if (index == 1 && value >= minValue_)
-    maxValue_ = value;
-  else if (index == 2 && value <= maxValue_)
-    minValue_ = value;
 }
 
 void TNumericEdit::keyPressEvent(QKeyEvent* event) {
@@ -90,7 +78,7 @@ void TNumericEdit::keyPressEvent(QKeyEvent* event) {
     event->ignore();  // control characters and shortcuts are dropped
     return;
   }
-  const NumericKeyRules rules{precision_, !LimitsActive() || minValue_ < 0};
+  const NumericKeyRules rules{precision_, !LimitsActive() || MinValue() < 0};
   if (auto accepted = FilterNumericCharacter(*typed, *this, rules)) insert(QString(*accepted));
 }
 
@@ -101,7 +89,7 @@ void TNumericEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TNumericEdit::focusOutEvent(QFocusEvent* event) {
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+  if (LeavesForAnotherControl(*event))
     SetDouble(Validation ? value_ : GetDouble());
   QLineEdit::focusOutEvent(event);
 }

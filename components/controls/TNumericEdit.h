@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "controls/FocusChain.h"
+#include "controls/NumericLimits.h"
 
 class TNumericEdit : public QLineEdit, public TFocusChainMember {
   Q_OBJECT
@@ -29,11 +30,11 @@ class TNumericEdit : public QLineEdit, public TFocusChainMember {
   // text; the integer nearest to Value when the text is not a number.
   int GetInt();
   void SetInt(int value);
-  double GetLimit(int index) const { return index == 1 ? maxValue_ : minValue_; }
-  void SetLimit(int index, double value);  // 1: maximum, 2: minimum
-  double MaxValue() const { return maxValue_; }
+  double GetLimit(int index) const { return limits_.Get(index); }
+  void SetLimit(int index, double value) { limits_.Set(index, value); }  // 1: maximum, 2: minimum
+  double MaxValue() const { return limits_.Max(); }
   void SetMaxValue(double value) { SetLimit(1, value); }
-  double MinValue() const { return minValue_; }
+  double MinValue() const { return limits_.Min(); }
   void SetMinValue(double value) { SetLimit(2, value); }
   double GetPrecision() const { return precision_; }
   void SetPrecision(double step) { precision_ = step; }
@@ -51,12 +52,11 @@ class TNumericEdit : public QLineEdit, public TFocusChainMember {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  bool LimitsActive() const { return !DisableLimit && !(minValue_ == 0 && maxValue_ == 0); }
+  bool LimitsActive() const { return !DisableLimit && limits_.Active(); }
   double Rounded(double x) const;
   void Show(double value);
 
   double value_ = 0;
   double precision_ = 0;
-  double minValue_ = 0;
-  double maxValue_ = 0;
+  qyl::controls::NumericLimits limits_;
 };

@@ -10,20 +10,14 @@
 
 using namespace qyl::controls;
 
-TNumericEditEx::TNumericEditEx(QWidget* parent) : QLineEdit(parent), label_(new TChildLabel(this)) {
+TNumericEditEx::TNumericEditEx(QWidget* parent)
+    : QLineEdit(parent), caption_(new qyl::controls::CaptionLabel(this, false)) {
   setText(QStringLiteral("0"));
   resize(64, sizeHint().height());
   setAlignment(Qt::AlignRight);
-  label_->setVisible(parentWidget() != nullptr);
   // Every edit by the user, pasting included, leaves text to be acquired.
   connect(this, &QLineEdit::textEdited, this, [this] { textPending_ = true; });
-  connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
-    if (label_->text().compare(lastObjectName_, Qt::CaseInsensitive) == 0 && labelPresent_) label_->SetCaption(name);
-    lastObjectName_ = name;
-  });
 }
-
-TNumericEditEx::~TNumericEditEx() { delete label_; }
 
 double TNumericEditEx::GetDouble() {
   if (!Validation && textPending_) AcquireValue();
@@ -114,41 +108,35 @@ void TNumericEditEx::RestoreValue() {
 }
 
 void TNumericEditEx::MoveFocus(bool forward) {
-  if (MoveFocusMode == mfSelected) {
-    QWidget* target = forward ? NextControl : PrevControl;
-    if (!target) return;
-    if (CanTakeFocus(target)) {
-      target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return;
-    }
-  }
-  if (MoveFocusMode != mfNone) focusNextPrevChild(forward);
+  if (!StepByMode(forward)) focusNextPrevChild(forward);
 }
 
 void TNumericEditEx::SetLabelPresent(bool present) {
   labelPresent_ = present;
+  TChildLabel* label = Label();  // a sibling: its parent may have deleted it
+  if (!label) return;
   if (!present)
-    label_->SetCaption(QString());
-  else if (label_->text().isEmpty())
-    label_->SetCaption(objectName());
+    label->SetCaption(QString());
+  else if (label->text().isEmpty())
+    label->SetCaption(objectName());
 }
 
 void TNumericEditEx::SetLabelCaption(const QString& caption) {
-  if (label_) label_->SetCaption(caption);
+  if (Label()) Label()->SetCaption(caption);
 }
 
 TChildLabel::TLabelPosition TNumericEditEx::LabelPosition() const {
-  return label_ ? label_->LabelPosition() : TChildLabel::lpLeft;
+  return Label() ? Label()->LabelPosition() : TChildLabel::lpLeft;
 }
 
 void TNumericEditEx::SetLabelPosition(TChildLabel::TLabelPosition position) {
-  if (label_) label_->SetLabelPosition(position);
+  if (Label()) Label()->SetLabelPosition(position);
 }
 
-int TNumericEditEx::LabelSpacing() const { return label_ ? label_->LabelSpacing() : 0; }
+int TNumericEditEx::LabelSpacing() const { return Label() ? Label()->LabelSpacing() : 0; }
 
 void TNumericEditEx::SetLabelSpacing(int spacing) {
-  if (label_) label_->SetLabelSpacing(spacing);
+  if (Label()) Label()->SetLabelSpacing(spacing);
 }
 
 void TNumericEditEx::SetAutoHint(bool on) {
@@ -157,11 +145,6 @@ void TNumericEditEx::SetAutoHint(bool on) {
     setToolTip(RangeHint(FormatGeneral(RoundedUpValue(minValue_)), FormatGeneral(RoundedDownValue(maxValue_))));
   else
     setToolTip(QString());
-}
-
-void TNumericEditEx::setVisible(bool visible) {
-  QLineEdit::setVisible(visible);
-  if (label_ && label_->parentWidget()) label_->setVisible(visible);
 }
 
 void TNumericEditEx::TypeCharacter(QChar typed) {
@@ -216,36 +199,11 @@ void TNumericEditEx::focusInEvent(QFocusEvent* event) {
 }
 
 void TNumericEditEx::focusOutEvent(QFocusEvent* event) {
-  // Leaving for another control, not the window losing the focus or a menu opening.
-  if (textPending_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+  if (textPending_ && LeavesForAnotherControl(*event)) {
     if (Validation)
       RestoreValue();
     else
       AcquireValue();
   }
   QLineEdit::focusOutEvent(event);
-}
-
-void TNumericEditEx::changeEvent(QEvent* event) {
-  if (label_ && event->type() == QEvent::EnabledChange) label_->setEnabled(isEnabled());
-  QLineEdit::changeEvent(event);
-}
-
-void TNumericEditEx::moveEvent(QMoveEvent* event) {
-  QLineEdit::moveEvent(event);
-  if (label_) label_->Update();
-}
-
-void TNumericEditEx::resizeEvent(QResizeEvent* event) {
-  QLineEdit::resizeEvent(event);
-  if (label_) label_->Update();
-}
-
-bool TNumericEditEx::event(QEvent* event) {
-  if (label_ && event->type() == QEvent::ParentChange) {
-    label_->setParent(parentWidget());
-    label_->setVisible(parentWidget() != nullptr);
-    label_->Update();
-  }
-  return QLineEdit::event(event);
 }

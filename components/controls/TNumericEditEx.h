@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
 #include <functional>
 
-#include "controls/TChildLabel.h"
+#include "controls/CaptionLabel.h"
+#include "controls/FocusMode.h"
 
-class TNumericEditEx : public QLineEdit {
+class TNumericEditEx : public QLineEdit, public TFocusModeMember {
   Q_OBJECT
   // The published properties, for forms, in the order a form sets them: the maximum before
   // the minimum (each setter holds to the other limit), both before the value they limit.
@@ -21,7 +21,7 @@ class TNumericEditEx : public QLineEdit {
   Q_PROPERTY(bool Validation MEMBER Validation)
   Q_PROPERTY(bool AutoHint READ AutoHint WRITE SetAutoHint)
   Q_PROPERTY(bool AutoSelect MEMBER AutoSelect)
-  Q_PROPERTY(TMoveFocusMode MoveFocusMode MEMBER MoveFocusMode)
+  Q_PROPERTY(TFocusModeMember::TMoveFocusMode MoveFocusMode MEMBER MoveFocusMode)
   Q_PROPERTY(int DataCode MEMBER DataCode)
   Q_PROPERTY(int DataIndex MEMBER DataIndex)
   Q_PROPERTY(int VisibilityLevel MEMBER VisibilityLevel)
@@ -31,15 +31,12 @@ class TNumericEditEx : public QLineEdit {
   Q_PROPERTY(int LabelSpacing READ LabelSpacing WRITE SetLabelSpacing)
 
  public:
-  enum TMoveFocusMode { mfNone, mfTabOrder, mfSelected };
-  Q_ENUM(TMoveFocusMode)
   // (sender, new value by reference, existing value, abort by reference)
   using DataChangeEvent = std::function<void(TNumericEditEx*, double&, double, bool&)>;
 
   explicit TNumericEditEx(QWidget* parent = nullptr);
-  ~TNumericEditEx() override;
 
-  TChildLabel* Label() const { return label_; }
+  TChildLabel* Label() const { return caption_->Label(); }
 
   double GetDouble();
   void SetDouble(double value);
@@ -72,13 +69,12 @@ class TNumericEditEx : public QLineEdit {
   void SetLabelPresent(bool present);
   bool AutoHint() const { return autoHint_; }
   void SetAutoHint(bool on);
-  QString LabelCaption() const { return label_ ? label_->text() : QString(); }
+  QString LabelCaption() const { return Label() ? Label()->text() : QString(); }
   void SetLabelCaption(const QString& caption);
   TChildLabel::TLabelPosition LabelPosition() const;
   void SetLabelPosition(TChildLabel::TLabelPosition position);
   int LabelSpacing() const;
   void SetLabelSpacing(int spacing);
-  void setVisible(bool visible) override;
 
   bool DisableLimits = false;
   bool Validation = true;
@@ -86,9 +82,6 @@ class TNumericEditEx : public QLineEdit {
   int DataCode = -1;
   int DataIndex = -1;
   int VisibilityLevel = 10;
-  TMoveFocusMode MoveFocusMode = mfTabOrder;
-  QPointer<QWidget> NextControl;
-  QPointer<QWidget> PrevControl;
   DataChangeEvent OnDataChange;
 
  signals:
@@ -99,17 +92,13 @@ class TNumericEditEx : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
   void ShowValue();
   void MoveFocus(bool forward);
   void TypeCharacter(QChar typed);
 
-  QPointer<TChildLabel> label_;  // a sibling: its parent may delete it first
+  qyl::controls::CaptionLabel* caption_;
   double value_ = 0;
   double precision_ = 0;
   double minValue_ = 0;
@@ -117,5 +106,4 @@ class TNumericEditEx : public QLineEdit {
   bool textPending_ = false;
   bool labelPresent_ = true;
   bool autoHint_ = false;
-  QString lastObjectName_;  // a caption that still shows it follows a new object name
 };

@@ -62,11 +62,11 @@ QList<ComponentText> StandardTexts(QObject* component) {
 }  // namespace
 
 QList<ComponentText> ComponentTexts(QObject* component) {
-  QList<ComponentText> texts = StandardTexts(component);
-  if (auto* own = dynamic_cast<TTranslatableComponent*>(component)) {
-    for (const TTranslatableComponent::Text& t : own->TranslatableTexts())
-      texts.append({t.path, t.text, t.exported,
-                    [own, path = t.path](const QString& s) { own->SetTranslatedText(path, s); }});
-  }
+  auto* own = dynamic_cast<TTranslatableComponent*>(component);
+  if (!own) return StandardTexts(component);
+  QList<ComponentText> texts;
+  for (const TTranslatableComponent::Text& t : own->TranslatableTexts())
+    texts.append({t.path, t.text, t.exported,
+                  [own, path = t.path](const QString& s) { own->SetTranslatedText(path, s); }});
   return texts;
 }

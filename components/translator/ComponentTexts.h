@@ -14,7 +14,7 @@ struct ComponentText {
   std::function<void(const QString&)> set;
 };
 
-// The texts of a standard widget class (first match of label, combo box, check box, group box,
-// button, tab page, action, menu, file dialog, window), then those a TTranslatableComponent
-// offers.
+// The texts a TTranslatableComponent offers, which stand in place of those of its Qt base class;
+// otherwise those of a standard widget class (first match of label, combo box, check box, group
+// box, button, tab page, action, menu, file dialog, window).
 QList<ComponentText> ComponentTexts(QObject* component);

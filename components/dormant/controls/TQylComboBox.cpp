@@ -8,12 +8,31 @@
 #include "dormant/controls/ItemReading.h"
 
 TQylComboBox::TQylComboBox(QWidget* parent)
-    : QComboBox(parent), caption_(new qyl::dormant::CaptionLabel(this, true)),
+    : QComboBox(parent), caption_(new qyl::controls::CaptionLabel(this, true)),
       resizer_(new TResizer(this, this)) {
   setEditable(false);
   view()->installEventFilter(this);
   // A choice in the list, by the wheel or by a typed letter; never one made in code.
   connect(this, &QComboBox::activated, this, &TQylComboBox::Commit);
+}
+
+namespace {
+const QString kLabelPath = QStringLiteral("->ComboLabel->Caption");
+QString ItemPath(int i) { return QStringLiteral("->Items->Strings[%1]").arg(i); }
+}  // namespace
+
+// ---- the translator ----
+
+QList<TTranslatableComponent::Text> TQylComboBox::TranslatableTexts() const {
+  QList<Text> texts;
+  for (int i = 0; i < count(); ++i) texts.append({ItemPath(i), itemText(i), true});
+  return texts + caption_->CaptionTexts(kLabelPath);
+}
+
+void TQylComboBox::SetTranslatedText(const QString& path, const QString& text) {
+  for (int i = 0; i < count(); ++i)
+    if (path == ItemPath(i)) setItemText(i, text);
+  caption_->SetCaptionText(path, kLabelPath, text);
 }
 
 // ---- the item ----

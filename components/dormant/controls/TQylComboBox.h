@@ -5,14 +5,15 @@
 
 #include <QComboBox>
 
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 #include "dormant/controls/DataBinding.h"
 #include "dormant/controls/FocusSteps.h"
 #include "dormant/controls/TResizer.h"
 #include "dormant/items/DataMessages.h"
 #include "dormant/items/TQylNumber.h"
 
-class TQylComboBox : public QComboBox, public TDataMessageReceiver, public qyl::dormant::FocusSteps {
+class TQylComboBox : public QComboBox, public TDataMessageReceiver, public TTranslatableComponent,
+                     public qyl::dormant::FocusSteps {
   Q_OBJECT
   Q_PROPERTY(bool ArrowMoveFocus MEMBER ArrowMoveFocus)
 
@@ -32,6 +33,8 @@ class TQylComboBox : public QComboBox, public TDataMessageReceiver, public qyl::
   void FocusNextControl() { MoveFocus(true); }
   void FocusPrevControl() { MoveFocus(false); }
   intptr_t Perform(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+  QList<Text> TranslatableTexts() const override;
+  void SetTranslatedText(const QString& path, const QString& text) override;
   void showPopup() override;
   void hidePopup() override;
 
@@ -52,7 +55,7 @@ class TQylComboBox : public QComboBox, public TDataMessageReceiver, public qyl::
   }
 
   qyl::dormant::DataBinding<TQylNumber> value_{this};
-  qyl::dormant::CaptionLabel* caption_;
+  qyl::controls::CaptionLabel* caption_;
   TResizer* resizer_;
   int savedIndex_ = -1;
   bool choosing_ = false;

@@ -11,10 +11,13 @@
 
 namespace {
 constexpr int kControllerCodePage = 1252;  // the bytes of a vector shown as text
-}
+const QString kLabelPath = QStringLiteral("->ChildLabel->Caption");
+const QString kOnTextPath = QStringLiteral("->OnText");
+const QString kOffTextPath = QStringLiteral("->OffText");
+}  // namespace
 
 TQylLabel::TQylLabel(QWidget* parent)
-    : QLabel(parent), caption_(new qyl::dormant::CaptionLabel(this, false)), resizer_(new TResizer(this, this)) {
+    : QLabel(parent), caption_(new qyl::controls::CaptionLabel(this, false)), resizer_(new TResizer(this, this)) {
   onColor_ = offColor_ = palette().color(foregroundRole());
   UpdateLabelState();
 }
@@ -53,6 +56,20 @@ void TQylLabel::SetStatusText(int index, const QString& text) {
 void TQylLabel::SetStatusColor(int index, const QColor& color) {
   (index == 1 ? onColor_ : offColor_) = color;
   UpdateLabelState();
+}
+
+// ---- the translator ----
+
+QList<TTranslatableComponent::Text> TQylLabel::TranslatableTexts() const {
+  return caption_->CaptionTexts(kLabelPath) +
+         QList<Text>{{kOnTextPath, onText_, onText_ != kDefaultOnText},
+                     {kOffTextPath, offText_, offText_ != kDefaultOffText}};
+}
+
+void TQylLabel::SetTranslatedText(const QString& path, const QString& text) {
+  caption_->SetCaptionText(path, kLabelPath, text);
+  if (path == kOnTextPath) SetStatusText(1, text);
+  if (path == kOffTextPath) SetStatusText(2, text);
 }
 
 // ---- the item ----

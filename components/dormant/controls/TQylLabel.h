@@ -5,13 +5,13 @@
 #include <QColor>
 #include <QLabel>
 
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 #include "dormant/controls/DataBinding.h"
 #include "dormant/controls/TResizer.h"
 #include "dormant/items/DataMessages.h"
 #include "dormant/items/TQylSerialData.h"
 
-class TQylLabel : public QLabel, public TDataMessageReceiver {
+class TQylLabel : public QLabel, public TDataMessageReceiver, public TTranslatableComponent {
   Q_OBJECT
   Q_PROPERTY(TLabelStyle Style READ Style WRITE SetLabelStyle)
   Q_PROPERTY(QString OnText READ OnText WRITE SetOnText)
@@ -22,6 +22,9 @@ class TQylLabel : public QLabel, public TDataMessageReceiver {
   Q_PROPERTY(bool State READ State WRITE SetState)
 
  public:
+  static inline const QString kDefaultOnText = QStringLiteral("ON");
+  static inline const QString kDefaultOffText = QStringLiteral("OFF");
+
   enum TLabelStyle { lsValue, lsLabeledValue, lsFlag, lsLabeledFlag };
   Q_ENUM(TLabelStyle)
 
@@ -51,6 +54,9 @@ class TQylLabel : public QLabel, public TDataMessageReceiver {
   void SetStatusColor(int index, const QColor& color);
 
   intptr_t Perform(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+  // The caption and both status texts; a status text is listed only once changed.
+  QList<Text> TranslatableTexts() const override;
+  void SetTranslatedText(const QString& path, const QString& text) override;
 
  private:
   bool FlagStyle() const { return style_ == lsFlag || style_ == lsLabeledFlag; }
@@ -58,11 +64,11 @@ class TQylLabel : public QLabel, public TDataMessageReceiver {
   void UpdateLabelState();
 
   qyl::dormant::DataBinding<TQylSerialData> value_{this};
-  qyl::dormant::CaptionLabel* caption_;
+  qyl::controls::CaptionLabel* caption_;
   TResizer* resizer_;
   TLabelStyle style_ = lsLabeledValue;
-  QString onText_ = QStringLiteral("ON");
-  QString offText_ = QStringLiteral("OFF");
+  QString onText_ = kDefaultOnText;
+  QString offText_ = kDefaultOffText;
   QColor onColor_;
   QColor offColor_;
   QString dataFormat_;

@@ -3,16 +3,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "controls/FocusChain.h"
 #include "controls/NumberText.h"
 #include "controls/NumericKeyFilter.h"
 #include "dormant/controls/ItemReading.h"
 
 namespace {
 constexpr int kInitialWidth = 96;
-}
+const QString kLabelPath = QStringLiteral("->EditLabel->Caption");
+}  // namespace
 
 TValueEditEx::TValueEditEx(QWidget* parent)
-    : QLineEdit(parent), caption_(new qyl::dormant::CaptionLabel(this, true)),
+    : QLineEdit(parent), caption_(new qyl::controls::CaptionLabel(this, true)),
       resizer_(new TResizer(this, this)) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setText(QStringLiteral("0"));
@@ -61,6 +63,14 @@ intptr_t TValueEditEx::Perform(unsigned msg, intptr_t wParam, intptr_t lParam) {
     default: break;
   }
   return 0;
+}
+
+// ---- the translator ----
+
+QList<TTranslatableComponent::Text> TValueEditEx::TranslatableTexts() const { return caption_->CaptionTexts(kLabelPath); }
+
+void TValueEditEx::SetTranslatedText(const QString& path, const QString& text) {
+  caption_->SetCaptionText(path, kLabelPath, text);
 }
 
 // ---- the aspect while the device lacks the item ----
@@ -164,8 +174,7 @@ void TValueEditEx::focusInEvent(QFocusEvent* event) {
 }
 
 void TValueEditEx::focusOutEvent(QFocusEvent* event) {
-  // Leaving for another control, not the window losing the focus or a menu opening.
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+  if (qyl::controls::LeavesForAnotherControl(*event)) {
     if (Validation && Value())
       ShowItemValue();
     else

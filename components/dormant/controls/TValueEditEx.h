@@ -5,14 +5,15 @@
 
 #include <QLineEdit>
 
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 #include "dormant/controls/DataBinding.h"
 #include "dormant/controls/FocusSteps.h"
 #include "dormant/controls/TResizer.h"
 #include "dormant/items/DataMessages.h"
 #include "dormant/items/TQylNumber.h"
 
-class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public qyl::dormant::FocusSteps {
+class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public TTranslatableComponent,
+                     public qyl::dormant::FocusSteps {
   Q_OBJECT
   Q_PROPERTY(bool Validation MEMBER Validation)
   Q_PROPERTY(bool ArrowMoveFocus MEMBER ArrowMoveFocus)
@@ -49,6 +50,8 @@ class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public qyl::
   void FocusNextControl() { MoveFocus(true); }
   void FocusPrevControl() { MoveFocus(false); }
   intptr_t Perform(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+  QList<Text> TranslatableTexts() const override;
+  void SetTranslatedText(const QString& path, const QString& text) override;
 
   bool Validation = true;
   bool ArrowMoveFocus = true;
@@ -65,7 +68,7 @@ class TValueEditEx : public QLineEdit, public TDataMessageReceiver, public qyl::
   }
 
   qyl::dormant::DataBinding<TQylNumber> value_{this};
-  qyl::dormant::CaptionLabel* caption_;
+  qyl::controls::CaptionLabel* caption_;
   TResizer* resizer_;
   TDataDefinedAspect aspect_ = ddNone;
   bool dataDefined_ = true;

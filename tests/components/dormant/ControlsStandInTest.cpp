@@ -3,6 +3,7 @@
 // polled packet follows the device's changes (waited by event).
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "dormant/controls/TQylComboBox.h"
 #include "dormant/controls/TQylLabel.h"
 #include "dormant/controls/TValueEditEx.h"
+#include "dormant/grid/TQylGrid.h"
 #include "dormant/items/TDataRefresher.h"
 #include "dormant/items/TQylPacketData.h"
 
@@ -66,6 +68,29 @@ TEST_P(ControlsStandIn, WhatTheUserDoesInAControlLandsInTheDevice) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&combo, &wheel);
   EXPECT_EQ(Byte(), (Bytes{2}));
+}
+
+TEST_P(ControlsStandIn, AMapCellTypedInTheGridLandsInTheDevice) {
+  TQylMatrix matrix(nullptr, kMatrix);
+  matrix.SetDataLength(2);
+  matrix.SetColCount(4);
+  matrix.SetRowCount(3);
+  matrix.SetConnection(&connection.connection);
+  TQylGrid grid(&window);
+  grid.SetMatrix(&matrix);
+  grid.SetOptions(grid.Options() | TQylGrid::goEditing);
+  const QModelIndex cell = grid.model()->index(2, 3);  // map row 1, column 2
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* editor = grid.findChild<QLineEdit*>("InplaceEditor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "1006");
+  editor->setText("77");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the delegate commits in a queued call
+  const Bytes contents = engine.ItemContents(kAddress, kMatrix);
+  ASSERT_EQ(contents.size(), 24u);
+  EXPECT_EQ(Bytes(contents.begin() + 12, contents.begin() + 14), Word(77, BigEndian()));
 }
 
 TEST_P(ControlsStandIn, ALabelOnAPolledPacketFollowsTheDevice) {

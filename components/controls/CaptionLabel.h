@@ -1,4 +1,4 @@
-// The caption label of a bound control: a TChildLabel beside the control that takes the
+// The caption label of an entry control: a TChildLabel beside the control that takes the
 // control's parent, follows its place and visibility, and its object name while it still shows
 // the old one (or, where asked, while it is empty).
 #pragma once
@@ -8,8 +8,9 @@
 #include <QString>
 
 #include "controls/TChildLabel.h"
+#include "translator/TTranslatableComponent.h"
 
-namespace qyl::dormant {
+namespace qyl::controls {
 
 class CaptionLabel : public QObject {
   Q_OBJECT
@@ -21,6 +22,10 @@ class CaptionLabel : public QObject {
   TChildLabel* Label() const { return label_; }
   void Create();  // a label when there is none
   void Remove();
+  // The caption as the translator keys it under `path`, listed when not empty; none without a
+  // label. Setting a text under another path does nothing.
+  QList<TTranslatableComponent::Text> CaptionTexts(const QString& path) const;
+  void SetCaptionText(const QString& path, const QString& wanted, const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,4 +39,4 @@ class CaptionLabel : public QObject {
   QPointer<TChildLabel> label_;
 };
 
-}  // namespace qyl::dormant
+}  // namespace qyl::controls

@@ -1,8 +1,8 @@
-#include "dormant/controls/CaptionLabel.h"
+#include "controls/CaptionLabel.h"
 
 #include <QEvent>
 
-namespace qyl::dormant {
+namespace qyl::controls {
 
 CaptionLabel::CaptionLabel(QWidget* control, bool nameFillsEmptyCaption)
     : QObject(control), control_(control), nameFillsEmptyCaption_(nameFillsEmptyCaption),
@@ -22,6 +22,15 @@ void CaptionLabel::Create() {
 }
 
 void CaptionLabel::Remove() { delete label_; }
+
+QList<TTranslatableComponent::Text> CaptionLabel::CaptionTexts(const QString& path) const {
+  if (!label_) return {};
+  return {{path, label_->text(), !label_->text().isEmpty()}};
+}
+
+void CaptionLabel::SetCaptionText(const QString& path, const QString& wanted, const QString& text) {
+  if (label_ && path == wanted) label_->SetCaption(text);
+}
 
 void CaptionLabel::FollowName(const QString& name) {
   if (label_) {
@@ -50,4 +59,4 @@ bool CaptionLabel::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace qyl::dormant
+}  // namespace qyl::controls
