@@ -54,6 +54,14 @@ class SystemViewTest : public SimWindowTest {
     ASSERT_TRUE(engine->SetItemContents(kMainUnit, kDeviceNames, names));
   }
 
+  // Takes the outputs' names out of NomiDispositivi; the devices keep theirs.
+  void ForgetOutputNames() {
+    qyl::sim::Bytes names = engine->ItemContents(kMainUnit, kDeviceNames);
+    for (size_t row = 0; (row + 1) * 24 <= names.size(); ++row)
+      if (names[row * 24 + 23] != 0) std::fill_n(names.begin() + static_cast<std::ptrdiff_t>(row * 24), 24, 0);
+    ASSERT_TRUE(engine->SetItemContents(kMainUnit, kDeviceNames, names));
+  }
+
   Ui::TSystemViewPage& View() const { return window->SystemViewPage->Form(); }
   TStringGrid& Units() const { return *View().StringGridStatoUP; }
 
@@ -221,6 +229,7 @@ TEST_F(SystemViewTest, OutputStatesReachOnlyTheCurrentUnitsCellsUpToTheirCount) 
 }
 
 TEST_F(SystemViewTest, AnOutputsHintNamesItAndDescribesItsState) {
+  ForgetOutputNames();
   AddName("Filter", 1, 1);
   ConnectAndShow();
   TPowerUnitLive* live = nullptr;
