@@ -14,7 +14,6 @@
 namespace {
 
 enum SensorField { kTypeField = 0, kAddressField = 1, kProbeField = 2 };
-enum SensorLimit { kDefault = 0, kMinimum = 1, kMaximum = 2, kResolution = 3, kDecimals = 4, kMaxDelta = 5 };
 // Fields in user units: the alarm's minimum and maximum; the program's reference and deltas.
 constexpr int kAlarmFields[] = {1, 2};
 constexpr int kProgramFields[] = {1, 2, 3};
@@ -90,12 +89,12 @@ double TNauriDataModule::GetSensorLimit(int kind) {
     return value;
   };
   switch (kind) {
-    case kDefault: return user(SelectedSensorDefault);
-    case kMinimum: return user(SelectedSensorMinimum);
-    case kMaximum: return user(SelectedSensorMaximum);
-    case kMaxDelta: return user(SelectedSensorMaxDelta);
-    case kResolution: return SelectedSensorResolution;
-    case kDecimals: return SelectedSensorDecimals;
+    case qyl::datamodule::slDefault: return user(SelectedSensorDefault);
+    case qyl::datamodule::slMinimum: return user(SelectedSensorMinimum);
+    case qyl::datamodule::slMaximum: return user(SelectedSensorMaximum);
+    case qyl::datamodule::slMaxDelta: return user(SelectedSensorMaxDelta);
+    case qyl::datamodule::slResolution: return SelectedSensorResolution;
+    case qyl::datamodule::slDecimals: return SelectedSensorDecimals;
     default: return 0;
   }
 }

@@ -37,6 +37,10 @@ class TUpdateProgressView;
 
 namespace qyl::datamodule {
 
+// What TNauriDataModule::GetSensorLimit reports of the selected sensor: the first three and the
+// largest delta in user units, the resolution and the decimals as the sensor type gives them.
+enum SensorLimit { slDefault = 0, slMinimum = 1, slMaximum = 2, slResolution = 3, slDecimals = 4, slMaxDelta = 5 };
+
 // Where a mail text lies in the Ethernet module's external memory: count entries of size bytes,
 // entry i at start + i × stride. Size 0: no such field.
 struct TMailFieldLayout {
@@ -292,7 +296,7 @@ class TNauriDataModule : public QObject {
   // Stores a unit setting the current sensor's type allows (else 0) and selects it again.
   void SetSensorUnit(int unit);
   bool IsSensorUnitSelectable() const;
-  // 0 default, 1 minimum, 2 maximum, 5 largest delta in user units; 3 resolution, 4 decimals.
+  // One of qyl::datamodule::SensorLimit.
   double GetSensorLimit(int kind);
   bool IsDigitalSensorSelected() const;
   QByteArray GetDigitalStateText(int state) const;

@@ -135,8 +135,8 @@ std::optional<double> CalibrationUserValue(TNauriDataModule& dataModule, int raw
 }
 
 std::optional<uint16_t> CalibrationRawValue(TNauriDataModule& dataModule, double value) {
-  const double low = dataModule.GetSensorLimit(kLimitMinimum);
-  const double high = dataModule.GetSensorLimit(kLimitMaximum);
+  const double low = dataModule.GetSensorLimit(qyl::datamodule::slMinimum);
+  const double high = dataModule.GetSensorLimit(qyl::datamodule::slMaximum);
   double raw = std::clamp(value, std::min(low, high), std::max(low, high));
   TBaseTransformation* transformation = dataModule.SelectedSensorTransformation;
   if (transformation && transformation->AntiTransform(raw, &raw) != 0) return std::nullopt;

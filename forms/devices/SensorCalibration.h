@@ -12,8 +12,6 @@ class TNauriDataModule;
 
 namespace qyl::devices {
 
-// What TNauriDataModule::GetSensorLimit reports.
-enum SensorLimit { kLimitMinimum = 1, kLimitMaximum = 2, kLimitResolution = 3, kLimitDecimals = 4 };
 
 // A raw value of the current sensor in user units; none when it does not convert.
 std::optional<double> CalibrationUserValue(TNauriDataModule& dataModule, int raw);

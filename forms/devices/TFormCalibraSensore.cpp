@@ -34,7 +34,7 @@ TFormCalibraSensore::TFormCalibraSensore(TNauriDataModule& dataModule, QWidget* 
   ui_->LabelUM2->setText(unit);
   ui_->EditCalibrato->SetLabelPresent(false);
   ui_->EditCalibrato->Validation = false;
-  ui_->EditCalibrato->SetPrecision(dataModule.GetSensorLimit(kLimitResolution));
+  ui_->EditCalibrato->SetPrecision(dataModule.GetSensorLimit(qyl::datamodule::slResolution));
   ConnectButtons();
   connect(ui_->ButtonConferma, &QPushButton::clicked, this, &TProgramDialog::ButtonOkClick);
 
@@ -60,6 +60,6 @@ std::optional<uint16_t> TFormCalibraSensore::EnteredRaw() { return CalibrationRa
 
 void TFormCalibraSensore::TimerRefreshSensoreTimer() {
   TNauriDataModule& module = DataModule();
-  const int decimals = static_cast<int>(module.GetSensorLimit(kLimitDecimals));
+  const int decimals = static_cast<int>(module.GetSensorLimit(qyl::datamodule::slDecimals));
   ui_->LabelValoreLetto->setText(qyl::forms::FormatFixed(module.GetSelectedSensorValue(), kSignificantDigits, decimals));
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-enum SensorLimit { slDefault, slMinimum, slMaximum, slResolution };
 constexpr int kCaption = 213;
 constexpr int kTextChartTitle = 214;
 constexpr int kTextTimeAxis = 215;
@@ -59,7 +58,7 @@ TFormCurvaRif::TFormCurvaRif(TNauriDataModule& dataModule, int row, double* poin
   ui_->ChartCurva->chart()->setTitle(Text(kTextChartTitle));
   ui_->ChartCurva->chart()->axes(Qt::Horizontal).first()->setTitleText(Text(kTextTimeAxis) + QStringLiteral(" (h)"));
   valueAxis_->setTitleText(Text(kTextValueAxis) + QStringLiteral(" (") + unit + QLatin1Char(')'));
-  valueAxis_->setRange(dataModule.GetSensorLimit(slMinimum), dataModule.GetSensorLimit(slMaximum));
+  valueAxis_->setRange(dataModule.GetSensorLimit(qyl::datamodule::slMinimum), dataModule.GetSensorLimit(qyl::datamodule::slMaximum));
   ConnectButtons();
 
   TMsBaseData* curves = FindItem(*dataModule.Master, "CurveRiferimenti");
@@ -73,7 +72,7 @@ TFormCurvaRif::TFormCurvaRif(TNauriDataModule& dataModule, int row, double* poin
     curves->SetTransformation(transformation);
     transformationAttached_ = true;
     for (int i = 0; i < FPointCount; ++i)
-      FEdits[i]->SetDouble(stored ? curves->GetMatrixElement(FRow, i) : dataModule.GetSensorLimit(slDefault));
+      FEdits[i]->SetDouble(stored ? curves->GetMatrixElement(FRow, i) : dataModule.GetSensorLimit(qyl::datamodule::slDefault));
   }
   for (int i = 0; i <= FPointCount; ++i) series_->append(PointHour(i), FEdits[i % FPointCount]->GetDouble());
   pointers_->append(series_->points());
@@ -125,9 +124,9 @@ void TFormCurvaRif::CreateEdits() {
     edit->SetLabelCaption(QString::number(static_cast<int>(PointHour(i))) + QLatin1Char('.'));
     if (edit->Label()) edit->Label()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     qyl::forms::SetTag(edit, i);
-    edit->SetLimit(1, module.GetSensorLimit(slMaximum));
-    edit->SetLimit(2, module.GetSensorLimit(slMinimum));
-    edit->SetPrecision(module.GetSensorLimit(slResolution));
+    edit->SetLimit(1, module.GetSensorLimit(qyl::datamodule::slMaximum));
+    edit->SetLimit(2, module.GetSensorLimit(qyl::datamodule::slMinimum));
+    edit->SetPrecision(module.GetSensorLimit(qyl::datamodule::slResolution));
     edit->Validation = false;
     edit->SetAutoHint(true);
     edit->OnDataChange = [this](TNumericEditEx* sender, double& value, double old, bool& abort) {

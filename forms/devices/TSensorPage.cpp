@@ -22,7 +22,6 @@ using namespace qyl::devices;
 namespace {
 
 enum SensorType { stTemperature = 0, stConductivity = 4, stLevel = 5, stDensity = 6, stFlood = 7 };
-enum SensorLimit { slDefault, slMinimum, slMaximum, slResolution, slDecimals, slMaxDelta };
 constexpr int kTextAlarm = 144;
 constexpr int kTemperatureUnits[] = {140, 141};
 constexpr int kConductivityUnit = 142;
@@ -191,18 +190,18 @@ void TSensorPage::RefreshLevelPage(int programRow) {
 void TSensorPage::RefreshAnalogPage(int programRow) {
   TNauriDataModule& module = DataModule();
   ui_->ActionSensorCalibration->setEnabled(true);
-  Members().FSavedReference = module.GetSensorLimit(slDefault);
+  Members().FSavedReference = module.GetSensorLimit(qyl::datamodule::slDefault);
   const QString unit = CodePageText(module.SelectedSensorUnitText);
   for (QLabel* label : {ui_->LabelUMUp, ui_->LabelUMDown, ui_->LabelUMRif, ui_->LabelUMMin, ui_->LabelUMMax})
     label->setText(unit);
 
-  const double resolution = module.GetSensorLimit(slResolution);
-  const double minimum = module.GetSensorLimit(slMinimum);
-  const double maximum = module.GetSensorLimit(slMaximum);
+  const double resolution = module.GetSensorLimit(qyl::datamodule::slResolution);
+  const double minimum = module.GetSensorLimit(qyl::datamodule::slMinimum);
+  const double maximum = module.GetSensorLimit(qyl::datamodule::slMaximum);
   // Differences run from none to the largest one-byte difference, both as differences.
   for (TNumericEditEx* edit : {ui_->EditDeltaMin, ui_->EditDeltaMax}) {
     edit->SetPrecision(resolution);
-    edit->SetLimit(1, module.GetSensorLimit(slMaxDelta) - module.SelectedSensorZero);
+    edit->SetLimit(1, module.GetSensorLimit(qyl::datamodule::slMaxDelta) - module.SelectedSensorZero);
     edit->SetLimit(2, 0);
   }
   for (TNumericEditEx* edit : {ui_->EditRif, ui_->EditSogliaUp, ui_->EditSogliaDown}) {
@@ -283,7 +282,7 @@ void TSensorPage::ComboBoxAllarmeChange() {
   const int entry = ui_->ComboBoxAllarme->currentIndex();
   if (entry < 0) return;
   if (entry != static_cast<int>(alarms->GetVectorField(sensor, afTipoAllarme))) {
-    const double standard = DataModule().GetSensorLimit(slDefault);
+    const double standard = DataModule().GetSensorLimit(qyl::datamodule::slDefault);
     alarms->SetVectorField(sensor, afTipoAllarme, entry);
     alarms->SetVectorField(sensor, afMinAllarme, standard);
     alarms->SetVectorField(sensor, afMaxAllarme_Livelli, standard);

@@ -27,7 +27,6 @@ using qyl::forms::TransformationOff;
 
 namespace {
 
-enum SensorLimit { slDefault = 0 };
 constexpr int kFloodSensor = 7;
 constexpr int kLockImage = 14;
 constexpr int kLockImageLeft = 5;
@@ -344,7 +343,7 @@ void TSensorPage::ActionProgInsertExecute() {
   TNauriDataModule& module = DataModule();
   TMsBaseData* programs = Item("ProgrammiUscite");
   // The sensor field marks the row used: it goes last.
-  if (!module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, module.GetSensorLimit(slDefault));
+  if (!module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, module.GetSensorLimit(qyl::datamodule::slDefault));
   {
     const TransformationOff raw(module.SelectedSensorTransformation);
     if (module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, 1);

@@ -219,7 +219,7 @@ bool TSensorChartPage::LoadSensorHistory(int sensor, QStringList* lines) {
     axes[axis].SensorType = type;
     axes[axis].Unit = qyl::DecodeCodePage(dm.SelectedSensorUnitText, codePage);
     axes[axis].Margin = type == 4 || type == 6 ? 0.01 : 0.1;
-    axes[axis].Decimals = static_cast<int>(dm.GetSensorLimit(4));
+    axes[axis].Decimals = static_cast<int>(dm.GetSensorLimit(qyl::datamodule::slDecimals));
   }
   QChart& chart = Chart();
   chart.zoomReset();

@@ -41,7 +41,6 @@ constexpr int kNoStateYet = -1;
 constexpr int kSensorTypes = 8;  // types from this one on get no value box
 constexpr int kValueBoxWidth = 80;
 constexpr int kValuePrecision = 5;
-constexpr int kSensorDecimals = 4;  // GetSensorLimit: the type's decimals
 constexpr qyl::forms::TColor kSensorNameColour = qyl::forms::clAqua;
 
 void SetUpGrid(TStringGrid& grid, int columns, int nameWidth, int cellWidth, int rowHeight) {
@@ -231,7 +230,7 @@ void TSystemViewPage::ShowSensorValue(int raw, bool alarm, bool locked) {
   } else {
     double value = raw;
     module.SelectedSensorTransformation->Transform(raw, &value);
-    box->setText(qyl::forms::FormatFixed(value, kValuePrecision, int(module.GetSensorLimit(kSensorDecimals))) +
+    box->setText(qyl::forms::FormatFixed(value, kValuePrecision, int(module.GetSensorLimit(qyl::datamodule::slDecimals))) +
                  QLatin1Char(' ') + unit);
   }
   Host().SetControlBlinking(box, blinking);
