@@ -1,5 +1,10 @@
 #include "forms/common/TDevicePage.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,11 +22,26 @@ TDevicePage::TDevicePage(TPageHost& host, TNauriDataModule& dataModule, QWidget*
 
 QString TDevicePage::Text(int id) const { return qyl::Text(id); }
 
+namespace {
+
+// A control whose signals only keep a composite control in step with itself: an item view's
+// headers and scroll bars, a tab control's tab row, a spin or combo box's parts. Models are no
+// controls either. Quieting any of them would leave the composite showing what is gone.
+bool IsInnerPart(const QObject* object) {
+  const auto* widget = qobject_cast<const QWidget*>(object);
+  if (!widget || qobject_cast<const QHeaderView*>(widget) || qobject_cast<const QScrollBar*>(widget)) return true;
+  const QWidget* parent = widget->parentWidget();
+  return qobject_cast<const QTabWidget*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
+         qobject_cast<const QComboBox*>(parent);
+}
+
+}  // namespace
+
 UpdatingGuard::UpdatingGuard(TDevicePage& page)
     : members_(page.Members()), wasUpdating_(members_.FUpdatingControls) {
   members_.FUpdatingControls = true;
   for (QObject* child : page.findChildren<QObject*>())
-    if (!child->signalsBlocked()) {
+    if (!IsInnerPart(child) && !child->signalsBlocked()) {
       child->blockSignals(true);
       blocked_.append(child);
     }

@@ -33,8 +33,9 @@ class TDevicePage : public QWidget {
   TNauriDataModule& dataModule_;
 };
 
-// While it lives: FUpdatingControls set and the signals of every control of the page blocked;
-// both are put back as they were when it goes, on every way out.
+// While it lives: FUpdatingControls set and the signals of every control of the page blocked (not
+// those of the parts that keep a tree, grid, tab control or box in step with its contents); both
+// are put back as they were when it goes, on every way out.
 class UpdatingGuard {
  public:
   explicit UpdatingGuard(TDevicePage& page);

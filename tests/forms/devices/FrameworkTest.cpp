@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -43,6 +45,34 @@ TEST_F(FrameworkTest, UpdatingGuardQuietsThePageAndPutsItBackOnEveryWayOut) {
   edit->setText(QStringLiteral("typed"));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(page.parentWidget(), place.get());
+}
+
+// A tree refilled and a tab control switched while the guard lives show what they hold: only the
+// controls' own signals are quiet, not those that keep a view in step with its contents.
+TEST_F(FrameworkTest, UpdatingGuardLeavesViewsInStepWithTheirContents) {
+  TDevicePage page(host, *module, place.get());
+  auto* tree = new QTreeWidget(&page);
+  auto* tabs = new QTabWidget(&page);
+  QWidget* second = new QWidget;
+  tabs->addTab(new QWidget, QStringLiteral("one"));
+  tabs->addTab(second, QStringLiteral("two"));
+  for (int i = 0; i < 3; ++i) qyl::forms::AddTreeNode(*tree, nullptr, QStringLiteral("old"), i);
+  page.resize(300, 300);
+  page.grab();
+  int currentChanges = 0;
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, [&currentChanges] { ++currentChanges; });
+  {
+    const UpdatingGuard guard(page);
+    tree->clear();
+    for (int i = 0; i < 5; ++i) qyl::forms::AddTreeNode(*tree, nullptr, QStringLiteral("new"), i);
+    tree->setCurrentItem(tree->topLevelItem(4));
+    tabs->setCurrentIndex(1);
+  }
+  tree->grab();
+  EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(4)).isEmpty(), false);
+  EXPECT_EQ(currentChanges, 0) << "the tree's own signal stays quiet";
+  EXPECT_EQ(tabs->currentWidget(), second);
+  EXPECT_TRUE(second->isVisibleTo(tabs));
 }
 
 TEST_F(FrameworkTest, RowTabsCarryTheirRowsAndLabelsShowNamesThatDiffer) {
