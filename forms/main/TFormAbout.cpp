@@ -1,6 +1,5 @@
 #include "forms/main/TFormAbout.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QUrl>
@@ -10,6 +9,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/dialogs/CentreOnScreen.h"
 #include "forms/main/Pictures.h"
+#include "shell/Shell.h"
 #include "texts/TextSource.h"
 #include "ui_TFormAbout.h"
 
@@ -66,11 +66,11 @@ void TFormAbout::ShowLibraryVersion(TQylMsConnection& connection) {
   if (!wasLoaded) connection.UnloadDll();
 }
 
-void TFormAbout::LabelLinkClick() { QDesktopServices::openUrl(QUrl::fromUserInput(ui_->LabelLink->text())); }
-
-void TFormAbout::LabelMailClick() {
-  QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + ui_->LabelMail->text()));
+void TFormAbout::LabelLinkClick() {
+  qyl::CurrentShell().Open(QUrl::fromUserInput(ui_->LabelLink->text()).toString());
 }
+
+void TFormAbout::LabelMailClick() { qyl::CurrentShell().Open(QStringLiteral("mailto:") + ui_->LabelMail->text()); }
 
 bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
