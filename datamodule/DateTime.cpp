@@ -28,6 +28,12 @@ TDateTime TimeOfDay(TDateTime value) { return value - std::trunc(value); }
 
 QDate ToQDate(TDateTime value) { return kDayZero.addDays(static_cast<qint64>(std::trunc(value))); }
 
+QDateTime ToQDateTime(TDateTime value) {
+  const qint64 ms = std::llround(value * kMillisecondsPerDay);
+  const qint64 days = ms >= 0 ? ms / kMillisecondsPerDay : -((-ms + kMillisecondsPerDay - 1) / kMillisecondsPerDay);
+  return QDateTime(kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms - days * kMillisecondsPerDay)));
+}
+
 int MillisecondsOfDay(TDateTime value) {
   return static_cast<int>(std::llround(std::fabs(value) * kMillisecondsPerDay) % kMillisecondsPerDay);
 }

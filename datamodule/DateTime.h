@@ -19,6 +19,9 @@ TDateTime FromQDateTime(const QDateTime& dateTime);
 TDateTime WholeDays(TDateTime value);  // midnight of its day
 TDateTime TimeOfDay(TDateTime value);  // the fraction
 QDate ToQDate(TDateTime value);
+// The date and time, rounded to the nearest millisecond (a time that rounds up to midnight is
+// midnight of the next day).
+QDateTime ToQDateTime(TDateTime value);
 // Milliseconds since midnight, rounded to the nearest millisecond.
 int MillisecondsOfDay(TDateTime value);
 // 1 Sunday .. 7 Saturday.

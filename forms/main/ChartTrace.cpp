@@ -57,10 +57,6 @@ QImage MarkerImage(int sensorType, const QColor& color) {
 
 }  // namespace
 
-QDateTime ToLocalDateTime(TDateTime time) {
-  return QDateTime(ToQDate(time), QTime::fromMSecsSinceStartOfDay(MillisecondsOfDay(time) % 86400000));
-}
-
 TChartTrace::TChartTrace(int sensorType, int axis, QColor color, QObject* owner)
     : QObject(owner), sensorType_(sensorType), axis_(axis), color_(color) {}
 
@@ -129,7 +125,7 @@ void TChartTrace::Plot(QChart& chart, QAbstractAxis& timeAxis, QAbstractAxis& va
     if (point->null)
       flush();
     else
-      points.append(QPointF(static_cast<qreal>(ToLocalDateTime(point->time).toMSecsSinceEpoch()), point->value));
+      points.append(QPointF(static_cast<qreal>(ToQDateTime(point->time).toMSecsSinceEpoch()), point->value));
   }
   flush();
 }

@@ -65,7 +65,4 @@ class TChartTrace : public QObject {
   QList<QPointer<QLineSeries>> series_;
 };
 
-// A date and time of the controller as a local date and time.
-QDateTime ToLocalDateTime(TDateTime time);
-
 }  // namespace qyl::mainwindow

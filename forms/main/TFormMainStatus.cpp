@@ -34,11 +34,6 @@ const TStatusBar::Panel kDesignedPanels[] = {
     {70, {}, Qt::AlignLeft, true},
 };
 
-QDateTime ToQDateTime(TDateTime value) {
-  const auto ms = static_cast<int>(std::lround(TimeOfDay(value) * 86400000.0));
-  return QDateTime(ToQDate(value), QTime::fromMSecsSinceStartOfDay(ms));
-}
-
 }  // namespace
 
 void TFormMain::SetUpStatusBar() {

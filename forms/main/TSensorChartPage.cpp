@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 
+#include "clock/Clock.h"
 #include "codepage/CodePage.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
@@ -29,7 +30,6 @@
 #include "ui_TSensorChartPage.h"
 
 using qyl::mainwindow::TChartTrace;
-using qyl::mainwindow::ToLocalDateTime;
 
 namespace {
 
@@ -105,10 +105,16 @@ void TSensorChartPage::ResetSensorChart() {
   ClearAxisTitles();
   for (QObject* trace : m.FChartTraces) delete trace;
   m.FChartTraces.clear();
-  // The short date above the short time.
+  // The short date above the short time. The labels are rich text: their blanks must not break,
+  // or the axis takes the whole height and draws nothing.
   const QLocale locale;
-  timeAxis_->setFormat(locale.dateFormat(QLocale::ShortFormat) + QStringLiteral("<br>") +
-                       locale.timeFormat(QLocale::ShortFormat));
+  const auto unbroken = [](QString format) { return format.replace(u' ', QChar::Nbsp); };
+  timeAxis_->setFormat(unbroken(locale.dateFormat(QLocale::ShortFormat)) + QStringLiteral("<br>") +
+                       unbroken(locale.timeFormat(QLocale::ShortFormat)));
+  // An empty chart shows today. An axis whose ends meet lays out no labels and no grid, and
+  // does not recover when a trace gives it its range.
+  const QDateTime midnight(qyl::CurrentClock().Now().date(), QTime(0, 0));
+  timeAxis_->setRange(midnight, midnight.addDays(1));
 
   TNauriDataModule& dm = DataModule();
   if (!dm.IsConnected()) return;
@@ -207,7 +213,7 @@ bool TSensorChartPage::LoadSensorHistory(int sensor, QStringList* lines) {
   if (lines) {
     for (const qyl::mainwindow::TLogReading& reading : log.readings)
       if (!reading.missing)
-        lines->insert(insertAt, qyl::forms::FormatDateTime(QStringLiteral("ddddd\thh:nn:ss"), ToLocalDateTime(reading.time)) +
+        lines->insert(insertAt, qyl::forms::FormatDateTime(QStringLiteral("ddddd\thh:nn:ss"), ToQDateTime(reading.time)) +
                                     QLatin1Char('\t') + qyl::controls::FormatGeneral(reading.value));
     return true;
   }
@@ -288,5 +294,5 @@ void TSensorChartPage::FitTimeAxis() {
       range = range ? std::pair{std::min(range->first, times->first), std::max(range->second, times->second)} : times;
   }
   if (range)
-    timeAxis_->setRange(ToLocalDateTime(range->first), ToLocalDateTime(range->second));
+    timeAxis_->setRange(ToQDateTime(range->first), ToQDateTime(range->second));
 }

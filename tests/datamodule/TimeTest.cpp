@@ -22,6 +22,14 @@ TEST(DateTime, CountsDaysFromTheEndOf1899) {
   EXPECT_EQ(ToQDate(At(2027, 5, 19, 23, 59, 59)), QDate(2027, 5, 19));
 }
 
+TEST(DateTime, ATimeJustBeforeMidnightRoundsIntoTheNextDay) {
+  // Sums of day fractions land a hair below midnight; the date goes with the rounded time.
+  const TDateTime almostMidnight = EncodeDate(2024, 8, 22) - 1e-10;
+  EXPECT_EQ(ToQDateTime(almostMidnight), QDateTime(QDate(2024, 8, 22), QTime(0, 0)));
+  EXPECT_EQ(ToQDateTime(At(2024, 8, 21, 23, 59, 59)), QDateTime(QDate(2024, 8, 21), QTime(23, 59, 59)));
+  EXPECT_EQ(ToQDateTime(At(2024, 8, 21, 12, 30) + 0.0004 / 86400), QDateTime(QDate(2024, 8, 21), QTime(12, 30)));
+}
+
 TEST(TimeEncodings, ControllerTimeAndSecondsOfTheDay) {
   EXPECT_EQ(ControllerTimeToDateTime(69130, 10000), At(2027, 5, 19, 19, 12, 10));
   EXPECT_EQ(ControllerTimeToDateTime(90000, 0), At(2000, 1, 2, 1, 0, 0));

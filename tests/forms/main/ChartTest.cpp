@@ -447,4 +447,18 @@ TEST_F(ChartTest, APeriodTabShowsTheProbesPeriodAndAChoiceIsWrittenAfterYes) {
   EXPECT_EQ(writes(kModule, kProbePeriods).size(), 1u);
 }
 
+TEST_F(ChartTest, TheTimeAxisLabelsThePlotOnceATraceGivesItsRange) {
+  GiveProbe0Log();
+  Connect();
+  ShowWindow();
+  Tick(rowPh, true);
+  const QImage image = Page().Form().ChartSensori->grab().toImage();
+  const QRectF plot = Page().Chart().plotArea();
+  int inked = 0;  // the date and time texts below the plot
+  for (int y = static_cast<int>(plot.bottom()) + 4; y < static_cast<int>(plot.bottom()) + 30; ++y)
+    for (int x = static_cast<int>(plot.left()); x < static_cast<int>(plot.right()); ++x)
+      inked += qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(inked, 50);
+}
+
 }  // namespace
