@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,6 +22,12 @@ TDevicePage::TDevicePage(TPageHost& host, TNauriDataModule& dataModule, QWidget*
 }
 
 QString TDevicePage::Text(int id) const { return qyl::Text(id); }
+
+bool TDevicePage::IsSheetCurrent() const {
+  const QWidget* sheet = parentWidget();
+  const auto* pages = sheet ? qobject_cast<const QStackedWidget*>(sheet->parentWidget()) : nullptr;
+  return pages && pages->currentWidget() == sheet;
+}
 
 namespace {
 

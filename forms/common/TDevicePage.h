@@ -27,6 +27,8 @@ class TDevicePage : public QWidget {
   QString Text(int id) const;
   // Set while the page fills its controls; handlers that write return at once.
   bool Updating() const { return Members().FUpdatingControls; }
+  // Whether the page's sheet is the one its page control shows.
+  bool IsSheetCurrent() const;
 
  private:
   TPageHost& host_;

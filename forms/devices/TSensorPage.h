@@ -62,6 +62,8 @@ class TSensorPage : public TDevicePage {
   void ActionProgDeleteExecute();
   void ActionProgDuplicateExecute();
   void ActionProgUnlockExecute();
+  // The refresh tick's lock flag of the polled sensor, while the page shows that level sensor.
+  void ShowSensorLock(bool locked);
   void TabControlProgSensoriDDrawTab(QPainter& painter, int index, const QRect& rect, bool active);
   int TabControlProgSensoriDGetImageIndex(int index) const;
 

@@ -388,6 +388,15 @@ void TSensorPage::ActionProgDuplicateExecute() {
   RefreshSensorPage(row);
 }
 
+void TSensorPage::ShowSensorLock(bool locked) {
+  if (!IsSheetCurrent() || ui_->PageControlSensori->currentWidget() != ui_->TabSensoreLivello) return;
+  const QTreeWidgetItem* node = ui_->TreeViewSensori->currentItem();
+  if (!node || qyl::forms::NodeData(node) != DataModule().SelectedSensor) return;
+  if (ui_->ActionProgUnlock->isEnabled() == locked) return;
+  ui_->ActionProgUnlock->setEnabled(locked);
+  ui_->TabControlProgSensoriD->update();
+}
+
 void TSensorPage::ActionProgUnlockExecute() {
   DataModule().UnlockSensorPrograms(DataModule().SelectedSensor);
   QToolTip::hideText();

@@ -1,9 +1,13 @@
 // What the data module's refresh tick hands to the live views. The device and module pages show
 // these values; until they exist the window takes them and shows nothing.
+#include "forms/devices/TSensorPage.h"
 #include "forms/main/TFormMain.h"
 #include "forms/main/TSystemViewPage.h"
 
-void TFormMain::ShowSensorValue(int raw, bool alarm, bool locked) { SystemViewPage->ShowSensorValue(raw, alarm, locked); }
+void TFormMain::ShowSensorValue(int raw, bool alarm, bool locked) {
+  SystemViewPage->ShowSensorValue(raw, alarm, locked);
+  SensorPage->ShowSensorLock(locked);
+}
 void TFormMain::ShowPumpStates(const int* states, int pumpCount) { SystemViewPage->ShowPumpStates(states, pumpCount); }
 void TFormMain::ShowLightDimmerStates(const int*, const int*, int, int) {}
 void TFormMain::ShowPumpDimmerStates(const int*, const int*, int) {}

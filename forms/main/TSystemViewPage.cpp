@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -87,7 +86,7 @@ struct TSystemViewPage::TDeviceGrid {
 };
 
 TSystemViewPage::TSystemViewPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place, TPageControl& grids)
-    : TDevicePage(host, dataModule, place), ui_(std::make_unique<Ui::TSystemViewPage>()), sheet_(place) {
+    : TDevicePage(host, dataModule, place), ui_(std::make_unique<Ui::TSystemViewPage>()) {
   ui_->setupUi(this);
   ui_->LayoutSystemViewPage->insertWidget(0, &grids);
   const std::pair<const char*, QWidget*> panels[] = {{"TabUDPDosimetriche", ui_->PanelUnita},
@@ -117,8 +116,7 @@ TSystemViewPage::TSystemViewPage(TPageHost& host, TNauriDataModule& dataModule, 
 TSystemViewPage::~TSystemViewPage() = default;
 
 bool TSystemViewPage::IsShown() const {
-  const auto* pages = qobject_cast<const QStackedWidget*>(sheet_->parentWidget());
-  return DataModule().IsConnected() && pages && pages->currentWidget() == sheet_;
+  return DataModule().IsConnected() && IsSheetCurrent();
 }
 
 void TSystemViewPage::ActionVisualizzazioneExecute() {

@@ -59,5 +59,4 @@ class TSystemViewPage : public TDevicePage {
   void ShowStates(TStringGrid& grid, int device, const int* codes, int count);
 
   std::unique_ptr<Ui::TSystemViewPage> ui_;
-  QWidget* sheet_;  // TabData
 };

@@ -26,4 +26,31 @@ TEST_F(SensorPageTest, MainWindowSensorActionsOpenThePageWithoutWriting) {
   EXPECT_TRUE(prompt.Messages().isEmpty());
 }
 
+// The refresh tick's lock flag reaches the unlock action only for the level sensor the page shows.
+TEST_F(SensorPageTest, TheTickLockFlagTurnsUnlockForTheShownLevelSensorOnly) {
+  Start();
+  TFormMainKiv window(*module);
+  clock.Advance(3000);
+  window.FirstIdle();
+  window.Form().ActionLivello->setEnabled(true);
+  window.Form().ActionLivello->trigger();
+  TSensorPage& sensors = *window.SensorPage;
+  ASSERT_EQ(sensors.Form().PageControlSensori->currentWidget(), sensors.Form().TabSensoreLivello);
+  const QAction& unlock = *sensors.Form().ActionProgUnlock;
+  ASSERT_FALSE(unlock.isEnabled());
+  window.ShowSensorValue(1, false, true);
+  EXPECT_TRUE(unlock.isEnabled());
+  window.ShowSensorValue(1, false, false);
+  EXPECT_FALSE(unlock.isEnabled());
+
+  const int shown = qyl::forms::NodeData(sensors.Form().TreeViewSensori->currentItem());
+  module->SelectSensor(shown == 0 ? 1 : 0);
+  window.ShowSensorValue(1, false, true);
+  EXPECT_FALSE(unlock.isEnabled());
+  module->SelectSensor(shown);
+  window.Form().PageControl->setCurrentWidget(window.Form().TabData);
+  window.ShowSensorValue(1, false, true);
+  EXPECT_FALSE(unlock.isEnabled());
+}
+
 }  // namespace
