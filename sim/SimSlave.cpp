@@ -6,6 +6,7 @@
 
 #include "bus/QylBusWire.h"
 #include "sim/SimCommands.h"
+#include "sim/SimLightDimmer.h"
 
 namespace qyl::sim {
 namespace {
@@ -101,6 +102,7 @@ void SimSlave::OnBroadcast(const RequestFrame& frame, uint64_t now) {
   if (!inBootLoader_ && p.size() > 2 && p[0] == qyl::wire::kCmdSystem && p[1] == kSysClock && p[2] != 0) {
     clock_.Command(Bytes(p.begin() + 2, p.end()), now);
   }
+  if (!inBootLoader_ && device_.model == kLightDimmerModel) OnLightDimmerBroadcast(device_, store_, p);
 }
 
 void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
@@ -151,6 +153,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   }
   request.answerCode = reply->code;
   Send(*reply, frame.address == device_.address, now);
+  if (device_.model == kLightDimmerModel) FollowManualWrite(device_, store_, request);
   host_.Log(request);
   CarryOut(now);
 }

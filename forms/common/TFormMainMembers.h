@@ -81,6 +81,8 @@ struct TFormMainMembers {
   int FSmsTestIndex = -1;
   QStringList FSmsTestNumbers;
   QString FSmsTestText;
-  std::vector<std::array<uint8_t, 8>> FDemoSavedLevels;  // one row per light dimmer
+  // While this connection runs the light demonstration: per listed light dimmer, the manual levels
+  // of its lights, then of its moons.
+  std::vector<std::vector<uint8_t>> FDemoSavedLevels;
   bool FBlinkListActive = false;
 };

@@ -29,6 +29,8 @@
 #include "forms/main/TFormInfoSistema.h"
 #include "forms/main/TSystemViewPage.h"
 #include "forms/devices/TSensorPage.h"
+#include "forms/devices/TLightDimmerPage.h"
+#include "ui_TSystemViewPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -92,6 +94,11 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   connect(ChartPage, &TSensorChartPage::Hidden, this, &TFormMain::TabGraficoHide);
   SystemViewPage = new TSystemViewPage(*this, dataModule_, ui_->TabData, *ui_->PageGridDispositivi);
   SensorPage = new TSensorPage(*this, dataModule_, ui_->TabSensori);
+  LightDimmerPage = new TLightDimmerPage(*this, dataModule_, ui_->TabDimmerLuce);
+  connect(LightDimmerPage, &TLightDimmerPage::DemonstrationNoteShown, SystemViewPage->Form().LabelLuciDemo,
+          &QWidget::setVisible);
+  // The light programs' chart hands its mouse to the history chart's handlers.
+  ChartPage->BindChart(LightDimmerPage->ProgramChart());
   ConnectActions();
 }
 
@@ -161,7 +168,7 @@ void TFormMain::CreateDialogFolders() {
 
 void TFormMain::HidePageTabs() {
   for (TPageControl* pages : {ui_->PageControl, ui_->PageControlPompe,
-                              ui_->PageControlDimmerLuce, ui_->PageControlDimmerPompa, ui_->PageGridDispositivi})
+                              ui_->PageControlDimmerPompa, ui_->PageGridDispositivi})
     pages->SetTabsVisible(false);
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
   ui_->PageGridDispositivi->setCurrentWidget(ui_->TabUDPDosimetriche);
@@ -242,6 +249,7 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
     if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
     if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
+    if (sender == ui_->ActionDimmerLuce) LightDimmerPage->ActionDimmerLuceExecute();
     return;
   }
 }

@@ -95,6 +95,8 @@ void TFormMain::DisconnectSystem() {
   // A save that waits for the module data is cancelled: nothing of a disconnected system is
   // written.
   if (members_.FSaveState == 1) members_.FSaveState = 3;
+  // A demonstration left running is stopped by a later connection with the programs' levels.
+  members_.FDemoSavedLevels.clear();
 
   members_.FStatusFlags = 0;
   members_.FStatusColor = qyl::forms::clRed;

@@ -9,8 +9,12 @@ void TFormMain::ShowSensorValue(int raw, bool alarm, bool locked) {
   SensorPage->ShowSensorLock(locked);
 }
 void TFormMain::ShowPumpStates(const int* states, int pumpCount) { SystemViewPage->ShowPumpStates(states, pumpCount); }
-void TFormMain::ShowLightDimmerStates(const int*, const int*, int, int) {}
-void TFormMain::ShowPumpDimmerStates(const int*, const int*, int) {}
+void TFormMain::ShowLightDimmerStates(const int* flags, const int* levels, int lightCount, int moonCount) {
+  SystemViewPage->ShowLightDimmerStates(flags, levels, lightCount, moonCount);
+}
+void TFormMain::ShowPumpDimmerStates(const int* flags, const int* levels, int pumpCount) {
+  SystemViewPage->ShowPumpDimmerStates(flags, levels, pumpCount);
+}
 void TFormMain::ShowOutputStates(const int* states, int maxOutputs) {
   SystemViewPage->ShowOutputStates(states, maxOutputs);
 }

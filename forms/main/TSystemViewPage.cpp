@@ -107,6 +107,13 @@ TSystemViewPage::TSystemViewPage(TPageHost& host, TNauriDataModule& dataModule, 
   });
   units.viewport()->setMouseTracking(true);
   units.viewport()->installEventFilter(this);
+  for (TStringGrid* dimmers : {ui_->StringGridStatoDimmerLuce, ui_->StringGridStatoDimmerPompe}) {
+    dimmers->SetCellPainter([this, dimmers](QPainter& painter, int col, int row, const QRect& rect, int state) {
+      StringGridStatoDimmerLuceDrawCell(*dimmers, painter, col, row, rect, state);
+    });
+    dimmers->viewport()->setMouseTracking(true);
+    dimmers->viewport()->installEventFilter(this);
+  }
   for (TStringGrid* grid : {&units, ui_->StringGridStatoPompe, ui_->StringGridStatoDimmerLuce, ui_->StringGridStatoDimmerPompe}) {
     ResetGrid(*grid);
     qyl::forms::FitGridRows(*grid, grid == &units ? kPowerUnitRowsShown : kDeviceRowsShown);
@@ -302,23 +309,31 @@ void TSystemViewPage::StringGridStatoUPMouseMove(int x, int y) {
                  .trimmed();
     }
   }
+  ShowCellHint(grid, x, y, hint, Members().FOutputHintCell);
+}
+
+void TSystemViewPage::ShowCellHint(TStringGrid& grid, int x, int y, const QString& hint, TCell& shown) {
   if (hint.isEmpty()) {
     grid.setToolTip(QString());
     return;
   }
-  TCell& shown = Members().FOutputHintCell;
-  if (hint == grid.toolTip() && shown.Row == row && shown.Col == col) return;
+  const QModelIndex cell = grid.indexAt(QPoint(x, y));
+  if (hint == grid.toolTip() && shown.Row == cell.row() && shown.Col == cell.column()) return;
   QToolTip::hideText();
   grid.setToolTip(hint);
   QToolTip::showText(grid.viewport()->mapToGlobal(QPoint(x, y)), hint, grid.viewport());
-  shown = TCell{row, col};
+  shown = TCell{cell.row(), cell.column()};
 }
 
 bool TSystemViewPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->StringGridStatoUP->viewport()) {
+  for (TStringGrid* grid : {ui_->StringGridStatoUP, ui_->StringGridStatoDimmerLuce, ui_->StringGridStatoDimmerPompe}) {
+    if (watched != grid->viewport()) continue;
     if (event->type() == QEvent::MouseMove) {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      StringGridStatoUPMouseMove(at.x(), at.y());
+      if (grid == ui_->StringGridStatoUP)
+        StringGridStatoUPMouseMove(at.x(), at.y());
+      else
+        StringGridStatoDimmerLuceMouseMove(*grid, at.x(), at.y());
     } else if (event->type() == QEvent::ToolTip) {
       return true;  // the hint is shown from the mouse moves
     }

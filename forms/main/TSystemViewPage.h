@@ -46,6 +46,14 @@ class TSystemViewPage : public TDevicePage {
   // x, y in the grid's viewport.
   void StringGridStatoUPMouseMove(int x, int y);
 
+  // The channel states of the current light or pump dimmer (lights first, then moons); nothing
+  // unless connected and the page is active. Both dimmer grids draw and hint alike.
+  void ShowLightDimmerStates(const int* flags, const int* levels, int lightCount, int moonCount);
+  void ShowPumpDimmerStates(const int* flags, const int* levels, int pumpCount);
+  void StringGridStatoDimmerLuceDrawCell(TStringGrid& grid, QPainter& painter, int col, int row, const QRect& rect,
+                                         int state);
+  void StringGridStatoDimmerLuceMouseMove(TStringGrid& grid, int x, int y);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,6 +65,10 @@ class TSystemViewPage : public TDevicePage {
   void FillDeviceGrid(const TDeviceGrid& kind);
   QLabel* SensorBox(int sensor) const;
   void ShowStates(TStringGrid& grid, int device, const int* codes, int count);
+  void ShowChannelStates(TStringGrid& grid, int device, const int* flags, const int* levels, int count);
+  // Shows the hint at x, y of the grid's viewport unless it shows already for that cell; an empty
+  // hint takes it away.
+  void ShowCellHint(TStringGrid& grid, int x, int y, const QString& hint, TCell& shown);
 
   std::unique_ptr<Ui::TSystemViewPage> ui_;
 };

@@ -80,7 +80,7 @@ device MainUnit
   item 59 CurrentSequence scalar size 1 = 0
   # The power-unit socket each light channel feeds: one row per light dimmer, one column per channel.
   item 60 PresaLuce matrix 4 8 fields 1,1 fill 255
-  item 61 LuneLuceAbilitate vector 4 size 1 read-only
+  item 61 LuneLuceAbilitate vector 4 size 1 read-only = 2
   item 62 DefinizioneDimmerPompe vector 4 fields 1,1,1 fill 255 = 4 8 0
 
 device PowerUnit1

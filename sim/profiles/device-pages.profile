@@ -16,10 +16,10 @@ device MainUnit
   compatibility 0 0x81
   item 0  TempoScroll scalar size 1 = 4
   item 1  Agenda vector 16 fields 2,2,2 fill 255
-  # Addresses 0 to 3 are valid slave addresses.
-  item 2  IdentificativiSlave vector 4 size 1 = 0 1 1 2
+  # Addresses 0 to 7 are valid slave addresses.
+  item 2  IdentificativiSlave vector 8 size 1 = 0 1 1 2
   item 3  MessaggiAgendaStruct vector 16 fields 22t
-  item 4  NomiDispositivi vector 24 fields 22t:Nome,1:Indirizzo,1:Elemento = "Main unit" 0 0 "Reef lights" 1 0 "Filter" 1 1 "2" 1 2 "" 1 4 "-" 2 0 "Skimmer" 2 6 "Probes" 3 0 "Tank" 3 1
+  item 4  NomiDispositivi vector 24 fields 22t:Nome,1:Indirizzo,1:Elemento = "Main unit" 0 0 "Reef lights" 1 0 "Filter" 1 1 "2" 1 2 "" 1 4 "-" 2 0 "Skimmer" 2 6 "Probes" 3 0 "Tank" 3 1 "Sunrise" 6 0 "White" 6 1 "B" 6 2 "Blue" 7 2
   # The language area as in default.profile.
   item 5  LanguageArea vector 256 size 1 = 8 0 15 0 15 0 23 0 0x45 0x6E 0x67 0x6C 0x69 0x73 0x68 0x49 0x74 0x61 0x6C 0x69 0x61 0x6E 0x6F
   item 6  StringhePerLingua scalar size 2 = 120
@@ -67,7 +67,7 @@ device MainUnit
   item 36 IdentificativiLingue vector 8 size 1 fill 255 = 0 1
   item 37 DefinizioneModuloSMS scalar fields 1,1,1 = 0 255 0
   item 38 SensoriPerAllarmeSMS vector 16 size 1
-  item 39 DefinizioneDimmerLuce vector 4 fields 1,1,1 fill 255
+  item 39 DefinizioneDimmerLuce vector 4 fields 1:NumUscite,1:Address,1:Pad fill 255 = 4 6 0 2 7 0
   item 40 DefinizioneModuloEthernet scalar fields 1,1,1 = 0 255 0
   item 42 ShortCutTastiNEW vector 4 fields 1,2
   item 43 TempoProgrammiComplessi vector 8 size 2 fill 255
@@ -84,8 +84,10 @@ device MainUnit
   item 57 NomiSequenze vector 88 size 1
   item 58 DefinizioneSequenze vector 32 fields 1,1,1,1,2 fill 255
   item 59 CurrentSequence scalar size 1 = 0
-  item 60 PresaLuce vector 8 fields 1,1 fill 255
-  item 61 LuneLuceAbilitate vector 4 size 1 read-only
+  # [dimmer][light]: the first dimmer's light A on output D of the second power unit, its light C
+  # on output B of the first one.
+  item 60 PresaLuce matrix 4 8 fields 1:IndiceCiabatta,1:PresaCiabatta fill 255 = 1 3 255 255 0 1
+  item 61 LuneLuceAbilitate vector 4 size 1 read-only = 2 1
   item 62 DefinizioneDimmerPompe vector 4 fields 1,1,1 fill 255
 
 device PowerUnit1
@@ -145,3 +147,41 @@ device SensorModule
   item 4  Filtraggio vector 8 size 1
   item 5  TempoCampionamento vector 8 size 2 = 1 1 1 1 1 1 1 1
   item 6  StatoDigitale vector 8 size 1 read-only
+
+# Two light dimmers: 4 lights and 2 moons, 2 lights and 1 moon. The first one's light A and moon 2
+# are at a manual level, light C at a manual 0, lights B and D and moon 1 follow programs; light A
+# has programs of 1, 2 and 6 points.
+device LightDimmer1
+  address 6
+  model 261
+  version 5 1
+  hardware 6
+  serial 0x6001
+  byte-order little
+  item 0  StatoLuce vector 4 fields 1:IntensitaAttuale,1:FlagStato read-only = 40 1 60 2 0 1 0 2
+  item 1  LuciLuneCount scalar fields 1,1 read-only = 4 2
+  item 2  LuceManuale vector 4 size 1 = 40 255 0 255
+  # One row per channel, one column per program: times, then percentages (255 ends the points).
+  item 3  ProgrammiLuce matrix 4 3 fields 2,2,2,2,2,2,1,1,1,1,1,1 fill 255 = 3600 255 255 255 255 255 50 255 255 255 255 255 3600 7200 255 255 255 255 20 40 255 255 255 255 0 3600 7200 10800 14400 18000 10 20 30 40 50 60
+  item 4  LunaAbilita vector 2 size 1 = 1 0
+  item 6  StatoLuna vector 2 fields 1:IntensitaAttuale,1:FlagStato read-only = 5 2 30 1
+  item 7  LunaManuale vector 2 size 1 = 255 30
+  # Noon at 13:30.
+  item 8  LunaOffset scalar size 2 = 24300
+
+device LightDimmer2
+  address 7
+  model 261
+  version 5 1
+  hardware 6
+  serial 0x6002
+  byte-order little
+  item 0  StatoLuce vector 2 fields 1:IntensitaAttuale,1:FlagStato read-only = 70 1 0 2
+  item 1  LuciLuneCount scalar fields 1,1 read-only = 2 1
+  item 2  LuceManuale vector 2 size 1 = 70 255
+  item 3  ProgrammiLuce matrix 2 2 fields 2,2,2,2,2,2,1,1,1,1,1,1 fill 255
+  item 4  LunaAbilita vector 1 size 1 = 1
+  item 6  StatoLuna vector 1 fields 1:IntensitaAttuale,1:FlagStato read-only = 0 2
+  item 7  LunaManuale vector 1 size 1 = 255
+  # 25:00, beyond a day.
+  item 8  LunaOffset scalar size 2 = 45000

@@ -58,7 +58,7 @@ TEST_F(RefreshTest, EachKindIsPolledAtItsOwnPace) {
     if (written) wholeWrites.push_back(tick * 250);
 
     EXPECT_EQ(host.calls.filter("pumps:4").size(), pumps);
-    EXPECT_EQ(host.calls.filter("lights:4+0").size(), pumps);
+    EXPECT_EQ(host.calls.filter("lights:4+2").size(), pumps);
     EXPECT_EQ(host.calls.filter("pumpdimmer:4").size(), pumps);
     EXPECT_EQ(host.calls.filter("sensor:").size(), 1);
     EXPECT_EQ(host.calls.filter("outputs:8").size(), 1);
