@@ -29,6 +29,7 @@ class TImageList;
 class TNauriDataModule;
 class TPageControl;
 class TPowerUnitPage;
+class TPumpDimmerPage;
 class TSettingsPage;
 struct TProxyInfo;
 class TSensorChartPage;
@@ -193,6 +194,7 @@ class TFormMain : public QMainWindow,
   void TabGraficoHide();
   TSystemViewPage* SystemViewPage;
   TSensorPage* SensorPage;
+  TPumpDimmerPage* PumpDimmerPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
