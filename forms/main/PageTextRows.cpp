@@ -343,6 +343,7 @@ const TPageTextRow kRows[] = {
     {R::Caption, "LabelNomePompaD", {111}},
     {R::Caption, "LabelManualePompa", {428}},
     {R::Caption, "LabelManualePercentualePompa", {820}},
+    {R::Header, "StringGridDimmerPompe", {0, 424, 1, 111, 2, 915, 3, 916, 4, 917, 5, 919, 6, 918}},
 };
 
 }  // namespace

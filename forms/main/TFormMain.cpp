@@ -23,6 +23,7 @@
 #include "forms/main/TFormSplash.h"
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
+#include "forms/devices/TPumpDimmerPage.h"
 #include "forms/main/TSettingsPage.h"
 #include "forms/main/TSensorChartPage.h"
 #include "forms/main/TFormAbout.h"
@@ -99,6 +100,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
           &QWidget::setVisible);
   // The light programs' chart hands its mouse to the history chart's handlers.
   ChartPage->BindChart(LightDimmerPage->ProgramChart());
+  PumpDimmerPage = new TPumpDimmerPage(*this, dataModule_, ui_->TabDimmerPompe);
   ConnectActions();
 }
 
@@ -153,6 +155,7 @@ void TFormMain::ShowSplash() {
 void TFormMain::ScaleToScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   scale_ = ScreenScale(screen ? screen->size() : QSize(800, 600));
+  PumpDimmerPage->ScaleProgramGrid(scale_.W, scale_.B);
   ui_->ScrollBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
@@ -168,7 +171,7 @@ void TFormMain::CreateDialogFolders() {
 
 void TFormMain::HidePageTabs() {
   for (TPageControl* pages : {ui_->PageControl, ui_->PageControlPompe,
-                              ui_->PageControlDimmerPompa, ui_->PageGridDispositivi})
+                              ui_->PageGridDispositivi})
     pages->SetTabsVisible(false);
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
   ui_->PageGridDispositivi->setCurrentWidget(ui_->TabUDPDosimetriche);
@@ -248,6 +251,7 @@ void TFormMain::ShowPage(QAction* sender) {
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
     if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
+    if (sender == ui_->ActionDimmerPompe) PumpDimmerPage->ActionDimmerPompeExecute();
     if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
     if (sender == ui_->ActionDimmerLuce) LightDimmerPage->ActionDimmerLuceExecute();
     return;

@@ -29,6 +29,7 @@ class TImageList;
 class TNauriDataModule;
 class TPageControl;
 class TPowerUnitPage;
+class TPumpDimmerPage;
 class TSettingsPage;
 struct TProxyInfo;
 class TSensorChartPage;
@@ -195,6 +196,7 @@ class TFormMain : public QMainWindow,
   TSystemViewPage* SystemViewPage;
   TSensorPage* SensorPage;
   TLightDimmerPage* LightDimmerPage;
+  TPumpDimmerPage* PumpDimmerPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -250,9 +250,9 @@ device PumpDimmer
   hardware 8
   serial 0x8001
   byte-order little
-  item 0  StatoDimmerPompe vector 2 fields 1,1 read-only
+  item 0  StatoDimmerPompe vector 4 fields 1,1 read-only
   item 1  ProgrammiDimmerPompe vector 8 fields 1,1,1,2,2,1,2,2,2,2,2,2,2,2,2,2,2,2,1,1,1,1,1,1,1,1,1,1,1,1 fill 255
-  item 2  DimmerPompaManuale vector 2 size 1
+  item 2  DimmerPompaManuale vector 4 size 1
   item 3  AttributiDimmerPompe scalar fields 1,1,1 = 10 100 12
   item 4  ProgrammiSempliciDimmerPompe vector 8 fields 1,2,2,1,1 fill 255
   item 5  DescrizioneErroreDimmerPompe scalar fields 20t

@@ -16,8 +16,8 @@ device MainUnit
   compatibility 0 0x81
   item 0  TempoScroll scalar size 1 = 4
   item 1  Agenda vector 16 fields 2,2,2 fill 255
-  # Addresses 0 to 7 are valid slave addresses.
-  item 2  IdentificativiSlave vector 8 size 1 = 0 1 1 2
+  # Addresses 0 to 8 are valid slave addresses.
+  item 2  IdentificativiSlave vector 9 size 1 = 0 1 1 2
   item 3  MessaggiAgendaStruct vector 16 fields 22t
   item 4  NomiDispositivi vector 24 fields 22t:Nome,1:Indirizzo,1:Elemento = "Main unit" 0 0 "Reef lights" 1 0 "Filter" 1 1 "2" 1 2 "" 1 4 "-" 2 0 "Skimmer" 2 6 "Probes" 3 0 "Tank" 3 1 "Sunrise" 6 0 "White" 6 1 "B" 6 2 "Blue" 7 2
   # The language area as in default.profile.
@@ -88,7 +88,7 @@ device MainUnit
   # on output B of the first one.
   item 60 PresaLuce matrix 4 8 fields 1:IndiceCiabatta,1:PresaCiabatta fill 255 = 1 3 255 255 0 1
   item 61 LuneLuceAbilitate vector 4 size 1 read-only = 2 1
-  item 62 DefinizioneDimmerPompe vector 4 fields 1,1,1 fill 255
+  item 62 DefinizioneDimmerPompe vector 4 fields 1:NumPompe,1:Address,1:Pad fill 255 = 3 8 0
 
 device PowerUnit1
   address 1
@@ -185,3 +185,19 @@ device LightDimmer2
   item 7  LunaManuale vector 1 size 1 = 255
   # 25:00, beyond a day.
   item 8  LunaOffset scalar size 2 = 45000
+# Pump dimmer at address 8 with three pumps: A manual at 40 %, B automatic, C manual at 0; A and
+# C report themselves ready. Programs 2 (five records from 600 s, one rising in 0 s, one of a type
+# without a name) and 5 (two records); the last row names a pump the dimmer does not have.
+device PumpDimmer
+  address 8
+  model 263
+  version 2 1
+  hardware 8
+  serial 0x8001
+  byte-order little
+  item 0  StatoDimmerPompe vector 3 fields 1:IntensitaAttuale,1:FlagStato read-only = 40 1 0 0 50 1
+  item 1  ProgrammiDimmerPompe vector 8 fields 1:Programma,1:PompaDimmerata,1:Tipo,2:StartTime,2:EndTime,1:GiorniSettimana,2,2,2,2,2,2,2,2,2,2,2,2,1,1,1,1,1,1,1,1,1,1,1,1 fill 255 = 5 2 0 0 43200 127 300 360 420 480 0 0 0 0 0 0 0 0 30 60 60 30 255 255 255 255 255 255 255 255 2 0 0 0 43200 127 600 605 725 4325 0 0 0 0 0 0 0 0 20 80 80 20 255 255 255 255 255 255 255 255 2 1 1 0 43200 127 600 600 700 800 0 0 0 0 0 0 0 0 20 80 80 20 255 255 255 255 255 255 255 255 2 2 2 0 43200 127 1200 1260 1320 1380 0 0 0 0 0 0 0 0 15 70 70 15 255 255 255 255 255 255 255 255 2 0 3 0 43200 127 1800 1830 1860 1890 0 0 0 0 0 0 0 0 20 80 80 20 255 255 255 255 255 255 255 255 2 1 0 0 43200 127 2400 2410 2420 2430 0 0 0 0 0 0 0 0 20 80 80 20 255 255 255 255 255 255 255 255 5 0 1 0 43200 127 900 960 1020 1080 0 0 0 0 0 0 0 0 30 60 60 30 255 255 255 255 255 255 255 255 7 3 0 0 43200 127 100 200 300 400 0 0 0 0 0 0 0 0 20 80 80 20 255 255 255 255 255 255 255 255
+  item 2  DimmerPompaManuale vector 3 size 1 = 40 255 0
+  item 3  AttributiDimmerPompe scalar fields 1:MinPercentage,1:MaxPercentage,1:Segmenti = 10 90 12
+  item 4  ProgrammiSempliciDimmerPompe vector 8 fields 1,2,2,1,1 fill 255
+  item 5  DescrizioneErroreDimmerPompe scalar fields 20t

@@ -164,8 +164,8 @@ TEST_F(MainWindowTest, StartsOnTheBlankPageWithHiddenTabs) {
   EXPECT_EQ(Form().PageGridDispositivi->currentWidget(), Form().TabUDPDosimetriche);
   for (TPageControl* pages : {Form().PageControl, Find<TPageControl>("PageControlUP"),
                               Find<TPageControl>("PageControlSensori"), Form().PageControlPompe,
-                              Find<TPageControl>("PageControlDimmerLuce"),
-                              Form().PageControlDimmerPompa, Form().PageGridDispositivi})
+                              Find<TPageControl>("PageControlDimmerLuce"), Find<TPageControl>("PageControlDimmerPompa"),
+                              Form().PageGridDispositivi})
     for (int i = 0; i < pages->count(); ++i) EXPECT_FALSE(pages->TabVisible(pages->widget(i))) << pages->objectName().toStdString();
   EXPECT_TRUE(Form().PageControlEthernet->TabVisible(Form().TabSNTP));
   EXPECT_EQ(window->Members().FStatusColor, qyl::forms::clRed);
