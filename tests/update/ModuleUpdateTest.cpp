@@ -16,6 +16,7 @@
 #include "tests/forms/support/PageFixture.h"
 #include "update/EthernetUpdate.h"
 #include "update/FirmwareTransfer.h"
+#include "update/ModulePackage.h"
 #include "update/Mycrc32.h"
 #include "update/SmsUpdate.h"
 
@@ -25,7 +26,7 @@ using qyl::sim::Bytes;
 
 const QString kPackages = QStringLiteral(QYL_TEST_PACKAGES_DIR "/");
 constexpr uint8_t kSms = 5, kEthernet = 7;
-constexpr uint16_t kSimPin = 1, kEthernetPort = 9, kStartPageItem = 10;
+constexpr uint16_t kSimPin = 1, kEthernetPort = 9, kStartPageItem = 10, kUtcTimeOffsetTable = 14;
 constexpr uint8_t kSmsMemory = 192;
 constexpr int kBootTimeDivisor = 20;
 constexpr int kPageBytes = 264;
@@ -128,6 +129,33 @@ TEST(Crc32Test, MatchesTheCheckValuesOfTheStandard) {
   EXPECT_EQ(crc.GetCrc(), 0x0376E6E7u);
 }
 
+TEST_F(ModuleUpdateTest, ImageVersionsOfPackages) {
+  CreateModule();
+  struct Case {
+    const char* package;
+    int caption, text;
+    int version;
+    bool message;
+  };
+  const Case cases[] = {
+      {"EthernetGood.dll", 546, 606, 0x00010002, false},
+      {"SmsGood.dll", 591, 708, 0x0105, false},  // two bytes, 05 01
+      {"NoSuchPackage.dll", 546, 606, 0, false},
+      {"EthernetTruncated.dll", 546, 606, 0, true},
+      {"SmsTruncated.dll", 591, 708, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.package);
+    const qsizetype shown = prompt.Messages().size();
+    EXPECT_EQ(qyl::update::PackageImageVersion(kPackages + c.package, c.caption, c.text), c.version);
+    ASSERT_EQ(prompt.Messages().size(), shown + (c.message ? 1 : 0));
+    if (c.message) {
+      EXPECT_EQ(prompt.Messages().back().caption, Text(c.caption));
+      EXPECT_EQ(LastMessage(), Text(c.text));
+    }
+  }
+}
+
 TEST_F(ModuleUpdateTest, EthernetUpdateWritesFirmwareRestoresItemsAndProvesTheImage) {
   StartModules();
   TQylMsConnection& connection = *module->QylMsConnection;
@@ -143,6 +171,9 @@ TEST_F(ModuleUpdateTest, EthernetUpdateWritesFirmwareRestoresItemsAndProvesTheIm
   // The item the firmware reset is written back; the image lies from page 40 and the module
   // was asked for the CRC of exactly that range.
   EXPECT_EQ(engine->ItemContents(kEthernet, kEthernetPort), (Bytes{0x90, 0x1F}));
+  const std::vector<qyl::sim::SimRequest> log = engine->RequestLog();
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const auto& r) { return r.item == kUtcTimeOffsetTable; }))
+      << "an item that configuration loads leave out was written";
   EXPECT_EQ(Flash(40, EthernetImage().size()), EthernetImage());
   const std::vector<qyl::sim::SimRequest> crcRequests = Requests(kEthernet, 138);
   ASSERT_EQ(crcRequests.size(), 1u);
@@ -164,6 +195,30 @@ TEST_F(ModuleUpdateTest, NewFirmwareMovingTheStartPageClearsThePagesBetween) {
   EXPECT_EQ(Flash(32, kPageBytes), Bytes(kPageBytes, 0x55));
   EXPECT_EQ(Flash(33, 7 * kPageBytes), Bytes(7 * kPageBytes, 0));
   EXPECT_EQ(Flash(40, EthernetImage().size()), EthernetImage());
+}
+
+TEST_F(ModuleUpdateTest, AModuleInItsBootLoaderIsAdoptedAtItsAddressWithTheImageAtPage33) {
+  StartModules([](qyl::sim::SimInstallation& installation) {
+    for (qyl::sim::SimDevice& device : installation.devices)
+      if (device.address == kEthernet) device.startsInBootLoader = true;
+  });
+  module->QylMsConnection->SetMinAddress(0);
+  module->BootLoaders->FindDevices();
+  ASSERT_EQ(module->ModuloEthernet->GetDeviceCount(), 0);
+  const int loaders = module->BootLoaders->GetDeviceCount();
+  ASSERT_GE(loaders, 1);
+  engine->ClearRequestLog();
+  UpdateEthernet();
+
+  EXPECT_EQ(LastMessage(), Text(616));
+  EXPECT_FALSE(engine->FirmwareRecords(kEthernet).empty());
+  ASSERT_EQ(module->ModuloEthernet->GetDeviceCount(), 1);
+  module->ModuloEthernet->SetSelectedDevice(0);
+  EXPECT_EQ(module->ModuloEthernet->GetSelectedAddress(), kEthernet);
+  EXPECT_EQ(module->BootLoaders->GetDeviceCount(), loaders - 1);
+  // Nothing restored: the firmware's own values stay.
+  EXPECT_EQ(engine->ItemContents(kEthernet, kEthernetPort), (Bytes{80, 0}));
+  EXPECT_EQ(Flash(33, EthernetImage().size()), EthernetImage());
 }
 
 TEST_F(ModuleUpdateTest, TheModulesCrcAnswerDecidesTheClosingMessage) {
