@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "sim/SimEthernet.h"
 #include "sim/SimWire.h"
 
 namespace qyl::sim {
@@ -40,6 +41,7 @@ struct SimFaults {
   int rawAnswers = 0;         // the next n answers are rawAnswer, sent as it stands
   Bytes rawAnswer;
   SimBootFaults boot;
+  SimEthernetFaults ethernet;
 };
 
 }  // namespace qyl::sim

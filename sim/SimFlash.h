@@ -19,6 +19,7 @@ class SimFlash {
   // 2 read buffer (offset low, offset high, chip, n); 3 write buffer (the same, then n bytes).
   SimReply Command(const Bytes& data);
 
+  const SimFlashLayout& Layout() const { return layout_; }
   Bytes Page(uint8_t chip, uint16_t page) const;
   bool SetPage(uint8_t chip, uint16_t page, const Bytes& contents);
 

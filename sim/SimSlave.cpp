@@ -207,6 +207,7 @@ void SimSlave::FinishDueRestart(uint64_t now) {
     if (faults_.boot.versionLoAfter) device_.versionLo = *faults_.boot.versionLoAfter;
     if (faults_.boot.versionHiAfter) device_.versionHi = *faults_.boot.versionHiAfter;
     if (faults_.boot.itemsBackToProfile) store_.ResetItems(device_);
+    ApplyEthernetTransfer(device_, store_, faults_.ethernet);
   }
   PowerOn();
   host_.SetLineBaud(host_.PowerOnBaud());

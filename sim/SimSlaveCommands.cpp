@@ -133,6 +133,8 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
     case qyl::wire::kSysDeviceList:
       return device_.mainUnit ? host_.DeviceList(data) : Refused();
     default:
+      if (device_.model == kEthernetModuleModel && subCode == kFlashCrcCommand && flash_)
+        return FlashCrcReply(*flash_, data, faults_.ethernet);
       if (auto reply = ModuleCommandReply(device_.model, subCode, data)) return *reply;
       break;
   }

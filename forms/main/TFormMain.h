@@ -96,6 +96,15 @@ class TFormMain : public QMainWindow,
   bool SelectControllerPackage();
   int UploadLanguageText(QByteArrayView text, int start, TFormAggiorna* progress, int* charset, int* identifier);
   bool ProgramLanguages(int formerLanguage, bool keepVersion, TFormAggiorna* progress);
+  // The module updates with this window (TFormMainModuleUpdate.cpp): the Ethernet module's
+  // firmware and web file system, its check alone (false only when the module's flash CRC
+  // differs from the package's image), the SMS module, and the image version of a package (0
+  // when unreadable). The version arguments are not used.
+  void UpdateEthernetModule(const QString& packageFile, int version);
+  bool VerifyEthernetFileSystem(const QString& packageFile);
+  void UpdateSmsModule(const QString& packageFile, int version);
+  int GetFileSystemPackageVersion(const QString& packageFile);
+  int GetSmsMemoryPackageVersion(const QString& packageFile);
   void MenuEsciClick();
   void ActionEsciExecute();
   void MenuAboutClick();
@@ -131,7 +140,7 @@ class TFormMain : public QMainWindow,
 
   // TDataModuleHost; the live views of the pages show nothing until the pages exist.
   void DisconnectSystem() override;
-  void ShowFileSystemProgress(int, TUpdateProgressView*) override {}
+  void ShowFileSystemProgress(int percent, TUpdateProgressView* form) override;
   void ShowSensorValue(int raw, bool alarm, bool locked) override;
   void ShowPumpStates(const int* states, int pumpCount) override;
   void ShowLightDimmerStates(const int* flags, const int* levels, int lightCount, int moonCount) override;

@@ -236,7 +236,7 @@ device EthernetModule
   item 7  FileSystemVersion vector 2 size 2 read-only = 1 0
   item 8  WEBPassword vector 32 size 1
   item 9  EthernetPort scalar size 2 = 80
-  item 10 FileSystemStartPage scalar size 2 read-only = 16
+  item 10 FileSystemStartPage scalar size 2 read-only = 40
   item 11 PeriodicMailData scalar fields 2,2,2
   item 12 TestMailStatus scalar size 1 read-only = 0
   item 13 IPSNTP vector 4 size 1

@@ -1,9 +1,11 @@
 # qyl_update_package(<target> OUTPUT <dll> [COUNT <n>] [NAMES <names...>] [KIND <k>] [FORMAT <f>]
-#                    [FIRMWARE <plain file> | FIRMWARE_AS_IS <file>] [LANGUAGES <plain files...>])
-#   Builds a controller update package the way the language library is built: qyl_package_cipher
-#   enciphers the firmware and language texts into containers, make_package_rc.py writes the
-#   resource script, windres compiles it and the mingw-w64 compiler links it with Package.c.
-#   Every part left out is missing from the package; FIRMWARE_AS_IS stores a file unenciphered.
+#                    [FIRMWARE <plain file> | FIRMWARE_AS_IS <file>] [LANGUAGES <plain files...>]
+#                    [MODULE_FIRMWARE <plain file> | MODULE_FIRMWARE_AS_IS <file>] [IMAGE <plain file>]
+#                    [IMAGE_VERSION <n> | IMAGE_VERSION_WORD <n>])
+#   Builds an update package the way the language library is built: qyl_package_cipher enciphers
+#   the firmware, language texts and image into containers, make_package_rc.py writes the resource
+#   script, windres compiles it and the mingw-w64 compiler links it with Package.c. Every part
+#   left out is missing from the package; the _AS_IS forms store a file unenciphered.
 find_program(QYL_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 find_program(QYL_MINGW_CC x86_64-w64-mingw32-gcc REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -15,7 +17,8 @@ target_link_libraries(qyl_package_cipher PRIVATE qyl_cipher)
 set_target_properties(qyl_package_cipher PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 function(qyl_update_package target)
-  cmake_parse_arguments(P "" "OUTPUT;COUNT;KIND;FORMAT;FIRMWARE;FIRMWARE_AS_IS" "NAMES;LANGUAGES" ${ARGN})
+  cmake_parse_arguments(P "" "OUTPUT;COUNT;KIND;FORMAT;FIRMWARE;FIRMWARE_AS_IS;MODULE_FIRMWARE;MODULE_FIRMWARE_AS_IS;IMAGE;IMAGE_VERSION;IMAGE_VERSION_WORD"
+                        "NAMES;LANGUAGES" ${ARGN})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(generator ${QYL_PACKAGES_DIR}/make_package_rc.py)
   set(args)
@@ -32,13 +35,37 @@ function(qyl_update_package target)
   if(DEFINED P_FORMAT)
     list(APPEND args --format ${P_FORMAT})
   endif()
+  foreach(value IN ITEMS IMAGE_VERSION IMAGE_VERSION_WORD)
+    if(DEFINED P_${value})
+      string(TOLOWER ${value} option)
+      string(REPLACE "_" "-" option ${option})
+      list(APPEND args --${option} ${P_${value}})
+    endif()
+  endforeach()
   if(P_FIRMWARE_AS_IS)
     list(APPEND args --firmware ${P_FIRMWARE_AS_IS})
     list(APPEND inputs ${P_FIRMWARE_AS_IS})
   endif()
+  if(P_MODULE_FIRMWARE_AS_IS)
+    list(APPEND args --module-firmware ${P_MODULE_FIRMWARE_AS_IS})
+    list(APPEND inputs ${P_MODULE_FIRMWARE_AS_IS})
+  endif()
 
   # Each plain file becomes a container beside the resource script.
-  set(plain_files ${P_FIRMWARE} ${P_LANGUAGES})
+  set(plain_files ${P_FIRMWARE} ${P_LANGUAGES} ${P_MODULE_FIRMWARE} ${P_IMAGE})
+  set(options)
+  if(P_FIRMWARE)
+    list(APPEND options --firmware)
+  endif()
+  foreach(language IN LISTS P_LANGUAGES)
+    list(APPEND options --language)
+  endforeach()
+  if(P_MODULE_FIRMWARE)
+    list(APPEND options --module-firmware)
+  endif()
+  if(P_IMAGE)
+    list(APPEND options --image)
+  endif()
   set(index 0)
   foreach(plain IN LISTS plain_files)
     set(container ${work}/container${index}.bin)
@@ -46,11 +73,8 @@ function(qyl_update_package target)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${work}
       COMMAND qyl_package_cipher ${plain} ${container}
       DEPENDS qyl_package_cipher ${plain})
-    if(P_FIRMWARE AND index EQUAL 0)
-      list(APPEND args --firmware ${container})
-    else()
-      list(APPEND args --language ${container})
-    endif()
+    list(GET options ${index} option)
+    list(APPEND args ${option} ${container})
     list(APPEND inputs ${container})
     math(EXPR index "${index} + 1")
   endforeach()

@@ -1,0 +1,39 @@
+#include "update/FirmwareTransfer.h"
+
+#include <algorithm>
+
+#include "bus/FirmwareText.h"
+#include "connection/TQylMsConnection.h"
+#include "update/TFormAggiorna.h"
+
+namespace qyl::update {
+namespace {
+
+int bootTimeDivisor = 1;
+
+}  // namespace
+
+bool ValidFirmwareText(const QByteArray& firmware) {
+  qyl::bus::TFirmwareSource source;
+  source.OpenCopy(reinterpret_cast<const uint8_t*>(firmware.constData()), static_cast<size_t>(firmware.size()));
+  return source.Check() == qyl::bus::TFirmwareTextCheck::Valid;
+}
+
+void ApplyTransferSettings(TQylMsConnection& connection, const TransferSettings& settings) {
+  connection.SetAnswerTimeout(settings.answerTimeoutMs);
+  connection.SetBootBaudRate(settings.bootBaudRate);
+  connection.SetBootTime(settings.bootTimeMs / bootTimeDivisor);
+}
+
+void SetBootTimeDivisor(int divisor) { bootTimeDivisor = std::max(divisor, 1); }
+
+bool ForwardProgress(void* form, int32_t phase, int32_t value) {
+  return static_cast<TFormAggiorna*>(form)->AddUpdateProgress(phase, value);
+}
+
+AnswerTimeoutKept::AnswerTimeoutKept(TQylMsConnection& connection)
+    : connection_(connection), ms_(connection.AnswerTimeout()) {}
+
+AnswerTimeoutKept::~AnswerTimeoutKept() { connection_.SetAnswerTimeout(ms_); }
+
+}  // namespace qyl::update
