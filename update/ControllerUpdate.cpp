@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "bus/FirmwareText.h"
 #include "bus/QylBusWire.h"
 #include "clock/Clock.h"
 #include "configfile/ConfigFileWriter.h"
@@ -21,6 +20,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
+#include "update/FirmwareImage.h"
 #include "update/LanguageImage.h"
 #include "update/TFormAggiorna.h"
 #include "update/TFormSelezioneFirmware.h"
@@ -49,29 +49,6 @@ QString ComposedWithCode(int text, uint32_t value, const char* code) {
 }
 
 void ShowError(const QString& text) { qyl::update::ShowError(text, txUpdateControllerCaption); }
-
-bool ValidFirmwareText(const QByteArray& firmware) {
-  qyl::bus::TFirmwareSource source;
-  source.OpenCopy(reinterpret_cast<const uint8_t*>(firmware.constData()), static_cast<size_t>(firmware.size()));
-  return source.Check() == qyl::bus::TFirmwareTextCheck::Valid;
-}
-
-bool ForwardProgress(void* form, int32_t phase, int32_t value) {
-  return static_cast<TFormAggiorna*>(form)->AddUpdateProgress(phase, value);
-}
-
-// Puts the connection's answer time-out back whichever way the transfer ends.
-class AnswerTimeoutKept {
- public:
-  explicit AnswerTimeoutKept(TQylMsConnection& connection) : connection_(connection), ms_(connection.AnswerTimeout()) {}
-  ~AnswerTimeoutKept() { connection_.SetAnswerTimeout(ms_); }
-  AnswerTimeoutKept(const AnswerTimeoutKept&) = delete;
-  AnswerTimeoutKept& operator=(const AnswerTimeoutKept&) = delete;
-
- private:
-  TQylMsConnection& connection_;
-  int ms_;
-};
 
 }  // namespace
 
@@ -111,7 +88,8 @@ bool TControllerUpdate::ReadCheckedPackage(QByteArray& firmware) {
   firmware.clear();
   QBuffer stream(&firmware);
   stream.open(QIODevice::ReadWrite);
-  if (!dataModule_.ReadPackageStream(qyl::update::kFirmwareResource, &stream) || !ValidFirmwareText(firmware)) {
+  if (!dataModule_.ReadPackageStream(qyl::update::kFirmwareResource, &stream) ||
+      !qyl::update::ValidFirmwareText(firmware)) {
     firmware.clear();
     return false;
   }
@@ -282,10 +260,10 @@ void TControllerUpdate::ActionProgrammaExecute() {
   if (!bootMode && !EnterBootLoader()) return;
 
   progress->SetUpdateStep(usFirmware);
-  AnswerTimeoutKept answerTimeout(connection);
+  qyl::update::AnswerTimeoutKept answerTimeout(connection);
   connection.SetAnswerTimeout(kTransferAnswerTimeoutMs);
   connection.SetBootTime(kTransferBootTimeMs);
-  connection.RegisterCallBack({ForwardProgress, progress.get()});
+  connection.RegisterCallBack({qyl::update::ForwardProgress, progress.get()});
   progress->FProgressTotal = static_cast<int>(firmware.size());
   const int result = connection.UpgradeFirmware(firmware, false, {});
   firmware.clear();

@@ -1,0 +1,41 @@
+#include "update/FirmwareImage.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include "bus/FirmwareText.h"
+#include "cipher/FileCipher.h"
+#include "connection/TQylMsConnection.h"
+#include "update/TFormAggiorna.h"
+
+namespace qyl::update {
+
+bool ValidFirmwareText(const QByteArray& firmware) {
+  qyl::bus::TFirmwareSource source;
+  source.OpenCopy(reinterpret_cast<const uint8_t*>(firmware.constData()), static_cast<size_t>(firmware.size()));
+  return source.Check() == qyl::bus::TFirmwareTextCheck::Valid;
+}
+
+bool ReadFirmwareImage(const QString& imageFile, QByteArray& image) {
+  image.clear();
+  QFile file(imageFile);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QBuffer stream(&image);
+  stream.open(QIODevice::WriteOnly);
+  if (DecryptFileStream(&file, &stream) != fcOk || !ValidFirmwareText(image)) {
+    image.clear();
+    return false;
+  }
+  return true;
+}
+
+bool ForwardProgress(void* form, int32_t phase, int32_t value) {
+  return static_cast<TFormAggiorna*>(form)->AddUpdateProgress(phase, value);
+}
+
+AnswerTimeoutKept::AnswerTimeoutKept(TQylMsConnection& connection)
+    : connection_(connection), ms_(connection.AnswerTimeout()) {}
+
+AnswerTimeoutKept::~AnswerTimeoutKept() { connection_.SetAnswerTimeout(ms_); }
+
+}  // namespace qyl::update
