@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 
-#include <memory>
-
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"

@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include <optional>
-#include <vector>
 
 #include "connection/TQylMsConnection.h"
 #include "data/TMsBaseData.h"

@@ -109,6 +109,16 @@ TEST_F(SystemUpdateCheckTest, NothingNewerIsToldOnlyWhenTheUserAsked) {
   EXPECT_EQ(host->verifications, 2);  // equal firmware and image: the flash is checked each time
 }
 
+TEST_F(SystemUpdateCheckTest, ACheckThatConnectedByItselfStopsTheBusWhenNothingIsNewer) {
+  StartSystem();
+  module->Disconnect();
+  ASSERT_FALSE(module->IsConnected());
+  Check(false);
+  EXPECT_TRUE(module->CommunicationAborted);
+  EXPECT_TRUE(recorder.Messages().isEmpty());
+  EXPECT_TRUE(host->calls.empty());
+}
+
 // Each case makes one family out of date (or, with an empty line, none) and answers No.
 TEST_F(SystemUpdateCheckTest, TheOutOfDateRulesOfEachFamily) {
   struct Case {
