@@ -88,7 +88,8 @@ bool TControllerUpdate::ReadCheckedPackage(QByteArray& firmware) {
   firmware.clear();
   QBuffer stream(&firmware);
   stream.open(QIODevice::ReadWrite);
-  if (!dataModule_.ReadPackageStream(qyl::update::kFirmwareResource, &stream) || !qyl::update::ValidFirmwareText(firmware)) {
+  if (!dataModule_.ReadPackageStream(qyl::update::kFirmwareResource, &stream) ||
+      !qyl::update::ValidFirmwareText(firmware)) {
     firmware.clear();
     return false;
   }

@@ -1,8 +1,11 @@
 #include "update/FirmwareTransfer.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <algorithm>
 
 #include "bus/FirmwareText.h"
+#include "cipher/FileCipher.h"
 #include "connection/TQylMsConnection.h"
 #include "update/TFormAggiorna.h"
 
@@ -17,6 +20,19 @@ bool ValidFirmwareText(const QByteArray& firmware) {
   qyl::bus::TFirmwareSource source;
   source.OpenCopy(reinterpret_cast<const uint8_t*>(firmware.constData()), static_cast<size_t>(firmware.size()));
   return source.Check() == qyl::bus::TFirmwareTextCheck::Valid;
+}
+
+bool ReadFirmwareImage(const QString& imageFile, QByteArray& image) {
+  image.clear();
+  QFile file(imageFile);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QBuffer stream(&image);
+  stream.open(QIODevice::WriteOnly);
+  if (DecryptFileStream(&file, &stream) != fcOk || !ValidFirmwareText(image)) {
+    image.clear();
+    return false;
+  }
+  return true;
 }
 
 void ApplyTransferSettings(TQylMsConnection& connection, const TransferSettings& settings) {

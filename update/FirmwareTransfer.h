@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -13,6 +14,9 @@ namespace qyl::update {
 
 // True when the text is a firmware text the bus library would send.
 bool ValidFirmwareText(const QByteArray& firmware);
+
+// The image file deciphered into image and its firmware text checked; false leaves image empty.
+bool ReadFirmwareImage(const QString& imageFile, QByteArray& image);
 
 struct TransferSettings {
   int answerTimeoutMs;

@@ -1,6 +1,5 @@
 #include "update/LanguageProgramming.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,14 +38,6 @@ constexpr int kLinguaAttuale = 7;  // serial code of the main unit's current lan
 
 using qyl::update::BusyCursor;
 using qyl::update::ShowError;
-
-// The two digits after the first "_L" of the package's file name; none without "_L".
-std::optional<int> PackageLanguageVersion(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  const qsizetype at = name.indexOf(QStringLiteral("_L"));
-  if (at < 0) return std::nullopt;
-  return qyl::update::DecimalOrZero(QStringView(name).mid(at + 2, 2));
-}
 
 void WriteElements(TMsBaseData* item, const std::function<int(int)>& valueOf) {
   if (!item->LoadCurrentDeviceData()) return;
@@ -231,7 +222,7 @@ bool TLanguageProgramming::ProgramLanguages(int formerLanguage, bool keepVersion
   current->LoadCurrentDeviceData();
   current->SetValue(ChooseCurrentLanguage(chosen, formerName, progress));
   TMsBaseData* version = FindItem(*module.Master, "LanguageVersion");
-  const std::optional<int> packageVersion = PackageLanguageVersion(module.UpdatePackagePath);
+  const std::optional<int> packageVersion = qyl::update::PackageLanguageVersion(module.UpdatePackagePath);
   if (!keepVersion && version->GetDefined() && packageVersion && version->LoadCurrentDeviceData()) {
     version->SetValue(*packageVersion);
   }

@@ -35,6 +35,13 @@ int PackageVersion(const QString& fileName, bool sixDigitVersion) {
   return (major % 256) << 8 | (minor % 256);
 }
 
+std::optional<int> PackageLanguageVersion(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype at = name.indexOf(QStringLiteral("_L"));
+  if (at < 0) return std::nullopt;
+  return DecimalOrZero(QStringView(name).mid(at + 2, 2));
+}
+
 }  // namespace qyl::update
 
 bool FindUpdatePackages(TUpdatePackageList* list, const QString& folder, const QString& pattern,

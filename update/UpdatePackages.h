@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class TNauriDataModule;
 
 // One package found: its full path and the version its name carries.
@@ -30,6 +32,10 @@ int DecimalOrZero(QStringView digits);
 // (major mod 256) << 8 | (minor mod 256), three digits a plain number; digits that are not all
 // decimal read 0. 0 marks a name that is no package.
 int PackageVersion(const QString& fileName, bool sixDigitVersion);
+
+// The language version a package's file name (not its folder) carries in the two characters
+// after its first "_L" (0 when they are not decimal); none without "_L".
+std::optional<int> PackageLanguageVersion(const QString& path);
 
 }  // namespace qyl::update
 

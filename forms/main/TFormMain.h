@@ -83,8 +83,13 @@ class TFormMain : public QMainWindow,
   void ActionSalvaExecute();
   void ActionSalvaConNomeExecute();
   void WriteConfigurationFile();
-  // Compares the connected devices with the update packages once the update subsystem exists.
-  void CheckSystemUpdates(bool quiet);
+  // The devices compared with the newest update packages, the out-of-date ones updated when the
+  // user agrees (TFormMainSystemUpdate.cpp); interactive when the user asked from the menu.
+  void ActionAggiornaSistemaExecute();
+  void CheckSystemUpdates(bool interactive);
+  void UpdateDosingPumps(const QString& imageFile, int version);
+  void UpdatePumpDimmers(const QString& imageFile, int version);
+  void UpdateDensityInterfaces(const QString& imageFile, int version);
   // The firmware and language update with this window (TFormMainUpdate.cpp): the controller
   // update, the same after a search for a controller stuck in its boot loader, the languages
   // alone, and what the update routines share.

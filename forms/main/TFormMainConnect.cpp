@@ -125,6 +125,3 @@ void TFormMain::DisconnectSystem() {
   dataModule_.QylMsConnection->SetBaudRate(kBaudRate);
   SetBusyCursor(false);
 }
-
-// The update packages come with the firmware update.
-void TFormMain::CheckSystemUpdates(bool) {}

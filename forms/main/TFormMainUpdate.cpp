@@ -8,6 +8,7 @@
 #include "texts/TextSource.h"
 #include "update/ControllerUpdate.h"
 #include "update/LanguageProgramming.h"
+#include "update/SystemUpdateCheck.h"
 #include "update/UpdateTexts.h"
 #include "ui_TFormMain.h"
 
@@ -40,6 +41,7 @@ void TFormMain::ConnectUpdateActions() {
   connect(ui_->ActionProgramma, &QAction::triggered, this, &TFormMain::ActionProgrammaExecute);
   connect(ui_->MenuAggiornaController, &QAction::triggered, this, &TFormMain::MenuAggiornaControllerClick);
   connect(ui_->ActionProgrammaLingue, &QAction::triggered, this, &TFormMain::ActionProgrammaLingueExecute);
+  connect(ui_->ActionAggiornaSistema, &QAction::triggered, this, &TFormMain::ActionAggiornaSistemaExecute);
 }
 
 void TFormMain::ActionProgrammaExecute() {
@@ -51,16 +53,7 @@ void TFormMain::MenuAggiornaControllerClick() {
   TQylMsConnection& connection = *dataModule_.QylMsConnection;
   if (!connection.GetBusConnected()) ConnectSystem(cmConnect);
   if (!connection.GetBusConnected()) return;
-  if (dataModule_.IsConnected()) {
-    ShowWaitBox(qyl::Text(txSystemConnection), qyl::Text(txSearchingBootLoaders));
-    SetBusyCursor(true);
-    connection.SetMinAddress(0);
-    dataModule_.BootLoaders->FindDevices();
-    CloseWaitBox();
-    SetBusyCursor(false);
-  } else {
-    dataModule_.BootLoaders->Connect();
-  }
+  qyl::update::FindBootLoaders(dataModule_, *this, false);
   dataModule_.SetUpdatePackagePath(QString());
   dataModule_.SetRefreshMode(1);
   ActionProgrammaExecute();

@@ -93,3 +93,23 @@ function(qyl_update_package target)
     COMMENT "Linking update package ${P_OUTPUT}")
   add_custom_target(${target} DEPENDS ${P_OUTPUT})
 endfunction()
+
+# qyl_update_image(<target> OUTPUT <kiv> (FIRMWARE <plain file> | AS_IS <file>))
+#   Builds a module image: the firmware text enciphered by qyl_package_cipher into one container,
+#   or a file taken as it is.
+function(qyl_update_image target)
+  cmake_parse_arguments(I "" "OUTPUT;FIRMWARE;AS_IS" "" ${ARGN})
+  get_filename_component(folder ${I_OUTPUT} DIRECTORY)
+  if(I_FIRMWARE)
+    add_custom_command(OUTPUT ${I_OUTPUT}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND qyl_package_cipher ${I_FIRMWARE} ${I_OUTPUT}
+      DEPENDS qyl_package_cipher ${I_FIRMWARE})
+  else()
+    add_custom_command(OUTPUT ${I_OUTPUT}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy ${I_AS_IS} ${I_OUTPUT}
+      DEPENDS ${I_AS_IS})
+  endif()
+  add_custom_target(${target} DEPENDS ${I_OUTPUT})
+endfunction()
