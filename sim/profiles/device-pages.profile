@@ -16,8 +16,8 @@ device MainUnit
   compatibility 0 0x81
   item 0  TempoScroll scalar size 1 = 4
   item 1  Agenda vector 16 fields 2,2,2 fill 255
-  # Addresses 0 to 3 are valid slave addresses.
-  item 2  IdentificativiSlave vector 4 size 1 = 0 1 1 2
+  # Addresses 0 to 7 are valid slave addresses.
+  item 2  IdentificativiSlave vector 8 size 1 = 0 1 1 2
   item 3  MessaggiAgendaStruct vector 16 fields 22t
   item 4  NomiDispositivi vector 24 fields 22t:Nome,1:Indirizzo,1:Elemento = "Main unit" 0 0 "Reef lights" 1 0 "Filter" 1 1 "2" 1 2 "" 1 4 "-" 2 0 "Skimmer" 2 6 "Probes" 3 0 "Tank" 3 1
   # The language area as in default.profile.
@@ -56,7 +56,7 @@ device MainUnit
   item 26 DutyContrastoLCD scalar size 1 = 50
   item 27 DutyLuminositaLCD scalar size 1 = 80
   item 28 GestioneDisplay scalar size 1 = 0
-  item 29 DefinizionePompe vector 4 fields 1,1,1 fill 255
+  item 29 DefinizionePompe vector 4 fields 1,1,1 fill 255 = 4 4 0
   item 30 PinBloccoTastiera vector 4 size 1 = 1 2 3 4
   item 31 ShortCutTasti vector 4 size 2
   item 32 UsciteShortCut vector 8 fields 1,1 fill 255
@@ -145,3 +145,20 @@ device SensorModule
   item 4  Filtraggio vector 8 size 1
   item 5  TempoCampionamento vector 8 size 2 = 1 1 1 1 1 1 1 1
   item 6  StatoDigitale vector 8 size 1 read-only
+
+# The dosing-pump module DosingPumps: four pumps, programs of pump A single, every 48 h (with
+# dilution), every 30 h and weekly (Monday, Wednesday, Friday), of pump B every 1440 h; pump B is
+# disabled; the pumps' states are 2, 4, 11 (disabled) and running. Day 10000 is 19 May 2027.
+device DosingPumps
+  address 4
+  model 259
+  version 3 1
+  hardware 4
+  serial 0x4001
+  byte-order little
+  item 0  NumeroPompe scalar size 1 read-only = 4
+  item 1  DoseManuale vector 4 size 2
+  item 4  ProgrammiPompe vector 8 fields 1:NumeroPompa,2:Millilitri,2:Data,2:Secondi,2:Ripetizione,2:MinutiDiluizione fill 255 = 0 10 10013 14400 0 0 0 5 10000 21600 48 90 1 20 10000 0 1440 0 0 2 10000 1800 30 0 0 3 10000 27000 0x8015 0
+  item 5  StatoPompa vector 4 size 1 = 2 4 11 0x80
+  item 6  MaxMillilitri vector 4 size 2 read-only = 200 200 150 100
+  item 9  AbilitazionePompe vector 4 size 1 = 0 0x80 0x40 0
