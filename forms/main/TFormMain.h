@@ -27,6 +27,7 @@ class TFormAggiorna;
 class TFormConnetti;
 class TImageList;
 class TNauriDataModule;
+class TDosingPumpPage;
 class TPageControl;
 class TPowerUnitPage;
 class TSettingsPage;
@@ -181,7 +182,6 @@ class TFormMain : public QMainWindow,
   TFileDialog* SaveDialogDati;
   TFileDialog* OpenPictureDialog;
   QMenu* PopupMenuAgenda;
-  QMenu* PopupMenuPompe;
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
@@ -193,6 +193,7 @@ class TFormMain : public QMainWindow,
   void TabGraficoHide();
   TSystemViewPage* SystemViewPage;
   TSensorPage* SensorPage;
+  TDosingPumpPage* DosingPumpPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -45,6 +45,10 @@ class TSystemViewPage : public TDevicePage {
   void StringGridStatoUPDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);
   // x, y in the grid's viewport.
   void StringGridStatoUPMouseMove(int x, int y);
+  // The pump modules' grid: a picture per state code, blue while a pump runs; the hint names the
+  // pump and its state.
+  void StringGridStatoPompeDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);
+  void StringGridStatoPompeMouseMove(int x, int y);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
