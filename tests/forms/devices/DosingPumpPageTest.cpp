@@ -1,6 +1,9 @@
 // The dosing-pump page against the simulated pump module: the tree, the program grid of every
 // kind, the enable toggle, the manual dose and what the page offers without values.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include "data/TQylDataList.h"
@@ -139,6 +142,25 @@ TEST_F(DosingPumpPageTest, DeleteAsksWithNoAsDefaultAndFreesTheRow) {
   EXPECT_EQ(prompt.Questions()[0].defaultButton, qyl::pbNo);
   EXPECT_EQ(Grid().Objects(0, 0), 3);
   EXPECT_EQ(host.members.FPumpProgramRow, -1);
+}
+
+TEST_F(DosingPumpPageTest, EnterOpensThePopUpMenuAndADoubleClickModifiesWhenItMay) {
+  Open();
+  Choose(1);
+  Grid().SelectCell(1, 1);
+  EXPECT_EQ(page->PopupMenuPompe->actions(), (QList<QAction*>{Form().ActionPumpInsert, Form().ActionPumpDuplicate,
+                                                               Form().ActionPumpModify, Form().ActionPumpDelete}));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&Grid(), &enter);
+  EXPECT_TRUE(page->PopupMenuPompe->isVisible());
+  page->PopupMenuPompe->hide();
+  prompt.QueueDialog("FormProgPompa", [](QDialog& dialog) { qyl::test::Press(dialog, "ButtonAnnulla"); });
+  page->StringGridPompeDblClick();
+  EXPECT_EQ(prompt.Dialogs().size(), 1);
+  Choose(4);  // no programs: nothing to modify
+  page->StringGridPompeDblClick();
+  EXPECT_EQ(prompt.Dialogs().size(), 1);
+  EXPECT_TRUE(Writes().empty());
 }
 
 }  // namespace
