@@ -309,6 +309,17 @@ SimCalibrationState SimEngine::CalibrationState(uint8_t device, uint8_t probe) c
   return slave ? slave->calibration().State(probe) : SimCalibrationState{};
 }
 
+void SimEngine::SetPumpCalibrationKnobs(uint8_t device, uint8_t pump, const SimPumpCalibrationKnobs& knobs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (SimSlave* slave = FindSlave(device)) slave->pumpCalibration().knobs(pump) = knobs;
+}
+
+SimPumpCalibrationState SimEngine::PumpCalibrationState(uint8_t device, uint8_t pump) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SimSlave* slave = FindSlave(device);
+  return slave ? slave->pumpCalibration().State(pump) : SimPumpCalibrationState{};
+}
+
 SimMasterState SimEngine::MasterState() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return master_ ? master_->State() : SimMasterState{};

@@ -16,6 +16,7 @@
 #include "sim/SimDeviceClock.h"
 #include "sim/SimFaults.h"
 #include "sim/SimInstallation.h"
+#include "sim/SimPumpCalibration.h"
 #include "sim/SimRecords.h"
 
 namespace qyl::sim {
@@ -76,6 +77,9 @@ class SimEngine {
   // A sensor module probe's answers to calibration commands (131) and where its calibration is.
   void SetCalibrationKnobs(uint8_t device, uint8_t probe, const SimCalibrationKnobs& knobs);
   SimCalibrationState CalibrationState(uint8_t device, uint8_t probe) const;
+  // A dosing-pump module pump's answers to calibration commands (131) and where its calibration is.
+  void SetPumpCalibrationKnobs(uint8_t device, uint8_t pump, const SimPumpCalibrationKnobs& knobs);
+  SimPumpCalibrationState PumpCalibrationState(uint8_t device, uint8_t pump) const;
   SimMasterState MasterState() const;
   SimMasterSettings MasterSettings() const;
   void SetMasterSettings(const SimMasterSettings& settings);

@@ -147,7 +147,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   } else {
     reply = Answer(frame, now);
   }
-  if (!reply) {  // a request of the right address that asks nothing of this device
+  if (!reply || reply->unanswered) {  // a request of the right address that asks nothing of this device
     host_.Log(request);
     return;
   }

@@ -11,6 +11,7 @@
 #include "sim/SimFlash.h"
 #include "sim/SimItemStore.h"
 #include "sim/SimProbeLog.h"
+#include "sim/SimPumpCalibration.h"
 #include "sim/SimReceiver.h"
 #include "sim/SimRecords.h"
 
@@ -47,6 +48,7 @@ class SimSlave {
   SimFlash* flash() { return flash_ ? &*flash_ : nullptr; }
   SimClockKnobs& clockKnobs() { return clock_.knobs(); }
   SimCalibration& calibration() { return calibration_; }
+  SimPumpCalibration& pumpCalibration() { return pumpCalibration_; }
   void SetCompatibility(std::optional<Bytes> table) { device_.compatibility = std::move(table); }
   const SimItemStore& store() const { return store_; }
   const std::vector<SimFirmwareRecord>& firmwareRecords() const { return records_; }
@@ -77,6 +79,7 @@ class SimSlave {
   SimDeviceClock clock_;
   SimProbeLog probeLog_;
   SimCalibration calibration_;  // sensor modules
+  SimPumpCalibration pumpCalibration_;  // dosing-pump modules
   std::optional<SimFlash> flash_;
   RequestReceiver receiver_;
   SimFaults faults_;

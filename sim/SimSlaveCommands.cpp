@@ -107,6 +107,7 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
       return flash_ ? flash_->Command(data) : Refused();
     case kSysCalibration:
       if (device_.model == kSensorModuleModel) return calibration_.Command(data);
+      if (device_.model == kPumpModuleModel) return pumpCalibration_.Command(data, store_);
       break;
 
     case qyl::wire::kSysDeviceInfo:

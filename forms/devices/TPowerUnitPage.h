@@ -112,7 +112,6 @@ class TPowerUnitPage : public TDevicePage {
   int CurrentTimerRow();
   bool RunTimerDialog(int row);
   void ShowTimerTableFull();
-  void CopyRow(TMsBaseData* item, int source, int target, int markerField);
 
   int FindFreeEffectRow(bool wave);
   bool RunEffectDialog(bool wave, int row);

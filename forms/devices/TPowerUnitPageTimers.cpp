@@ -3,12 +3,12 @@
 #include <QMenu>
 
 #include "data/TMsBaseData.h"
-#include "data/TMsStructure.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/TColor.h"
 #include "forms/devices/OutputLists.h"
 #include "forms/devices/PowerUnitFields.h"
+#include "forms/devices/ProgramRows.h"
 #include "forms/devices/TFormProgTimer.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "prompt/PromptService.h"
@@ -164,18 +164,10 @@ void TPowerUnitPage::ActionTimerDuplicateExecute() {
   if (source < 0) return;
   const int copy = FindFreeTimerRow();
   if (copy < 0) return ShowTimerTableFull();
-  CopyRow(Item("ProgrammiOrari"), source, copy, tfUscita);
+  CopyRowMarkedLast(*Item("ProgrammiOrari"), source, copy, tfUscita);
   const bool accepted = RunTimerDialog(copy);
   if (!accepted) Item("ProgrammiOrari")->SetVectorField(copy, tfUscita, kNoOutput);
   RefreshHourPrograms(accepted ? copy : source);
-}
-
-// Copies every field of a row, each written at once, the marking field last.
-void TPowerUnitPage::CopyRow(TMsBaseData* item, int source, int target, int markerField) {
-  const int fields = item->StructureData() ? item->StructureData()->Count() : 0;
-  for (int field = 0; field < fields; ++field)
-    if (field != markerField) item->SetVectorField(target, field, item->GetVectorField(source, field));
-  item->SetVectorField(target, markerField, item->GetVectorField(source, markerField));
 }
 
 void TPowerUnitPage::StringGridTimerDblClick() { ui_->ActionTimerModify->trigger(); }

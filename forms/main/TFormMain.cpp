@@ -22,6 +22,7 @@
 #include "datamodule/dialogs/TFormConnetti.h"
 #include "forms/main/TFormSplash.h"
 #include "forms/common/TImageList.h"
+#include "forms/devices/TDosingPumpPage.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "forms/devices/TPumpDimmerPage.h"
 #include "forms/main/TSettingsPage.h"
@@ -81,8 +82,8 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   OpenDialogLingue = new TFileDialog(QStringLiteral("OpenDialogLingue"), TFileDialog::Open, this);
   SaveDialogDati = new TFileDialog(QStringLiteral("SaveDialogDati"), TFileDialog::Save, this);
   OpenPictureDialog = new TFileDialog(QStringLiteral("OpenPictureDialog"), TFileDialog::Open, this);
-  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuPompe, &PopupMenuSequenze};
-  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuPompe", "PopupMenuSequenze"};
+  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuSequenze};
+  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuSequenze"};
   for (size_t i = 0; i < std::size(popups); ++i) {
     *popups[i] = new QMenu(this);
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
@@ -101,6 +102,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   // The light programs' chart hands its mouse to the history chart's handlers.
   ChartPage->BindChart(LightDimmerPage->ProgramChart());
   PumpDimmerPage = new TPumpDimmerPage(*this, dataModule_, ui_->TabDimmerPompe);
+  DosingPumpPage = new TDosingPumpPage(*this, dataModule_, ui_->TabPompe);
   ConnectActions();
 }
 
@@ -170,8 +172,7 @@ void TFormMain::CreateDialogFolders() {
 }
 
 void TFormMain::HidePageTabs() {
-  for (TPageControl* pages : {ui_->PageControl, ui_->PageControlPompe,
-                              ui_->PageGridDispositivi})
+  for (TPageControl* pages : {ui_->PageControl, ui_->PageGridDispositivi})
     pages->SetTabsVisible(false);
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
   ui_->PageGridDispositivi->setCurrentWidget(ui_->TabUDPDosimetriche);
@@ -250,6 +251,7 @@ void TFormMain::ShowPage(QAction* sender) {
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
+    if (sender == ui_->ActionPompe) DosingPumpPage->ActionPompeExecute();
     if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
     if (sender == ui_->ActionDimmerPompe) PumpDimmerPage->ActionDimmerPompeExecute();
     if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();

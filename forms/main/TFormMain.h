@@ -27,6 +27,7 @@ class TFormAggiorna;
 class TFormConnetti;
 class TImageList;
 class TNauriDataModule;
+class TDosingPumpPage;
 class TPageControl;
 class TPowerUnitPage;
 class TPumpDimmerPage;
@@ -197,7 +198,6 @@ class TFormMain : public QMainWindow,
   TFileDialog* SaveDialogDati;
   TFileDialog* OpenPictureDialog;
   QMenu* PopupMenuAgenda;
-  QMenu* PopupMenuPompe;
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
@@ -211,6 +211,7 @@ class TFormMain : public QMainWindow,
   TSensorPage* SensorPage;
   TLightDimmerPage* LightDimmerPage;
   TPumpDimmerPage* PumpDimmerPage;
+  TDosingPumpPage* DosingPumpPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -21,6 +21,7 @@
 #include "forms/common/Tag.h"
 #include "forms/main/GridSize.h"
 #include "forms/main/OutputStates.h"
+#include "forms/main/StateGridCells.h"
 #include "translator/TTranslator.h"
 #include "ui_TSystemViewPage.h"
 
@@ -114,6 +115,12 @@ TSystemViewPage::TSystemViewPage(TPageHost& host, TNauriDataModule& dataModule, 
     dimmers->viewport()->setMouseTracking(true);
     dimmers->viewport()->installEventFilter(this);
   }
+  TStringGrid& pumps = *ui_->StringGridStatoPompe;
+  pumps.SetCellPainter([this](QPainter& painter, int col, int row, const QRect& rect, int state) {
+    StringGridStatoPompeDrawCell(painter, col, row, rect, state);
+  });
+  pumps.viewport()->setMouseTracking(true);
+  pumps.viewport()->installEventFilter(this);
   for (TStringGrid* grid : {&units, ui_->StringGridStatoPompe, ui_->StringGridStatoDimmerLuce, ui_->StringGridStatoDimmerPompe}) {
     ResetGrid(*grid);
     qyl::forms::FitGridRows(*grid, grid == &units ? kPowerUnitRowsShown : kDeviceRowsShown);
@@ -267,28 +274,16 @@ QString TSystemViewPage::OutputStateDescription(int powerUnit, int output) {
 
 void TSystemViewPage::StringGridStatoUPDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state) {
   const TStringGrid& grid = *ui_->StringGridStatoUP;
-  const QPalette& palette = grid.palette();
-  const QString text = grid.Cells(col, row);
-  if (state & gdFixed) {
-    painter.fillRect(rect, grid.FixedColor());
-    painter.setPen(ToQColor(qyl::forms::clWindow, palette));
-    painter.drawText(rect, Qt::AlignCenter, text);
-    return;
-  }
+  if (state & gdFixed) return qyl::forms::DrawFixedStateCell(painter, grid, rect, col, row);
   const int code = grid.Objects(col, row);
   const int icon = StateCodeIcon(code);
   if (icon == kNoStateIcon) {
-    painter.fillRect(rect, ToQColor(qyl::forms::cl3DLight, palette));
+    painter.fillRect(rect, ToQColor(qyl::forms::cl3DLight, grid.palette()));
   } else {
     painter.fillRect(rect, ToQColor(code & kOutputOnFlag ? qyl::forms::clBlue : qyl::forms::clWhite));
-    const TImageList& images = Host().BigImages();
-    if (icon < images.Count()) {
-      images.Draw(painter, rect.left() + (rect.width() - images.Width()) / 2,
-                  rect.top() + (rect.height() - images.Height()) / 2, icon);
-    }
+    qyl::forms::DrawCentredPicture(painter, Host().BigImages(), rect, icon);
   }
-  painter.setPen(palette.color(QPalette::Text));
-  painter.drawText(rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, text);
+  qyl::forms::DrawStateCellText(painter, grid, rect, col, row);
 }
 
 // The hint over an output's cell: its name, then its state; none over a header or an output
@@ -309,29 +304,19 @@ void TSystemViewPage::StringGridStatoUPMouseMove(int x, int y) {
                  .trimmed();
     }
   }
-  ShowCellHint(grid, x, y, hint, Members().FOutputHintCell);
-}
-
-void TSystemViewPage::ShowCellHint(TStringGrid& grid, int x, int y, const QString& hint, TCell& shown) {
-  if (hint.isEmpty()) {
-    grid.setToolTip(QString());
-    return;
-  }
-  const QModelIndex cell = grid.indexAt(QPoint(x, y));
-  if (hint == grid.toolTip() && shown.Row == cell.row() && shown.Col == cell.column()) return;
-  QToolTip::hideText();
-  grid.setToolTip(hint);
-  QToolTip::showText(grid.viewport()->mapToGlobal(QPoint(x, y)), hint, grid.viewport());
-  shown = TCell{cell.row(), cell.column()};
+  qyl::forms::ShowStateCellHint(grid, Members().FOutputHintCell, row, col, hint, QPoint(x, y));
 }
 
 bool TSystemViewPage::eventFilter(QObject* watched, QEvent* event) {
-  for (TStringGrid* grid : {ui_->StringGridStatoUP, ui_->StringGridStatoDimmerLuce, ui_->StringGridStatoDimmerPompe}) {
+  for (TStringGrid* grid : {ui_->StringGridStatoUP, ui_->StringGridStatoPompe, ui_->StringGridStatoDimmerLuce,
+                            ui_->StringGridStatoDimmerPompe}) {
     if (watched != grid->viewport()) continue;
     if (event->type() == QEvent::MouseMove) {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
       if (grid == ui_->StringGridStatoUP)
         StringGridStatoUPMouseMove(at.x(), at.y());
+      else if (grid == ui_->StringGridStatoPompe)
+        StringGridStatoPompeMouseMove(at.x(), at.y());
       else
         StringGridStatoDimmerLuceMouseMove(*grid, at.x(), at.y());
     } else if (event->type() == QEvent::ToolTip) {

@@ -45,6 +45,10 @@ class TSystemViewPage : public TDevicePage {
   void StringGridStatoUPDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);
   // x, y in the grid's viewport.
   void StringGridStatoUPMouseMove(int x, int y);
+  // The pump modules' grid: a picture per state code, blue while a pump runs; the hint names the
+  // pump and its state.
+  void StringGridStatoPompeDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);
+  void StringGridStatoPompeMouseMove(int x, int y);
 
   // The channel states of the current light or pump dimmer (lights first, then moons); nothing
   // unless connected and the page is active. Both dimmer grids draw and hint alike.
@@ -68,7 +72,6 @@ class TSystemViewPage : public TDevicePage {
   void ShowChannelStates(TStringGrid& grid, int device, const int* flags, const int* levels, int count);
   // Shows the hint at x, y of the grid's viewport unless it shows already for that cell; an empty
   // hint takes it away.
-  void ShowCellHint(TStringGrid& grid, int x, int y, const QString& hint, TCell& shown);
 
   std::unique_ptr<Ui::TSystemViewPage> ui_;
 };

@@ -10,6 +10,7 @@
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
 #include "forms/main/DimmerStateCells.h"
+#include "forms/main/StateGridCells.h"
 #include "forms/main/TSystemViewPage.h"
 #include "ui_TSystemViewPage.h"
 
@@ -83,5 +84,5 @@ void TSystemViewPage::StringGridStatoDimmerLuceMouseMove(TStringGrid& grid, int 
       }
     }
   }
-  ShowCellHint(grid, x, y, hint, Members().FStateHintCell);
+  qyl::forms::ShowStateCellHint(grid, Members().FStateHintCell, cell.row(), cell.column(), hint, QPoint(x, y));
 }

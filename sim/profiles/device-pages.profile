@@ -56,7 +56,7 @@ device MainUnit
   item 26 DutyContrastoLCD scalar size 1 = 50
   item 27 DutyLuminositaLCD scalar size 1 = 80
   item 28 GestioneDisplay scalar size 1 = 0
-  item 29 DefinizionePompe vector 4 fields 1,1,1 fill 255
+  item 29 DefinizionePompe vector 4 fields 1,1,1 fill 255 = 4 4 0
   item 30 PinBloccoTastiera vector 4 size 1 = 1 2 3 4
   item 31 ShortCutTasti vector 4 size 2
   item 32 UsciteShortCut vector 8 fields 1,1 fill 255
@@ -201,3 +201,19 @@ device PumpDimmer
   item 3  AttributiDimmerPompe scalar fields 1:MinPercentage,1:MaxPercentage,1:Segmenti = 10 90 12
   item 4  ProgrammiSempliciDimmerPompe vector 8 fields 1,2,2,1,1 fill 255
   item 5  DescrizioneErroreDimmerPompe scalar fields 20t
+# The dosing-pump module DosingPumps: four pumps, programs of pump A single, every 48 h (with
+# dilution), every 30 h and weekly (Monday, Wednesday, Friday), of pump B every 1440 h; pump B is
+# disabled; the pumps' states are 2, 4, 11 (disabled) and running. Day 10000 is 19 May 2027.
+device DosingPumps
+  address 4
+  model 259
+  version 3 1
+  hardware 4
+  serial 0x4001
+  byte-order little
+  item 0  NumeroPompe scalar size 1 read-only = 4
+  item 1  DoseManuale vector 4 size 2
+  item 4  ProgrammiPompe vector 8 fields 1:NumeroPompa,2:Millilitri,2:Data,2:Secondi,2:Ripetizione,2:MinutiDiluizione fill 255 = 0 10 10013 14400 0 0 0 5 10000 21600 48 90 1 20 10000 0 1440 0 0 2 10000 1800 30 0 0 3 10000 27000 0x8015 0
+  item 5  StatoPompa vector 4 size 1 = 2 4 11 0x80
+  item 6  MaxMillilitri vector 4 size 2 read-only = 200 200 150 100
+  item 9  AbilitazionePompe vector 4 size 1 = 0 0x80 0x40 0

@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, StartsOnTheBlankPageWithHiddenTabs) {
   EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabDisconnesso);
   EXPECT_EQ(Form().PageGridDispositivi->currentWidget(), Form().TabUDPDosimetriche);
   for (TPageControl* pages : {Form().PageControl, Find<TPageControl>("PageControlUP"),
-                              Find<TPageControl>("PageControlSensori"), Form().PageControlPompe,
+                              Find<TPageControl>("PageControlSensori"), Find<TPageControl>("PageControlPompe"),
                               Find<TPageControl>("PageControlDimmerLuce"), Find<TPageControl>("PageControlDimmerPompa"),
                               Form().PageGridDispositivi})
     for (int i = 0; i < pages->count(); ++i) EXPECT_FALSE(pages->TabVisible(pages->widget(i))) << pages->objectName().toStdString();

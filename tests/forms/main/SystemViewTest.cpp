@@ -259,6 +259,44 @@ TEST_F(SystemViewTest, AnOutputsHintNamesItAndDescribesItsState) {
   EXPECT_EQ(hintOver(1, 0), "") << "a header cell";
 }
 
+TEST_F(SystemViewTest, PumpStatesShowTheirPictureColourAndHint) {
+  AddName("Doser", 4, 1);
+  ConnectAndShow();
+  module->SelectPumpModule(0);
+  TStringGrid& pumps = *View().StringGridStatoPompe;
+  const QColor base = pumps.palette().color(QPalette::Base);
+  struct Case {
+    int code;
+    QColor fill;
+    bool picture;
+    QString state;
+  };
+  for (const Case& c : {Case{-1, base, true, "?"}, Case{2, base, true, Text(120)}, Case{4, base, true, Text(120)},
+                        Case{11, base, true, Text(568)}, Case{0x80, Qt::blue, false, Text(119)},
+                        Case{0x80 | 11, Qt::blue, true, Text(568)}, Case{0, base, false, Text(120)}}) {
+    const int codes[] = {c.code};
+    window->ShowPumpStates(codes, 1);
+    ASSERT_EQ(pumps.Objects(1, 1), c.code);
+    QImage cell(60, 24, QImage::Format_RGB32);
+    cell.fill(Qt::black);
+    QPainter painter(&cell);
+    window->SystemViewPage->StringGridStatoPompeDrawCell(painter, 1, 1, cell.rect(), 0);
+    painter.end();
+    EXPECT_TRUE(Near(cell.pixelColor(1, 1), c.fill)) << c.code;
+    int others = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x) others += !Near(cell.pixelColor(x, y), c.fill);
+    EXPECT_EQ(others > 0, c.picture) << c.code;
+    const QPoint at = pumps.visualRect(pumps.model()->index(1, 1)).center();
+    window->SystemViewPage->StringGridStatoPompeMouseMove(at.x(), at.y());
+    EXPECT_EQ(pumps.toolTip(), Text(359) + ": Doser\n" + Text(166) + ": " + c.state) << c.code;
+  }
+  EXPECT_EQ(window->Members().FStateHintCell.Col, 1);
+  const QPoint unnamed = pumps.visualRect(pumps.model()->index(1, 2)).center();
+  window->SystemViewPage->StringGridStatoPompeMouseMove(unnamed.x(), unnamed.y());
+  EXPECT_EQ(pumps.toolTip(), "") << "a pump without a name";
+}
+
 TEST_F(SystemViewTest, SensorBoxesShowTheValueTheUnitOrTheStateAndBlinkOnAlarm) {
   SetSensors({{0, 3, 0}, {1, 3, 1}, {7, 3, 2}});
   ConnectAndShow();
