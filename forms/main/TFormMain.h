@@ -34,6 +34,7 @@ struct TProxyInfo;
 class TSensorChartPage;
 class TSystemViewPage;
 class TSensorPage;
+class TSequencePage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -193,6 +194,7 @@ class TFormMain : public QMainWindow,
   void TabGraficoHide();
   TSystemViewPage* SystemViewPage;
   TSensorPage* SensorPage;
+  TSequencePage* SequencePage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
