@@ -35,6 +35,12 @@ bool IsLinkedRow(TMsBaseData* table, int row) {
 
 uint8_t AsCount(int count) { return static_cast<uint8_t>(std::min(count, kLargestCount)); }
 
+// A free row holds nothing of the step it held: {255, 0, 0, 0, 0}.
+void FreeRow(TMsBaseData* table, int row) {
+  table->SetVectorField(row, kSequenceField, kFreeRow);
+  for (int field : {kModeField, kDeviceField, kElementField, kValueField}) table->SetVectorField(row, field, 0);
+}
+
 }  // namespace
 
 void TNauriDataModule::CompactSequences() {
@@ -46,7 +52,7 @@ void TNauriDataModule::CompactSequences() {
     if (SequenceOf(table, row) == kFreeRow) continue;
     if (row != used) {
       CopyRow(table, row, used);
-      table->SetVectorField(row, kSequenceField, kFreeRow);
+      FreeRow(table, row);
     }
     ++used;
   }
@@ -191,10 +197,7 @@ bool TNauriDataModule::DeleteSequenceStep(int count, bool keepName) {
   if (count == 1) count += GetStepLinkedRowCount(SelectedStepRow);
   DelayedWrite once(*table);
   const int end = SelectedStepRow + std::clamp(count, 0, rows - SelectedStepRow);
-  for (int row = SelectedStepRow; row < end; ++row) {
-    table->SetVectorField(row, kSequenceField, kFreeRow);
-    for (int field : {kModeField, kDeviceField, kElementField, kValueField}) table->SetVectorField(row, field, 0);
-  }
+  for (int row = SelectedStepRow; row < end; ++row) FreeRow(table, row);
   TMsBaseData* names = FindItem(*Master, "NomiSequenze");
   if (!keepName && FindSequenceStart(SelectedSequence) == kNoRows && names->GetDefined() &&
       SelectedSequence < names->GetDetectedDimensionY()) {

@@ -3,7 +3,10 @@
 
 #include <QString>
 
+class QPainter;
+class QRect;
 class QTabBar;
+class TImageList;
 
 namespace qyl::forms {
 
@@ -14,5 +17,9 @@ int AddRowTab(QTabBar& tabs, const QString& caption, int row);
 int TabRow(const QTabBar& tabs, int index);
 // The index of the tab that shows the row, -1 when none does.
 int FindRowTab(const QTabBar& tabs, int row);
+// Paints tab `index` with its caption, outlined when active; a marked tab red, with picture
+// `picture` of `images` at its left.
+void PaintRowTab(QPainter& painter, const QTabBar& tabs, int index, const QRect& rect, bool active, bool marked,
+                 const TImageList& images, int picture);
 
 }  // namespace qyl::forms

@@ -33,7 +33,7 @@ void TProgramDialog::ConnectButtons() {
 
 void TProgramDialog::ButtonOkClick() {
   if (const int error = Validate()) {
-    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(error), windowTitle());
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(error), ErrorCaption());
     return;
   }
   {

@@ -31,6 +31,8 @@ class TProgramDialog : public QDialog {
   void PaintPanel(QWidget* panel);
   // Connects the buttons named ButtonOk and ButtonAnnulla.
   void ConnectButtons();
+  // The caption of the error box of an invalid entry.
+  virtual QString ErrorCaption() const { return windowTitle(); }
   // The text id of what is wrong with the entry, 0 when it is valid.
   virtual int Validate() = 0;
   virtual void Write() = 0;

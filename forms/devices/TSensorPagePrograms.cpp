@@ -11,7 +11,6 @@
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/RowTabs.h"
 #include "forms/common/Tag.h"
-#include "forms/common/TImageList.h"
 #include "forms/common/TransformationOff.h"
 #include "forms/devices/SensorFields.h"
 #include "forms/devices/SensorPrograms.h"
@@ -29,7 +28,6 @@ namespace {
 
 constexpr int kFloodSensor = 7;
 constexpr int kLockImage = 14;
-constexpr int kLockImageLeft = 5;
 constexpr int kTextNoFreeProgram = 262;
 constexpr int kCaptionNoFreeProgram = 263;
 constexpr int kTextConfirmDelete = 264;
@@ -408,17 +406,7 @@ void TSensorPage::TabControlProgSensoriDDrawTab(QPainter& painter, int index, co
   const bool locked = DataModule().IsOutputProgramTimedOut(qyl::forms::TabRow(tabs, index));
   const QString caption = ProgramTabCaption(tabs.tabText(index), locked);
   if (caption != tabs.tabText(index)) tabs.setTabText(index, caption);
-  painter.fillRect(rect, locked ? QColor(Qt::red) : tabs.palette().color(QPalette::Button));
-  if (active) {
-    painter.setPen(tabs.palette().color(QPalette::Dark));
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-  }
-  painter.setPen(tabs.palette().color(QPalette::ButtonText));
-  painter.drawText(rect, Qt::AlignCenter, caption);
-  if (locked) {
-    const TImageList& images = Host().SmallImages();
-    images.Draw(painter, rect.left() + kLockImageLeft, rect.top() + (rect.height() - images.Height()) / 2, kLockImage);
-  }
+  qyl::forms::PaintRowTab(painter, tabs, index, rect, active, locked, Host().SmallImages(), kLockImage);
 }
 
 int TSensorPage::TabControlProgSensoriDGetImageIndex(int) const {

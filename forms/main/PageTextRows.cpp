@@ -316,6 +316,7 @@ const TPageTextRow kRows[] = {
     {R::Hint, "ActionStepDelete", {804}},
     {R::Hint, "ActionStepModify", {859}},
     {R::Hint, "TabControlProgCons", {807}},
+    {R::Caption, "Rinomina", {798}},
 
     // Light-dimmer page. The moon choices are disabled, enabled, as the moon's setting stores them.
     {R::Caption, "LabelNomeDimmerLuce", {111}},

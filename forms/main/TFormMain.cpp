@@ -33,6 +33,7 @@
 #include "forms/devices/TSensorPage.h"
 #include "forms/devices/TLightDimmerPage.h"
 #include "ui_TSystemViewPage.h"
+#include "forms/programs/TSequencePage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -103,6 +104,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   ChartPage->BindChart(LightDimmerPage->ProgramChart());
   PumpDimmerPage = new TPumpDimmerPage(*this, dataModule_, ui_->TabDimmerPompe);
   DosingPumpPage = new TDosingPumpPage(*this, dataModule_, ui_->TabPompe);
+  SequencePage = new TSequencePage(*this, dataModule_, ui_->TabSequenze, *PopupMenuSequenze);
   ConnectActions();
 }
 
@@ -256,6 +258,7 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionDimmerPompe) PumpDimmerPage->ActionDimmerPompeExecute();
     if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
     if (sender == ui_->ActionDimmerLuce) LightDimmerPage->ActionDimmerLuceExecute();
+    if (sender == ui_->ActionSequenze) SequencePage->ActionSequenzeExecute();
     return;
   }
 }

@@ -37,6 +37,7 @@ class TSensorChartPage;
 class TSystemViewPage;
 class TSensorPage;
 class TLightDimmerPage;
+class TSequencePage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -212,6 +213,7 @@ class TFormMain : public QMainWindow,
   TLightDimmerPage* LightDimmerPage;
   TPumpDimmerPage* PumpDimmerPage;
   TDosingPumpPage* DosingPumpPage;
+  TSequencePage* SequencePage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -70,7 +70,7 @@ device MainUnit
   item 54 DebugBatteria scalar fields 1,2 read-only = 120 900
   item 55 LanguageVersion scalar size 2 = 0x0102
   item 56 TempoValiditaXY vector 8 fields 2,2
-  item 57 NomiSequenze vector 88 size 1
+  item 57 NomiSequenze matrix 8 11 size 1
   item 58 DefinizioneSequenze vector 32 fields 1,1,1,1,2 fill 255
   item 59 CurrentSequence scalar size 1 = 0
   # The power-unit socket each light channel feeds: one row per light dimmer, one column per channel.

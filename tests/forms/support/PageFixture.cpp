@@ -42,7 +42,8 @@ void PageFixture::TearDownTestSuite() {
 }
 
 void PageFixture::Start(const Change& change) {
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/device-pages.profile");
+  qyl::sim::ProfileResult profile =
+      qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/" + profileName + ".profile");
   ASSERT_TRUE(profile.ok) << profile.error;
   if (change) change(profile.installation);
   installation = profile.installation;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "clock/FakeClock.h"
@@ -66,6 +67,8 @@ class PageFixture : public ::testing::Test {
   void CreateModule();
   // The installation with `change` applied, connected; the trace starts after the connection.
   void Start(const Change& change = {});
+  // The profile Start loads, a file of sim/profiles without its suffix.
+  std::string profileName = "device-pages";
   void TearDown() override;
 
   QString Text(int id) const;
