@@ -29,6 +29,8 @@
 #include "forms/main/TFormInfoSistema.h"
 #include "forms/main/TSystemViewPage.h"
 #include "forms/devices/TSensorPage.h"
+#include "forms/programs/TAgendaPage.h"
+#include "forms/programs/TFunctionKeyPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -78,8 +80,8 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   OpenDialogLingue = new TFileDialog(QStringLiteral("OpenDialogLingue"), TFileDialog::Open, this);
   SaveDialogDati = new TFileDialog(QStringLiteral("SaveDialogDati"), TFileDialog::Save, this);
   OpenPictureDialog = new TFileDialog(QStringLiteral("OpenPictureDialog"), TFileDialog::Open, this);
-  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuPompe, &PopupMenuSequenze};
-  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuPompe", "PopupMenuSequenze"};
+  QMenu** popups[] = {&PopupMenuPompe, &PopupMenuSequenze};
+  const char* popupNames[] = {"PopupMenuPompe", "PopupMenuSequenze"};
   for (size_t i = 0; i < std::size(popups); ++i) {
     *popups[i] = new QMenu(this);
     (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
@@ -92,6 +94,11 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   connect(ChartPage, &TSensorChartPage::Hidden, this, &TFormMain::TabGraficoHide);
   SystemViewPage = new TSystemViewPage(*this, dataModule_, ui_->TabData, *ui_->PageGridDispositivi);
   SensorPage = new TSensorPage(*this, dataModule_, ui_->TabSensori);
+  AgendaPage = new TAgendaPage(*this, dataModule_, ui_->TabAgenda);
+  FunctionKeyPage = new TFunctionKeyPage(*this, dataModule_, ui_->TabTastiFunzione);
+  connect(ui_->PageControl, &TPageControl::pageShown, this, [this](QWidget* page) {
+    if (page == ui_->TabTastiFunzione) TabTastiFunzioneShow();
+  });
   ConnectActions();
 }
 
@@ -242,6 +249,8 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
     if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
     if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
+    if (sender == ui_->ActionAgenda) ActionAgendaExecute();
+    if (sender == ui_->ActionTastiFunzione) ActionTastiFunzioneExecute();
     return;
   }
 }
@@ -290,6 +299,12 @@ void TFormMain::ActionVisualizzazioneExecute() {
   ClearBlinkList(TBlinkEntry::Control);
   SystemViewPage->ActionVisualizzazioneExecute();
 }
+
+void TFormMain::ActionAgendaExecute() { AgendaPage->ActionAgendaExecute(); }
+
+void TFormMain::ActionTastiFunzioneExecute() { FunctionKeyPage->ActionTastiFunzioneExecute(); }
+
+void TFormMain::TabTastiFunzioneShow() { FunctionKeyPage->TabTastiFunzioneShow(); }
 
 void TFormMain::ActionInfoSistemaExecute() {
   TFormInfoSistema information(dataModule_, this);

@@ -34,6 +34,8 @@ struct TProxyInfo;
 class TSensorChartPage;
 class TSystemViewPage;
 class TSensorPage;
+class TAgendaPage;
+class TFunctionKeyPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -180,7 +182,6 @@ class TFormMain : public QMainWindow,
   TFileDialog* OpenDialogLingue;
   TFileDialog* SaveDialogDati;
   TFileDialog* OpenPictureDialog;
-  QMenu* PopupMenuAgenda;
   QMenu* PopupMenuPompe;
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
@@ -193,6 +194,11 @@ class TFormMain : public QMainWindow,
   void TabGraficoHide();
   TSystemViewPage* SystemViewPage;
   TSensorPage* SensorPage;
+  TAgendaPage* AgendaPage;
+  TFunctionKeyPage* FunctionKeyPage;
+  void ActionAgendaExecute();
+  void ActionTastiFunzioneExecute();
+  void TabTastiFunzioneShow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
