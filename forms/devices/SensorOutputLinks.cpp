@@ -1,5 +1,6 @@
 #include "forms/devices/SensorOutputLinks.h"
 
+#include <QComboBox>
 #include <algorithm>
 
 #include "data/TMsBaseData.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kUnitShift = 4;
 constexpr int kOutputBits = 15;
 constexpr int kDefinitionAddress = 0;
+constexpr int kDefinitionOutputs = 1;
 
 int LinkedProgram(TMsBaseData& links, int row) {
   return static_cast<int>(links.GetVectorField(row, lfProgramma)) & kLinkProgramMask;
@@ -27,6 +29,25 @@ int LinkableUnitCount(TNauriDataModule& dataModule) {
 bool IsLinkableUnit(TNauriDataModule& dataModule, int unit) {
   return unit >= 0 && unit < LinkableUnitCount(dataModule) &&
          dataModule.IsValidSlaveAddress(static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress)));
+}
+
+void FillLinkableUnits(QComboBox& units, TNauriDataModule& dataModule) {
+  for (int unit = 0; unit < LinkableUnitCount(dataModule); ++unit) {
+    if (!IsLinkableUnit(dataModule, unit)) continue;
+    const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
+    units.addItem(dataModule.MakePowerUnitLabel(dataModule.GetElementName(address, 0), unit), unit);
+  }
+}
+
+void FillUnitOutputs(QComboBox& outputs, TNauriDataModule& dataModule, int unit, int limit) {
+  const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
+  const int count = std::clamp(static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionOutputs)), 0, limit);
+  for (int output = 0; output < count; ++output) {
+    const QString letter(QChar(u'A' + output));
+    const QString name = dataModule.GetElementName(address, output + 1);
+    outputs.addItem(name.isEmpty() || name == letter ? letter : letter + QStringLiteral(" - ") + name);
+  }
+  outputs.setCurrentIndex(0);
 }
 
 bool ProgramTakesOutputs(int program) { return program >= 0 && program < kFreeLink; }

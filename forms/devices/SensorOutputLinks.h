@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class QComboBox;
 class TMsBaseData;
 class TNauriDataModule;
 
@@ -22,6 +23,11 @@ inline constexpr int kPictureAbove = 6;
 int LinkableUnitCount(TNauriDataModule& dataModule);
 // A unit row a link can name that is defined at a valid slave address.
 bool IsLinkableUnit(TNauriDataModule& dataModule, int unit);
+// The units a link can name, labelled by kind, row and name, each with its row as the item's data.
+void FillLinkableUnits(QComboBox& units, TNauriDataModule& dataModule);
+// The unit's outputs, at most `limit`: the letter, with " - " and the stored name when that
+// differs from the letter; item 0 current.
+void FillUnitOutputs(QComboBox& outputs, TNauriDataModule& dataModule, int unit, int limit);
 // A program row that can own links.
 bool ProgramTakesOutputs(int program);
 // Uscita: the power unit's row in bits 4-7, the output from 0 in bits 0-3.

@@ -20,7 +20,6 @@ constexpr int kTextAbove = 288;
 constexpr int kTextOff = 290;
 constexpr int kTextOn = 291;
 constexpr int kTextInvalid = 292;
-enum DefinitionField { kAddress = 0, kOutputCount = 1 };
 
 const qyl::forms::TLanguageRow kTexts[] = {{"LabelDefPresa", 284},   {"LabelUP", 285},         {"LabelPresa", 359},
                                            {"LabelAttivazione", 286}, {"LabelStatoPresa", 289}, {"ButtonOk", 183},
@@ -43,11 +42,7 @@ TFormSensoreA::TFormSensoreA(TNauriDataModule& dataModule, int row, int program,
   ConnectButtons();
   connect(ui_->ComboUP, &QComboBox::activated, this, &TFormSensoreA::ComboUPChange);
 
-  for (int unit = 0; unit < LinkableUnitCount(dataModule); ++unit) {
-    if (!IsLinkableUnit(dataModule, unit)) continue;
-    const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kAddress));
-    ui_->ComboUP->addItem(dataModule.MakePowerUnitLabel(dataModule.GetElementName(address, 0), unit), unit);
-  }
+  FillLinkableUnits(*ui_->ComboUP, dataModule);
   if (ui_->ComboUP->count() == 0) {
     for (QWidget* control : {static_cast<QWidget*>(ui_->ComboUscita), static_cast<QWidget*>(ui_->ComboLivello),
                              static_cast<QWidget*>(ui_->ComboAttivazione), static_cast<QWidget*>(ui_->ButtonOk)})
@@ -77,16 +72,7 @@ TFormSensoreA::~TFormSensoreA() = default;
 void TFormSensoreA::ComboUPChange() {
   ui_->ComboUscita->clear();
   if (ui_->ComboUP->currentIndex() < 0) return;
-  TNauriDataModule& module = DataModule();
-  const int unit = ui_->ComboUP->currentData().toInt();
-  const int address = static_cast<int>(module.GetPowerUnitDefinition(unit, kAddress));
-  const int count = std::clamp(static_cast<int>(module.GetPowerUnitDefinition(unit, kOutputCount)), 0, kMaxOutputs);
-  for (int output = 0; output < count; ++output) {
-    const QString letter(QChar(u'A' + output));
-    const QString name = module.GetElementName(address, output + 1);
-    ui_->ComboUscita->addItem(name.isEmpty() || name == letter ? letter : letter + QStringLiteral(" - ") + name);
-  }
-  ui_->ComboUscita->setCurrentIndex(0);
+  FillUnitOutputs(*ui_->ComboUscita, DataModule(), ui_->ComboUP->currentData().toInt(), kMaxOutputs);
 }
 
 int TFormSensoreA::Validate() {

@@ -34,6 +34,8 @@
 #include "forms/devices/TLightDimmerPage.h"
 #include "ui_TSystemViewPage.h"
 #include "forms/programs/TSequencePage.h"
+#include "forms/programs/TAgendaPage.h"
+#include "forms/programs/TFunctionKeyPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -83,12 +85,8 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   OpenDialogLingue = new TFileDialog(QStringLiteral("OpenDialogLingue"), TFileDialog::Open, this);
   SaveDialogDati = new TFileDialog(QStringLiteral("SaveDialogDati"), TFileDialog::Save, this);
   OpenPictureDialog = new TFileDialog(QStringLiteral("OpenPictureDialog"), TFileDialog::Open, this);
-  QMenu** popups[] = {&PopupMenuAgenda, &PopupMenuSequenze};
-  const char* popupNames[] = {"PopupMenuAgenda", "PopupMenuSequenze"};
-  for (size_t i = 0; i < std::size(popups); ++i) {
-    *popups[i] = new QMenu(this);
-    (*popups[i])->setObjectName(QString::fromLatin1(popupNames[i]));
-  }
+  PopupMenuSequenze = new QMenu(this);
+  PopupMenuSequenze->setObjectName(QStringLiteral("PopupMenuSequenze"));
   PowerUnitPage = new TPowerUnitPage(*this, dataModule_, ui_->TabPowerUnit);
   SettingsPage = new TSettingsPage(*this, dataModule_, ui_->TabImpostazioni);
   ChartPage = new TSensorChartPage(*this, dataModule_, ui_->TabGrafico, ui_->ActionEsportaDati, SaveDialogDati);
@@ -105,6 +103,11 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   PumpDimmerPage = new TPumpDimmerPage(*this, dataModule_, ui_->TabDimmerPompe);
   DosingPumpPage = new TDosingPumpPage(*this, dataModule_, ui_->TabPompe);
   SequencePage = new TSequencePage(*this, dataModule_, ui_->TabSequenze, *PopupMenuSequenze);
+  AgendaPage = new TAgendaPage(*this, dataModule_, ui_->TabAgenda);
+  FunctionKeyPage = new TFunctionKeyPage(*this, dataModule_, ui_->TabTastiFunzione);
+  connect(ui_->PageControl, &TPageControl::pageShown, this, [this](QWidget* page) {
+    if (page == ui_->TabTastiFunzione) TabTastiFunzioneShow();
+  });
   ConnectActions();
 }
 
@@ -259,6 +262,8 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
     if (sender == ui_->ActionDimmerLuce) LightDimmerPage->ActionDimmerLuceExecute();
     if (sender == ui_->ActionSequenze) SequencePage->ActionSequenzeExecute();
+    if (sender == ui_->ActionAgenda) ActionAgendaExecute();
+    if (sender == ui_->ActionTastiFunzione) ActionTastiFunzioneExecute();
     return;
   }
 }
@@ -307,6 +312,12 @@ void TFormMain::ActionVisualizzazioneExecute() {
   ClearBlinkList(TBlinkEntry::Control);
   SystemViewPage->ActionVisualizzazioneExecute();
 }
+
+void TFormMain::ActionAgendaExecute() { AgendaPage->ActionAgendaExecute(); }
+
+void TFormMain::ActionTastiFunzioneExecute() { FunctionKeyPage->ActionTastiFunzioneExecute(); }
+
+void TFormMain::TabTastiFunzioneShow() { FunctionKeyPage->TabTastiFunzioneShow(); }
 
 void TFormMain::ActionInfoSistemaExecute() {
   TFormInfoSistema information(dataModule_, this);

@@ -38,6 +38,8 @@ class TSystemViewPage;
 class TSensorPage;
 class TLightDimmerPage;
 class TSequencePage;
+class TAgendaPage;
+class TFunctionKeyPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -198,7 +200,6 @@ class TFormMain : public QMainWindow,
   TFileDialog* OpenDialogLingue;
   TFileDialog* SaveDialogDati;
   TFileDialog* OpenPictureDialog;
-  QMenu* PopupMenuAgenda;
   QMenu* PopupMenuSequenze;
   // The pages, each in its sheet.
   TPowerUnitPage* PowerUnitPage;
@@ -214,6 +215,11 @@ class TFormMain : public QMainWindow,
   TPumpDimmerPage* PumpDimmerPage;
   TDosingPumpPage* DosingPumpPage;
   TSequencePage* SequencePage;
+  TAgendaPage* AgendaPage;
+  TFunctionKeyPage* FunctionKeyPage;
+  void ActionAgendaExecute();
+  void ActionTastiFunzioneExecute();
+  void TabTastiFunzioneShow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

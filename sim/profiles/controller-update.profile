@@ -40,7 +40,7 @@ device MainUnit
   # Function keys in the old format (type in bits 13-15, seconds below) and the new one.
   item 31 ShortCutTasti vector 4 size 2 = 0x2005 0x400A 0 0
   item 32 UsciteShortCut vector 8 fields 1:Programma,1:Uscita fill 255
-  item 33 NomeShortCut vector 64 size 1
+  item 33 NomeShortCut matrix 4 16 size 1
   item 35 ContatoriBlackOut vector 2 size 2 read-only = 3 4
   item 36 IdentificativiLingue vector 8 size 1 fill 255 = 0 1
   item 42 ShortCutTastiNEW vector 4 fields 1:Type,2:Time

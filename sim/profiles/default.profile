@@ -54,7 +54,7 @@ device MainUnit
   item 30 PinBloccoTastiera vector 4 size 1 = 1 2 3 4
   item 31 ShortCutTasti vector 4 size 2
   item 32 UsciteShortCut vector 8 fields 1,1 fill 255
-  item 33 NomeShortCut vector 64 size 1
+  item 33 NomeShortCut matrix 4 16 size 1
   item 34 ProgrammiBlackOut vector 8 fields 2,2,1
   item 35 ContatoriBlackOut vector 2 size 2 read-only
   item 36 IdentificativiLingue vector 8 size 1 fill 255 = 0 1

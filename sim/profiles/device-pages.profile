@@ -60,7 +60,7 @@ device MainUnit
   item 30 PinBloccoTastiera vector 4 size 1 = 1 2 3 4
   item 31 ShortCutTasti vector 4 size 2
   item 32 UsciteShortCut vector 8 fields 1,1 fill 255
-  item 33 NomeShortCut vector 64 size 1
+  item 33 NomeShortCut matrix 4 16 size 1
   # Used rows first, largest AttesaDopo first; power unit 0's output 4 has two rows.
   item 34 ProgrammiBlackOut vector 8 fields 2:Durata,2:AttesaDopo,1:Uscita = 600 3000 0x00 300 1800 0x03 120 1200 0x03 60 600 0x12
   item 35 ContatoriBlackOut vector 2 size 2 read-only
