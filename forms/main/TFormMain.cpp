@@ -29,6 +29,7 @@
 #include "forms/main/TFormInfoSistema.h"
 #include "forms/main/TSystemViewPage.h"
 #include "forms/devices/TSensorPage.h"
+#include "forms/programs/TXYProgramsPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -92,6 +93,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   connect(ChartPage, &TSensorChartPage::Hidden, this, &TFormMain::TabGraficoHide);
   SystemViewPage = new TSystemViewPage(*this, dataModule_, ui_->TabData, *ui_->PageGridDispositivi);
   SensorPage = new TSensorPage(*this, dataModule_, ui_->TabSensori);
+  XYProgramsPage = new TXYProgramsPage(*this, dataModule_, ui_->TabProgrammiXY);
   ConnectActions();
 }
 
@@ -242,9 +244,14 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
     if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
     if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
+    if (sender == ui_->ActionProgrammiXY) XYProgramsPage->ActionProgrammiXYExecute();
     return;
   }
 }
+
+void TFormMain::TabProgrammiXYShow() { XYProgramsPage->TabProgrammiXYShow(); }
+
+void TFormMain::ListBoxProgrammiXYClick() { XYProgramsPage->ListBoxProgrammiXYClick(); }
 
 void TFormMain::ActionTemperaturaExecute(QAction* sender) {
   ui_->PageControl->setCurrentWidget(ui_->TabSensori);

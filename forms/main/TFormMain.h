@@ -34,6 +34,7 @@ struct TProxyInfo;
 class TSensorChartPage;
 class TSystemViewPage;
 class TSensorPage;
+class TXYProgramsPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -193,6 +194,10 @@ class TFormMain : public QMainWindow,
   void TabGraficoHide();
   TSystemViewPage* SystemViewPage;
   TSensorPage* SensorPage;
+  TXYProgramsPage* XYProgramsPage;
+  // The XY programs page's fill and show, which the status refresh runs.
+  void TabProgrammiXYShow();
+  void ListBoxProgrammiXYClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
