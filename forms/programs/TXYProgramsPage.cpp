@@ -93,8 +93,8 @@ void TXYProgramsPage::ConnectControls() {
 TMsBaseData* TXYProgramsPage::Item(const char* name) const { return FindItem(*DataModule().Master, name); }
 
 int TXYProgramsPage::SlotCount() const {
-  TMsBaseData* slotCount = Item("TempoProgrammiComplessi");
-  return slotCount->GetDefined() && slotCount->GetLoaded() ? slotCount->GetDetectedDimensionX() : 0;
+  TMsBaseData* codes = Item("TempoProgrammiComplessi");
+  return codes->GetDefined() && codes->GetLoaded() ? codes->GetDetectedDimensionX() : 0;
 }
 
 int TXYProgramsPage::SlotCode(int slot) const { return Int(Item("TempoProgrammiComplessi")->GetVectorElement(slot)); }
