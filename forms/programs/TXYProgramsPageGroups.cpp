@@ -56,6 +56,9 @@ constexpr qyl::forms::TColor kFillingCaption = qyl::forms::RGB(0, 255, 255);
 
 int Int(double value) { return static_cast<int>(value); }
 
+// Without the main unit's data (not connected, nothing loaded) a table lists nothing.
+int LoadedRows(TMsBaseData& table) { return table.GetDefined() && table.GetLoaded() ? table.GetDetectedDimensionX() : 0; }
+
 // Whole minutes of a picker or of a number of seconds.
 int WholeMinutes(int seconds) { return seconds - seconds % 60; }
 
@@ -111,7 +114,7 @@ void TXYProgramsPage::FillDeviceLists() {
   sensors.clear();
   sensors.addItem(none, -1);
   TMsBaseData* definitions = Item("DefinizioneSensori");
-  for (int row = 0; row < definitions->GetDetectedDimensionX(); ++row) {
+  for (int row = 0; row < LoadedRows(*definitions); ++row) {
     const int address = Int(definitions->GetVectorField(row, qyl::devices::sfIndirizzo));
     if (!module.IsValidSlaveAddress(address)) continue;
     const int probe = Int(definitions->GetVectorField(row, qyl::devices::sfSonda));
@@ -124,13 +127,13 @@ void TXYProgramsPage::FillDeviceLists() {
   devices.clear();
   devices.addItem(none, -1);
   TMsBaseData* units = Item("DefinizioneCiabatte");
-  for (int row = 0; row < units->GetDetectedDimensionX(); ++row) {
+  for (int row = 0; row < LoadedRows(*units); ++row) {
     const int address = Int(module.GetPowerUnitDefinition(row, 0));
     if (module.IsValidSlaveAddress(address))
       devices.addItem(module.MakePowerUnitLabel(module.GetElementName(address, 0), row), row);
   }
   TMsBaseData* modules = Item("DefinizionePompe");
-  for (int row = 0; row < modules->GetDetectedDimensionX(); ++row) {
+  for (int row = 0; row < LoadedRows(*modules); ++row) {
     const int address = Int(modules->GetVectorField(row, pmIndirizzo));
     if (!module.IsValidSlaveAddress(address)) continue;
     devices.addItem(module.MakePumpModuleLabel(module.GetElementName(address, 0), row), row);
