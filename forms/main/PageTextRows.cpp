@@ -248,7 +248,7 @@ const TPageTextRow kRows[] = {
     {R::Caption, "LabelDaXY", {117}},
     {R::Caption, "LabelAXY", {118}},
     {R::Caption, "CheckMaxTempo", {639}},
-    {R::Items, "ComboUnitaTempoMax", {698, 462, 253}},
+    {R::Items, "ComboUnitaTempoMax", {698, 462, 253, 561}},
     {R::Composed, "GroupBoxV1", {640, 1}},
     {R::Composed, "GroupBoxV2", {640, 2}},
     {R::Caption, "CheckRifV1", {160}},

@@ -36,6 +36,7 @@
 #include "forms/programs/TSequencePage.h"
 #include "forms/programs/TAgendaPage.h"
 #include "forms/programs/TFunctionKeyPage.h"
+#include "forms/programs/TXYProgramsPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -108,6 +109,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   connect(ui_->PageControl, &TPageControl::pageShown, this, [this](QWidget* page) {
     if (page == ui_->TabTastiFunzione) TabTastiFunzioneShow();
   });
+  XYProgramsPage = new TXYProgramsPage(*this, dataModule_, ui_->TabProgrammiXY);
   ConnectActions();
 }
 
@@ -264,9 +266,14 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionSequenze) SequencePage->ActionSequenzeExecute();
     if (sender == ui_->ActionAgenda) ActionAgendaExecute();
     if (sender == ui_->ActionTastiFunzione) ActionTastiFunzioneExecute();
+    if (sender == ui_->ActionProgrammiXY) XYProgramsPage->ActionProgrammiXYExecute();
     return;
   }
 }
+
+void TFormMain::TabProgrammiXYShow() { XYProgramsPage->TabProgrammiXYShow(); }
+
+void TFormMain::ListBoxProgrammiXYClick() { XYProgramsPage->ListBoxProgrammiXYClick(); }
 
 void TFormMain::ActionTemperaturaExecute(QAction* sender) {
   ui_->PageControl->setCurrentWidget(ui_->TabSensori);

@@ -40,6 +40,7 @@ class TLightDimmerPage;
 class TSequencePage;
 class TAgendaPage;
 class TFunctionKeyPage;
+class TXYProgramsPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -220,6 +221,10 @@ class TFormMain : public QMainWindow,
   void ActionAgendaExecute();
   void ActionTastiFunzioneExecute();
   void TabTastiFunzioneShow();
+  TXYProgramsPage* XYProgramsPage;
+  // The XY programs page's fill and show, which the status refresh runs.
+  void TabProgrammiXYShow();
+  void ListBoxProgrammiXYClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

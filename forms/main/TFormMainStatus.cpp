@@ -11,6 +11,7 @@
 #include "texts/TextSource.h"
 #include "forms/main/StatusIcons.h"
 #include "forms/common/TImageList.h"
+#include "forms/programs/TXYProgramsPage.h"
 
 #include "forms/main/TFormMain.h"
 #include "data/TMsDevice.h"
@@ -148,6 +149,7 @@ void TFormMain::RefreshStatus(int flags, bool lockedNow) {
     members_.FStatusFlags = flags;
     ui_->StatusBar->update();
   }
+  if (lockedNow && ui_->PageControl->currentWidget() == ui_->TabProgrammiXY) XYProgramsPage->RefreshLockStates();
   WatchTestMail();
   // Leave the page of a module whose status cannot be read.
   QWidget* page = ui_->PageControl->currentWidget();
