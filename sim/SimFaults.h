@@ -22,6 +22,8 @@ struct SimBootFaults {
   int refuseRecord = 0;    // refuses record k (from 1) of transfer attempt refuseAttempt; 0 = none
   int refuseAttempt = 1;   // counted from 1 by the begin command
   bool silent = false;     // the boot loader never answers
+  bool ignoresEnterBoot = false;  // accepts the command into the boot loader and stays where it is
+  bool goneAfterTransfer = false; // the application never comes back after a transfer
 };
 
 struct SimFaults {
@@ -40,6 +42,10 @@ struct SimFaults {
   int lostAfterAdvance = 0;   // the next n scrambled answers advance the key but never arrive
   int rawAnswers = 0;         // the next n answers are rawAnswer, sent as it stands
   Bytes rawAnswer;
+  // System command refuseSubCode (-1: none) is answered with answerCode, not carried out, from its
+  // (refuseSkip + 1)-th request on.
+  int refuseSubCode = -1;
+  int refuseSkip = 0;
   SimBootFaults boot;
   SimEthernetFaults ethernet;
 };

@@ -142,7 +142,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   std::optional<SimReply> reply;
   if (Consume(faults_.busyAnswers)) {
     reply = SimReply{qyl::wire::kAnswerBusy, {}};
-  } else if (Consume(faults_.codeAnswers)) {
+  } else if (Consume(faults_.codeAnswers) || RefusesSystemCommand(request)) {
     reply = SimReply{faults_.answerCode, {}};
   } else {
     reply = Answer(frame, now);
@@ -156,6 +156,12 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   if (device_.model == kLightDimmerModel) FollowManualWrite(device_, store_, request);
   host_.Log(request);
   CarryOut(now);
+}
+
+bool SimSlave::RefusesSystemCommand(const SimRequest& request) {
+  if (faults_.refuseSubCode < 0 || request.command != qyl::wire::kCmdSystem || request.subCode != faults_.refuseSubCode)
+    return false;
+  return !Consume(faults_.refuseSkip);
 }
 
 // What the request asked for beyond its answer, now that the answer is on its way.
@@ -207,6 +213,7 @@ void SimSlave::FinishDueRestart(uint64_t now) {
     if (faults_.boot.versionLoAfter) device_.versionLo = *faults_.boot.versionLoAfter;
     if (faults_.boot.versionHiAfter) device_.versionHi = *faults_.boot.versionHiAfter;
     if (faults_.boot.itemsBackToProfile) store_.ResetItems(device_);
+    if (faults_.boot.goneAfterTransfer) faults_.absent = true;
     ApplyEthernetTransfer(device_, store_, faults_.ethernet);
   }
   PowerOn();

@@ -114,7 +114,7 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
       return Identity(device_.model, device_.versionLo, device_.versionHi);
     case qyl::wire::kSysEnterBoot:
       if (data.size() != 1 || data[0] != qyl::wire::kEnterBootGuard) return Refused();
-      afterwards_ = Afterwards::kEnterBootLoader;
+      if (!faults_.boot.ignoresEnterBoot) afterwards_ = Afterwards::kEnterBootLoader;
       return Accepted();
     case qyl::wire::kSysDetectItem:
       return store_.Detect(data);

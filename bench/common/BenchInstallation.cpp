@@ -5,20 +5,15 @@
 #include <cstdlib>
 #include <map>
 
-#include "sim/SimProfile.h"
+#include "bench/common/BenchSimulator.h"
 #include "data/TMsDevice.h"
 
 namespace {
 
 qyl::sim::SimInstallation DefaultInstallation() {
-  qyl::sim::ProfileResult profile =
-      qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) {
-    std::fprintf(stderr, "default profile: %s\n", profile.error.c_str());
-    std::exit(1);
-  }
-  profile.installation.master.silent = true;  // the PC takes the line: joining is not measured
-  return profile.installation;
+  qyl::sim::SimInstallation installation = LoadBenchProfile("default");
+  installation.master.silent = true;  // the PC takes the line: joining is not measured
+  return installation;
 }
 
 void DeclareTypes(const qyl::sim::SimInstallation& installation, TQylDataList& list,

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/BenchInstallation.h"
 #include "datamodule/TNauriDataModule.h"
 #include "tests/support/NoWindows.h"
@@ -24,7 +25,6 @@
 #include "data/TMsDevice.h"
 #include "bench/common/ThreadCpu.h"
 #include "prompt/ScriptedPrompt.h"
-#include "sim/SimProfile.h"
 
 namespace {
 
@@ -72,11 +72,7 @@ void Report(const char* what, const std::vector<double>& saves, const std::vecto
 
 // The data module on the default installation; its items' downloads skipped as above.
 int RunThroughDataModule(const QString& path) {
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::fprintf(stderr, "default profile: %s\n", profile.error.c_str()), 1;
-  qyl::sim::SimEngine engine(profile.installation);
-  qyl::sim::SimPty pty(engine);
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("default", false);
   qyl::ScriptedPrompt prompt;
   TNoWindows windows;
   TNauriDataModule module(windows, windows);

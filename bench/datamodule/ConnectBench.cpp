@@ -9,24 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/LineBytes.h"
 #include "datamodule/TNauriDataModule.h"
 #include "tests/support/NoWindows.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/ScriptedPrompt.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
-  profile.installation.master.silent = true;
+  TBenchSimulator sim("default", true,
+                      [](qyl::sim::SimInstallation& installation) { installation.master.silent = true; });
   uint8_t highest = 0;
-  for (const qyl::sim::SimDevice& device : profile.installation.devices) highest = std::max(highest, device.address);
-  qyl::sim::SimEngine engine(profile.installation);
-  qyl::sim::SimPty pty(engine, {.paced = true});
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  for (const qyl::sim::SimDevice& device : sim.Installation.devices) highest = std::max(highest, device.address);
 
   qyl::ScriptedPrompt prompt;
   TNoWindows windows;
@@ -40,11 +35,11 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!connected) return std::printf("connect failed\n"), 1;
 
-  const auto log = engine.RequestLog();
-  size_t bytes = LineBytes(profile.installation, log);
-  for (const qyl::sim::SimRequest& broadcast : engine.BroadcastLog()) bytes += 4 + broadcast.payload.size();
+  const auto log = sim.Engine.RequestLog();
+  size_t bytes = LineBytes(sim.Installation, log);
+  for (const qyl::sim::SimRequest& broadcast : sim.Engine.BroadcastLog()) bytes += 4 + broadcast.payload.size();
   const double line = static_cast<double>(bytes) / kLineBytesPerSecond;
-  std::printf("devices %zu, requests %zu, messages %lld\n", profile.installation.devices.size(), log.size(),
+  std::printf("devices %zu, requests %zu, messages %lld\n", sim.Installation.devices.size(), log.size(),
               static_cast<long long>(prompt.Messages().size()));
   std::printf("line bytes %zu, line time %.2f s, wall time %.2f s\n", bytes, line, wall);
   std::printf("wall / line = %.3f (goal at most 1.3)\n", wall / line);

@@ -13,10 +13,9 @@
 #include "clock/FakeClock.h"
 #include "connection/TQylMsConnection.h"
 #include "datamodule/TNauriDataModule.h"
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/ThreadCpu.h"
 #include "prompt/ScriptedPrompt.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 
 namespace {
 
@@ -28,11 +27,7 @@ constexpr double kGoalMs = 5.0;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
-  qyl::sim::SimEngine engine(profile.installation);
-  qyl::sim::SimPty pty(engine);
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("default", false);
 
   qyl::FakeClock clock;
   qyl::ScriptedPrompt prompt;
@@ -52,7 +47,7 @@ int main(int argc, char** argv) {
   }
   if (!module.IsConnected() || !prompt.Messages().isEmpty()) return std::printf("the link was lost\n"), 1;
   std::sort(perTick.begin(), perTick.end());
-  std::printf("ticks %d, requests %zu\n", kTicks, engine.RequestLog().size());
+  std::printf("ticks %d, requests %zu\n", kTicks, sim.Engine.RequestLog().size());
   std::printf("thread CPU per tick: median %.3f ms, worst %.3f ms (goal %.1f ms)\n", perTick[perTick.size() / 2],
               perTick.back(), kGoalMs);
   return 0;

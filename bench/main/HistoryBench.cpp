@@ -1,15 +1,16 @@
 // The history chart against the simulated history installation at the line rate (9600 baud):
 // ticking the probe with 720 readings, wall time against the time its bytes take on the line
-// (goal 1.3), and the GUI thread's processor time of plotting it and of exporting it as text
-// (goal 20 ms each): each less the processor time of reading the log alone.
+// (goal 1.3); then, with its log read once more, the GUI thread's processor time of plotting it
+// (the trace and the chart's repaint) and of making its text export (goal 20 ms each).
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/BenchWindow.h"
 #include "bench/common/LineBytes.h"
 #include "bench/common/ThreadCpu.h"
@@ -17,8 +18,6 @@
 #include "forms/main/SensorLog.h"
 #include "forms/main/TFormMainKiv.h"
 #include "forms/main/TSensorChartPage.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 #include "ui_TFormMain.h"
 #include "ui_TSensorChartPage.h"
 
@@ -32,49 +31,49 @@ constexpr int kLoggedRow = 1;  // the probe with 720 readings
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/history.profile");
-  if (!profile.ok) return std::printf("history profile: %s\n", profile.error.c_str()), 1;
-  qyl::sim::SimEngine engine(profile.installation);
-  qyl::sim::SimPty pty(engine, {.paced = true});
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("history", true);
   TBenchWindow bench;
   std::printf("connecting at 9600 baud...\n");
   if (!bench.Connect()) return std::printf("connecting to the simulator failed\n"), 1;
   TNauriDataModule& module = bench.Module;
   TFormMainKiv& window = *bench.Window;
-  QTemporaryDir folder;
+  TSensorChartPage& page = *window.ChartPage;
   module.SetRefreshMode(0);  // the refresh's own traffic stays off the measured line
+  window.show();
   window.Form().ActionGrafico->trigger();
-  QListWidgetItem* item = window.ChartPage->Form().CheckListTracce->item(kLoggedRow);
+  QListWidgetItem* item = page.Form().CheckListTracce->item(kLoggedRow);
+  const int sensor = item->data(Qt::UserRole).toInt();
 
-  double wall = 0, line = 0, readCpu = 0, plotCpu = 0, exportCpu = 0;
+  double wall = 0, line = 0, plotCpu = 0, exportCpu = 0;
   for (int run = 0; run < kRuns; ++run) {
-    module.SelectSensor(kLoggedRow);
-    const double reading = ThreadCpuMs();
-    if (qyl::mainwindow::ReadSelectedSensorLog(module).error != 0) return std::printf("reading the log failed\n"), 1;
-    readCpu += ThreadCpuMs() - reading;
-
-    engine.ClearRequestLog();
+    sim.Engine.ClearRequestLog();
     QElapsedTimer since;
     since.start();
-    const double cpu = ThreadCpuMs();
     item->setCheckState(Qt::Checked);
-    plotCpu += ThreadCpuMs() - cpu;
     wall += double(since.nsecsElapsed()) / 1e6;
-    line += 1000.0 * double(LineBytes(profile.installation, engine.RequestLog())) / kLineBytesPerSecond;
-    if (window.ChartPage->Form().CheckListTracce->item(kLoggedRow)->checkState() != Qt::Checked)
-      return std::printf("reading the history failed\n"), 1;
+    line += 1000.0 * double(LineBytes(sim.Installation, sim.Engine.RequestLog())) / kLineBytesPerSecond;
+    if (item->checkState() != Qt::Checked) return std::printf("reading the history failed\n"), 1;
 
-    bench.Prompt.QueueFileName(folder.filePath(QStringLiteral("history.txt")));
-    const double before = ThreadCpuMs();
-    window.Form().ActionEsportaDati->trigger();
-    exportCpu += ThreadCpuMs() - before;
+    module.SelectSensor(sensor);
+    const qyl::mainwindow::TSensorLog log = qyl::mainwindow::ReadSelectedSensorLog(module);
+    if (log.error != 0) return std::printf("reading the log failed\n"), 1;
+    const double plotting = ThreadCpuMs();
+    page.ShowSensorLog(sensor, log, nullptr);
+    page.Form().ChartSensori->repaint();
+    plotCpu += ThreadCpuMs() - plotting;
+
+    const double exporting = ThreadCpuMs();
+    QStringList lines;
+    page.ShowSensorLog(sensor, log, &lines);
+    QByteArray text;
+    for (const QString& exported : lines) text += exported.toUtf8() + "\r\n";
+    exportCpu += ThreadCpuMs() - exporting;
+    if (lines.isEmpty()) return std::printf("the export made no lines\n"), 1;
     item->setCheckState(Qt::Unchecked);
   }
   std::printf("720 readings at 9600 baud: wall %.0f ms, line %.0f ms, wall/line %.2f (goal <= 1.3)\n", wall / kRuns,
               line / kRuns, wall / line);
-  std::printf("GUI thread CPU: reading the log %.1f ms; plotting %.1f ms, text export %.1f ms beyond it (goal <= 20 ms "
-              "each)\n",
-              readCpu / kRuns, (plotCpu - readCpu) / kRuns, (exportCpu - readCpu) / kRuns);
+  std::printf("GUI thread CPU: plotting %.1f ms, text export %.1f ms (goal <= 20 ms each)\n", plotCpu / kRuns,
+              exportCpu / kRuns);
   return 0;
 }

@@ -15,9 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/BenchWindow.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 
 namespace {
 
@@ -93,12 +92,7 @@ int main(int argc, char** argv) {
   std::printf("start to usable:       median %.0f ms (goal <= 3500 ms; the splash alone takes 3300 ms)\n",
               Median(usable));
 
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
-  profile.installation.master.expectGuestEcho = true;
-  qyl::sim::SimEngine engine(profile.installation);
-  qyl::sim::SimPty pty(engine);
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("default", false, [](qyl::sim::SimInstallation& installation) { installation.master.expectGuestEcho = true; });
   TBenchWindow bench;
   if (!bench.Connect()) return std::printf("connecting to the simulator failed\n"), 1;
   QEventLoop refresh;

@@ -13,6 +13,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/ThreadCpu.h"
 #include "bench/common/BenchWindow.h"
 #include "clock/FakeClock.h"
@@ -21,8 +22,6 @@
 #include "forms/main/TFormMainKiv.h"
 #include "forms/main/TSystemViewPage.h"
 #include "prompt/ScriptedPrompt.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 #include "tests/support/NoWindows.h"
 #include "texts/TextSource.h"
 #include "ui_TFormMain.h"
@@ -90,10 +89,7 @@ int main(int argc, char** argv) {
   QTemporaryDir settings;
   setenv("XDG_CONFIG_HOME", settings.path().toUtf8().constData(), 1);
 
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
-  profile.installation.master.expectGuestEcho = true;
-  qyl::sim::SimEngine engine(profile.installation);
+  TBenchSimulator sim("default", false, [](qyl::sim::SimInstallation& installation) { installation.master.expectGuestEcho = true; });
   // Ten sensors on the four probes of the sensor module.
   qyl::sim::Bytes sensors(16 * 3, 255);
   for (int i = 0; i < kSensors; ++i) {
@@ -102,9 +98,7 @@ int main(int argc, char** argv) {
     sensors[size_t(i) * 3 + 1] = 3;
     sensors[size_t(i) * 3 + 2] = uint8_t(probe);
   }
-  engine.SetItemContents(0, kSensorDefinitions, sensors);
-  qyl::sim::SimPty pty(engine);
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  sim.Engine.SetItemContents(0, kSensorDefinitions, sensors);
 
   qyl::FakeClock clock;
   qyl::ScriptedPrompt prompt;
@@ -140,7 +134,7 @@ int main(int argc, char** argv) {
   if (!module.IsConnected() || !prompt.Messages().isEmpty()) return std::printf("the link was lost\n"), 1;
   if (window.SystemViewPage->Form().StringGridStatoUP->Objects(1, 1) == -1)
     return std::printf("the system view took no output states\n"), 1;
-  std::printf("ticks %d, requests %zu, system view of %d sensors\n", kTicks, engine.RequestLog().size(), kSensors);
+  std::printf("ticks %d, requests %zu, system view of %d sensors\n", kTicks, sim.Engine.RequestLog().size(), kSensors);
   Print("GUI thread per tick, data module:", Summary(moduleMs));
   Print("GUI thread per tick, window:", Summary(windowMs));
 

@@ -13,14 +13,13 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/BenchWindow.h"
 #include "bench/common/LineBytes.h"
 #include "bench/common/ThreadCpu.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/devices/TLightDimmerPage.h"
 #include "forms/main/TFormMainKiv.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 #include "ui_TFormMain.h"
 
 namespace {
@@ -35,11 +34,7 @@ constexpr int kDemoRuns = 3;
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
-  qyl::sim::SimEngine engine(profile.installation);
-  qyl::sim::SimPty pty(engine, {.paced = true});
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("default", true);
   TBenchWindow bench;
   std::printf("connecting at 9600 baud...\n");
   if (!bench.Connect()) return std::printf("connecting to the simulator failed\n"), 1;
@@ -77,12 +72,12 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 2 * kDemoRuns; ++run) {
     module.SelectLightDimmer(0);
     module.PollSelectedLightDimmer();  // the demonstration's state as the refresh tick reads it
-    engine.ClearRequestLog();
+    sim.Engine.ClearRequestLog();
     QElapsedTimer since;
     since.start();
     demo.trigger();
     wall += double(since.nsecsElapsed()) / 1e6;
-    line += 1000.0 * double(LineBytes(profile.installation, engine.RequestLog())) / kLineBytesPerSecond;
+    line += 1000.0 * double(LineBytes(sim.Installation, sim.Engine.RequestLog())) / kLineBytesPerSecond;
   }
   std::printf("demonstration started and stopped at 9600 baud: wall %.0f ms, line %.0f ms a run, wall/line %.2f "
               "(goal <= 1.3)\n",

@@ -17,11 +17,10 @@
 #include "forms/devices/TPowerUnitPage.h"
 #include "forms/devices/TSensorPage.h"
 #include "forms/main/Pictures.h"
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/ThreadCpu.h"
 #include "prompt/ScriptedPrompt.h"
-#include "sim/SimProfile.h"
 #include "tests/support/NoWindows.h"
-#include "sim/SimPty.h"
 #include "translator/TTranslator.h"
 #include "ui_TPowerUnitPage.h"
 #include "ui_TSensorPage.h"
@@ -50,11 +49,7 @@ class NoWindows final : public TNoWindows, public TPageHost {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::printf("default profile: %s\n", profile.error.c_str()), 1;
-  qyl::sim::SimEngine engine(profile.installation);
-  qyl::sim::SimPty pty(engine);
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("default", false);
 
   qyl::ScriptedPrompt prompt;
   NoWindows windows;

@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/BenchWindow.h"
 #include "bench/common/LineBytes.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
 #include "prompt/ScriptedPrompt.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 #include "tests/support/NoWindows.h"
 #include "texts/TextSource.h"
 #include "update/EthernetUpdate.h"
@@ -47,12 +46,7 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  qyl::sim::ProfileResult profile = qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/default.profile");
-  if (!profile.ok) return std::printf("profile: %s\n", profile.error.c_str()), 1;
-  const qyl::sim::SimInstallation& installation = profile.installation;
-  qyl::sim::SimEngine engine(installation);
-  qyl::sim::SimPty pty(engine, {.paced = true});
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("default", true);
 
   qyl::ScriptedPrompt prompt;
   ProgressWindows windows;
@@ -75,14 +69,14 @@ int main(int argc, char** argv) {
   progress.FProgressTotal = static_cast<int>(image.size());
   QBuffer stream(&image);
   stream.open(QIODevice::ReadOnly);
-  engine.ClearRequestLog();
+  sim.Engine.ClearRequestLog();
   const auto start = std::chrono::steady_clock::now();
   const int written = module.WriteExtMemoryImage(&stream, &progress, kStartPage);
   const std::optional<uint32_t> moduleCrc = qyl::update::ModuleFlashCrc(
       module, kStartPage * qyl::update::kFlashPageBytes, static_cast<uint32_t>(image.size()));
   const double wall = Seconds(start);
-  const std::vector<qyl::sim::SimRequest> log = engine.RequestLog();
-  const double line = static_cast<double>(LineBytes(installation, log)) / kLineBytesPerSecond;
+  const std::vector<qyl::sim::SimRequest> log = sim.Engine.RequestLog();
+  const double line = static_cast<double>(LineBytes(sim.Installation, log)) / kLineBytesPerSecond;
   const bool proved = written == 0 && moduleCrc == crc.GetCrc();
   std::printf("file system: %s, %d pages, %zu requests, %d bytes counted on the form\n",
               proved ? "written and proved" : "FAILED", kPages, log.size(), progress.FProgressCount);

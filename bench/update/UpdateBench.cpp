@@ -15,13 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/common/BenchSimulator.h"
 #include "bench/common/LineBytes.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
 #include "prompt/ScriptedPrompt.h"
-#include "sim/SimProfile.h"
-#include "sim/SimPty.h"
 #include "tests/support/NoWindows.h"
 #include "tests/update/DialogScript.h"
 #include "texts/TextSource.h"
@@ -68,14 +67,8 @@ void AcceptLanguageDialogs(DialogScript& script) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  qyl::sim::ProfileResult profile =
-      qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/controller-update.profile");
-  if (!profile.ok) return std::printf("profile: %s\n", profile.error.c_str()), 1;
-  const qyl::sim::SimInstallation& installation = profile.installation;
-  qyl::sim::SimEngine engine(installation);
-  engine.ChangeFaults(0, [](qyl::sim::SimFaults& f) { f.boot.restartMs = 0; });
-  qyl::sim::SimPty pty(engine, {.paced = true});
-  setenv("QYLMSBUS_PORTS", pty.SlavePath().c_str(), 1);
+  TBenchSimulator sim("controller-update", true);
+  sim.Engine.ChangeFaults(0, [](qyl::sim::SimFaults& f) { f.boot.restartMs = 0; });
 
   QTemporaryDir folder;
   const QString package = QDir(folder.path()).filePath(QStringLiteral("UpdateKivMA#001007_L01.dll"));
@@ -94,37 +87,37 @@ int main(int argc, char** argv) {
   DialogScript script;
 
   // (2) The languages alone.
-  engine.ClearRequestLog();
+  sim.Engine.ClearRequestLog();
   module.SetUpdatePackagePath(package);
   AcceptLanguageDialogs(script);
   auto start = std::chrono::steady_clock::now();
   const bool programmed = TLanguageProgramming(module, windows).ProgramLanguages(0, true, nullptr);
   double wall = Seconds(start);
-  auto log = engine.RequestLog();
+  auto log = sim.Engine.RequestLog();
   size_t areaBytes = 0;
   for (const qyl::sim::SimRequest& request : log)
     if (request.item == kLanguageArea) areaBytes += request.length;
-  double line = static_cast<double>(LineBytes(installation, log)) / kLineBytesPerSecond + kLanguages * kLanguagePause;
+  double line = static_cast<double>(LineBytes(sim.Installation, log)) / kLineBytesPerSecond + kLanguages * kLanguagePause;
   std::printf("languages: %s, %zu bytes of language area, %zu requests\n", programmed ? "programmed" : "FAILED",
               areaBytes, log.size());
   std::printf("  wall %.2f s, %.2f s per KiB; line with its waits %.2f s; wall / line = %.3f (goal at most 1.2)\n",
               wall, wall * 1024 / static_cast<double>(areaBytes), line, wall / line);
 
   // (1) The whole controller update.
-  engine.ClearRequestLog();
+  sim.Engine.ClearRequestLog();
   module.SetUpdatePackagePath(package);
   AcceptLanguageDialogs(script);
   BenchHost host(module, windows, folder.path());
   start = std::chrono::steady_clock::now();
   TControllerUpdate(module, host).ActionProgrammaExecute();
   wall = Seconds(start);
-  log = engine.RequestLog();
-  line = static_cast<double>(LineBytes(installation, log)) / kLineBytesPerSecond + kBootLoaderEntryWait +
+  log = sim.Engine.RequestLog();
+  line = static_cast<double>(LineBytes(sim.Installation, log)) / kLineBytesPerSecond + kBootLoaderEntryWait +
          kLanguages * kLanguagePause;
   const bool updated = !prompt.Messages().isEmpty() && prompt.Messages().back().text == qyl::Text(55) &&
-                       engine.FirmwareRecords(0).size() > 0;
+                       sim.Engine.FirmwareRecords(0).size() > 0;
   std::printf("controller update: %s, %zu firmware records, %zu requests\n", updated ? "done" : "FAILED",
-              engine.FirmwareRecords(0).size(), log.size());
+              sim.Engine.FirmwareRecords(0).size(), log.size());
   std::printf("  wall %.2f s; line with its waits %.2f s; wall / line = %.3f (goal at most 1.2)\n", wall, line,
               wall / line);
   qyl::SetTextSource(nullptr);

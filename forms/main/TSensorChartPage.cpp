@@ -24,7 +24,6 @@
 #include "controls/NumberText.h"
 #include "forms/common/TFileDialog.h"
 #include "forms/main/ChartTrace.h"
-#include "forms/main/SensorLog.h"
 #include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
 #include "ui_TSensorChartPage.h"
@@ -195,7 +194,6 @@ void TSensorChartPage::ShowHistoryError(int code) {
 }
 
 bool TSensorChartPage::LoadSensorHistory(int sensor, QStringList* lines) {
-  const qsizetype insertAt = lines ? lines->size() : 0;
   TNauriDataModule& dm = DataModule();
   dm.SelectSensor(sensor);
   const int type = dm.SelectedSensorType;
@@ -210,12 +208,21 @@ bool TSensorChartPage::LoadSensorHistory(int sensor, QStringList* lines) {
     ShowHistoryError(log.error);
     return false;
   }
+  ShowSensorLog(sensor, log, lines);
+  return true;
+}
+
+void TSensorChartPage::ShowSensorLog(int sensor, const qyl::mainwindow::TSensorLog& log, QStringList* lines) {
+  TNauriDataModule& dm = DataModule();
+  dm.SelectSensor(sensor);
+  const int type = dm.SelectedSensorType;
+  std::array<TAxisState, 2>& axes = Members().FAxisState;
   if (lines) {
-    for (const qyl::mainwindow::TLogReading& reading : log.readings)
-      if (!reading.missing)
-        lines->insert(insertAt, qyl::forms::FormatDateTime(QStringLiteral("ddddd\thh:nn:ss"), ToQDateTime(reading.time)) +
-                                    QLatin1Char('\t') + qyl::controls::FormatGeneral(reading.value));
-    return true;
+    for (auto reading = log.readings.rbegin(); reading != log.readings.rend(); ++reading)
+      if (!reading->missing)
+        lines->append(qyl::forms::FormatDateTime(QStringLiteral("ddddd\thh:nn:ss"), ToQDateTime(reading->time)) +
+                      QLatin1Char('\t') + qyl::controls::FormatGeneral(reading->value));
+    return;
   }
 
   const int codePage = dm.Translator->CodePage();
@@ -257,7 +264,6 @@ bool TSensorChartPage::LoadSensorHistory(int sensor, QStringList* lines) {
   FitTimeAxis();
 
   chart.legend()->show();
-  return true;
 }
 
 void TSensorChartPage::AutoScaleAxis(int axis, double margin) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "forms/common/TDevicePage.h"
+#include "forms/main/SensorLog.h"
 
 namespace Ui {
 class TSensorChartPage;
@@ -49,6 +50,8 @@ class TSensorChartPage : public TDevicePage {
   // it inserts a line for each reading at the list's present end, oldest first. False, after the
   // error box, when the sensor cannot be charted or its log cannot be read.
   bool LoadSensorHistory(int sensor, QStringList* lines);
+  // The second half of LoadSensorHistory, once the log is read: the trace, or the lines.
+  void ShowSensorLog(int sensor, const qyl::mainwindow::TSensorLog& log, QStringList* lines);
   // The item's tick changed.
   void CheckListTracceClickCheck(QListWidgetItem* item);
   // Ranges a value axis (0 left, 1 right) over its traces' values, widened by margin times their

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "bus/QylBusWire.h"
 #include "connection/TQylMsConnection.h"
@@ -19,6 +21,7 @@
 #include "tests/update/DialogScript.h"
 #include "update/ControllerUpdate.h"
 #include "update/LanguageProgramming.h"
+#include "update/SystemUpdateCheck.h"
 #include "update/TFormAggiorna.h"
 #include "update/UpdateFolders.h"
 
@@ -65,11 +68,14 @@ class ControllerUpdateTest : public qyl::test::PageFixture {
  protected:
   // The main unit connected; before the program reads it, some items are set away from their
   // profile values, so that only the restore brings them back after the transfer.
-  void StartUpdate(const Change& change = {}) {
+  // inBootLoader: the main unit waits in its boot loader, found as the boot-loader search of the
+  // hidden menu entry finds it.
+  void StartUpdate(const Change& change = {}, bool inBootLoader = false) {
     qyl::sim::ProfileResult profile =
         qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/controller-update.profile");
     ASSERT_TRUE(profile.ok) << profile.error;
     if (change) change(profile.installation);
+    profile.installation.devices.front().startsInBootLoader = inBootLoader;
     installation = profile.installation;
     engine = std::make_unique<qyl::sim::SimEngine>(installation);
     engine->ChangeFaults(kMainUnit, [](qyl::sim::SimFaults& f) {
@@ -83,7 +89,19 @@ class ControllerUpdateTest : public qyl::test::PageFixture {
     pty = std::make_unique<qyl::sim::SimPty>(*engine);
     setenv("QYLMSBUS_PORTS", pty->SlavePath().c_str(), 1);
     CreateModule();
-    ASSERT_TRUE(module->Connect(3));
+    if (inBootLoader) {
+      // Nobody masters the line: the program takes it at once, and waits for the master again once
+      // the new firmware runs.
+      TQylMsConnection& connection = *module->QylMsConnection;
+      const int connectionTimeout = connection.ConnectionTimeout();
+      connection.SetConnectionTimeout(0);
+      ASSERT_FALSE(module->Connect(3));
+      connection.SetConnectionTimeout(connectionTimeout);
+      qyl::update::FindBootLoaders(*module, moduleHost, false);
+      ASSERT_EQ(module->BootLoaders->GetDeviceCount(), 1);
+    } else {
+      ASSERT_TRUE(module->Connect(3));
+    }
     module->SetRefreshMode(0);
     trace = std::make_unique<qyl::test::WriteTrace>(*engine, installation);
     qyl::update::SetFirmwareFolder(firmware.path());
@@ -291,5 +309,86 @@ TEST_F(ControllerUpdateTest, ARefusedRecordShowsItsCodeAndKeepsTheSystemConnecte
   EXPECT_EQ(module->RefreshMode, 1);
   EXPECT_FALSE(ProgressFormOpen());
 }
+
+TEST_F(ControllerUpdateTest, AControllerWaitingInItsBootLoaderTakesTheFirmwareWithoutABackup) {
+  StartUpdate({}, true);
+  module->SetUpdatePackagePath(Package("Good0107.dll"));
+  // The controller names no language of its own: the user ticks the first one.
+  script.Then([](QDialog* languages) {
+    languages->findChild<QListWidget*>()->item(0)->setCheckState(Qt::Checked);
+    languages->accept();  // one language: it is the current one without asking
+  });
+  Run();
+  ASSERT_TRUE(script.Done());
+
+  // No language invalidated: the current language is set only once the languages are written.
+  EXPECT_GT(FirstWrite(kLinguaAttuale), FirstWrite(kLanguageArea));
+  EXPECT_EQ(FirstCommand(qyl::wire::kSysEnterBoot), -1);
+  const std::vector<qyl::sim::SimFirmwareRecord> records = engine->FirmwareRecords(kMainUnit);
+  ASSERT_FALSE(records.empty());
+  EXPECT_TRUE(std::all_of(records.begin(), records.end(), [](const auto& r) { return r.accepted; }));
+  EXPECT_TRUE(QDir(configurations.path()).isEmpty());
+  ASSERT_FALSE(prompt.Messages().isEmpty());
+  EXPECT_EQ(prompt.Messages().back().text, Text(55));
+  EXPECT_TRUE(module->IsConnected());
+}
+
+TEST_F(ControllerUpdateTest, NoDeviceOnTheBusIsA04AndTouchesNothing) {
+  StartUpdate();
+  module->Disconnect();
+  module->SetUpdatePackagePath(Package("Good0107.dll"));
+  engine->ClearRequestLog();
+  Run();
+  EXPECT_EQ(prompt.Messages().back().text, Text(46) + " (A04)");
+  EXPECT_TRUE(engine->RequestLog().empty());
+}
+
+// A step of the update that fails on the controller's side: its code, the system disconnected, the
+// refresh back on and no firmware sent when the failure comes before the transfer.
+struct FailureCase {
+  const char* code;
+  std::function<void(qyl::sim::SimFaults&)> fault;
+  bool firmwareSent;
+};
+
+class ControllerUpdateFailureTest : public ControllerUpdateTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ControllerUpdateFailureTest, ShowsItsCodeAndDisconnects) {
+  const FailureCase& failure = GetParam();
+  StartUpdate();
+  engine->ChangeFaults(kMainUnit, [&failure](qyl::sim::SimFaults& f) {
+    f.answerCode = qyl::wire::kAnswerCode147;
+    failure.fault(f);
+  });
+  module->QylMsConnection->FMsBusComObject()->SetRetries(1);
+  module->SetUpdatePackagePath(Package("Good0107.dll"));
+  Run();
+
+  ASSERT_FALSE(prompt.Messages().isEmpty());
+  EXPECT_TRUE(prompt.Messages().back().text.contains(QStringLiteral("(%1)").arg(failure.code)))
+      << prompt.Messages().back().text.toStdString();
+  EXPECT_EQ(prompt.Messages().back().icon, qyl::PromptIcon::Error);
+  EXPECT_EQ(updateHost->disconnects, 1);
+  EXPECT_EQ(module->RefreshMode, 1);
+  EXPECT_FALSE(ProgressFormOpen());
+  EXPECT_TRUE(updateHost->languageCalls.empty());
+  EXPECT_EQ(!engine->FirmwareRecords(kMainUnit).empty(), failure.firmwareSent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ControllerUpdateFailureTest,
+    testing::Values(
+        FailureCase{"A06", [](qyl::sim::SimFaults& f) { f.refuseSubCode = qyl::wire::kSysStoreChanges; }, false},
+        FailureCase{"A07", [](qyl::sim::SimFaults& f) { f.refuseSubCode = qyl::wire::kSysEnterBoot; }, false},
+        FailureCase{"A08", [](qyl::sim::SimFaults& f) { f.boot.silent = true; }, false},
+        FailureCase{"A09", [](qyl::sim::SimFaults& f) { f.boot.ignoresEnterBoot = true; }, false},
+        FailureCase{"A16",
+                    [](qyl::sim::SimFaults& f) {
+                      f.refuseSubCode = qyl::wire::kSysStoreChanges;
+                      f.refuseSkip = 1;
+                    },
+                    true},
+        FailureCase{"A17", [](qyl::sim::SimFaults& f) { f.boot.goneAfterTransfer = true; }, true}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.code); });
 
 }  // namespace
