@@ -1,6 +1,7 @@
 #include "dns/DnsResolver.h"
 
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUdpSocket>
@@ -39,10 +40,13 @@ class UdpDnsQuery final : public DnsQuery {
   // Datagrams from anyone but the server, and the server's datagrams that answer another
   // question, are dropped.
   void ReadDatagrams() {
-    while (!finished_ && socket_.hasPendingDatagrams()) {
+    while (socket_.hasPendingDatagrams()) {
       const QNetworkDatagram datagram = socket_.receiveDatagram();
       if (datagram.senderAddress() != server_ || datagram.senderPort() != port_) continue;
-      if (std::optional<DnsAnswer> answer = DecodeAnswer(datagram.data(), id_, question_)) Finish(std::move(*answer));
+      if (std::optional<DnsAnswer> answer = DecodeAnswer(datagram.data(), id_, question_)) {
+        Finish(std::move(*answer));
+        return;  // the query may be gone
+      }
     }
   }
 
@@ -56,8 +60,9 @@ class UdpDnsQuery final : public DnsQuery {
     finished_ = true;
     timer_.stop();
     socket_.close();
+    const QPointer<UdpDnsQuery> alive(this);  // a receiver may delete the query
     emit Finished(answer);
-    deleteLater();
+    if (alive) deleteLater();
   }
 
   QHostAddress server_;

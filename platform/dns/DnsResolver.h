@@ -46,7 +46,8 @@ std::optional<QString> AddressOf(const QString& name, const QList<DnsRecord>& re
 QStringList PointerNames(const QList<DnsRecord>& records);
 
 // One query on its way. It emits Finished exactly once, never before DnsResolver::Query has
-// returned, and then deletes itself. Deleting the resolver drops its running queries silently.
+// returned, and then deletes itself. Deleting a running query, or the resolver with its running
+// queries, drops them silently.
 class DnsQuery : public QObject {
   Q_OBJECT
  signals:

@@ -182,6 +182,21 @@ TEST_F(DnsResolverTest, NamesThatCannotBeAskedAreNeverSent) {
   EXPECT_EQ(long254.size(), 258);
 }
 
+TEST_F(DnsResolverTest, DeletedQueriesStaySilent) {
+  server = std::make_unique<FakeDnsServer>([](const QByteArray& q) { return One(AnswerTo(q, {})); });
+  resolver.SetHost(QHostAddress(QHostAddress::LocalHost));
+  resolver.SetPort(server->Port());
+  qyl::DnsQuery* dropped = resolver.Query(QStringLiteral("mail.example.test"), DnsType::A);
+  QSignalSpy droppedFinished(dropped, &qyl::DnsQuery::Finished);
+  delete dropped;
+  qyl::DnsQuery* query = resolver.Query(QStringLiteral("mail.example.test"), DnsType::A);
+  QSignalSpy finished(query, &qyl::DnsQuery::Finished);
+  QObject::connect(query, &qyl::DnsQuery::Finished, query, [query] { delete query; });
+  EXPECT_TRUE(finished.wait(kGenerousMs));
+  EXPECT_EQ(droppedFinished.count(), 0);
+  EXPECT_EQ(server->Queries().size(), 2);
+}
+
 TEST_F(DnsResolverTest, NoServerFails) {
   qyl::DnsResolver unset;
   EXPECT_EQ(Finish(unset.Query(QStringLiteral("mail.example.test"), DnsType::A)).outcome, DnsOutcome::Failed);
