@@ -40,6 +40,7 @@ struct SimFaults {
   int lostAfterAdvance = 0;   // the next n scrambled answers advance the key but never arrive
   int rawAnswers = 0;         // the next n answers are rawAnswer, sent as it stands
   Bytes rawAnswer;
+  uint8_t smsBatteryResult = 0;  // SMS module: the result byte of a new battery (command 131), 0 done
   SimBootFaults boot;
   SimEthernetFaults ethernet;
 };
