@@ -92,8 +92,11 @@ TSmsPage::~TSmsPage() = default;
 
 TMsBaseData* TSmsPage::Item(const char* name) const { return FindItem(*DataModule().ModuloSMS, name); }
 
-int TSmsPage::StatusFlags(int byte) const {
-  return static_cast<int>(Item("StatoSMS")->GetElementOfArrayInStruct(byte, kFlagsField, 0, 0));
+// Until the refresh has read the module's status once, it reports nothing: no flag, no charge.
+int TSmsPage::Status(int field, int element) const {
+  TMsBaseData* status = Item("StatoSMS");
+  if (!status->GetDefined() || !status->GetLoaded()) return 0;
+  return static_cast<int>(status->GetElementOfArrayInStruct(element, field, 0, 0));
 }
 
 bool TSmsPage::ActionSMSExecute() {
@@ -111,13 +114,13 @@ bool TSmsPage::ActionSMSExecute() {
 void TSmsPage::TabImpostazioniSMSShow() {
   {
     const UpdatingGuard guard(*this);
-    ui_->comboStatoSMS->setCurrentIndex((StatusFlags(0) & kActiveFlag) ? 0 : 1);
+    ui_->comboStatoSMS->setCurrentIndex((Status(kFlagsField, 0) & kActiveFlag) ? 0 : 1);
     ui_->editPinSim->setText(Item("SimPIN")->GetStringInStruct(kNumberField, 0, 0));
     ui_->editNumCentroMessaggi->setText(Item("NumeroCentroMessaggi")->GetStringInStruct(kNumberField, 0, 0));
     ui_->editNumSIM->setText(Item("NumeroTelefono")->GetStringInStruct(kNumberField, 0, 0));
     ui_->editDestinatario1->setText(Item("DestinatariSMS")->GetStringInStruct(kNumberField, 0, 0));
     ui_->editDestinatario2->setText(Item("DestinatariSMS")->GetStringInStruct(kNumberField, 1, 0));
-    ShowBattery(static_cast<int>(Item("StatoSMS")->GetElementOfArrayInStruct(0, kBatteryField, 0, 0)));
+    ShowBattery(Status(kBatteryField, 0));
     const int kinds = static_cast<int>(FindItem(*DataModule().Master, "SensoriPerAllarmeSMS")->GetVectorElement(0));
     for (QCheckBox* box : ui_->PanelAllarmiSMS->findChildren<QCheckBox*>())
       box->setChecked((kinds >> qyl::forms::Tag(box)) & 1);
@@ -209,7 +212,7 @@ void TSmsPage::buttonSMSTestClick() {
 }
 
 void TSmsPage::StepTestSms() {
-  if (StatusFlags(2) & kBusyFlag) {
+  if (Status(kFlagsField, 2) & kBusyFlag) {
     for (QPushButton* button : {ui_->buttonSMSTest, ui_->ButtonInviaSMS, ui_->ButtonCancellaSMS})
       button->setEnabled(false);
     return;
@@ -220,7 +223,7 @@ void TSmsPage::StepTestSms() {
   TFormMainMembers& members = Members();
   QStringList& numbers = members.FSmsTestNumbers;
   const int index = members.FSmsTestIndex;
-  if (index > 0 && index <= numbers.size() && (StatusFlags(2) & kFailedFlag)) {
+  if (index > 0 && index <= numbers.size() && (Status(kFlagsField, 2) & kFailedFlag)) {
     ShowTestFailure(module.Translator->GetComposedString(kTextTestFailed, numbers[index - 1]));
   } else if (index >= 0 && index < numbers.size()) {
     const QByteArray number = numbers[index].toLatin1();

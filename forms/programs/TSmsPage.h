@@ -42,7 +42,8 @@ class TSmsPage : public TDevicePage {
 
  private:
   TMsBaseData* Item(const char* name) const;
-  int StatusFlags(int byte) const;
+  // An element of a field of StatoSMS.
+  int Status(int field, int element) const;
   void ShowBattery(int percent);
   void ShowTestFailure(const QString& text);
   void EndTestQueue();
