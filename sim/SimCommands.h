@@ -15,5 +15,6 @@ inline constexpr uint8_t kSysCalibration = 131;
 // Device models with commands of their own.
 inline constexpr uint16_t kSensorModuleModel = 258;
 inline constexpr uint16_t kPumpModuleModel = 259;
+inline constexpr uint16_t kSmsModuleModel = 260;
 
 }  // namespace qyl::sim

@@ -46,6 +46,7 @@ struct SimFaults {
   // (refuseSkip + 1)-th request on.
   int refuseSubCode = -1;
   int refuseSkip = 0;
+  uint8_t smsBatteryResult = 0;  // SMS module: the result byte of a new battery (command 131), 0 done
   SimBootFaults boot;
   SimEthernetFaults ethernet;
 };

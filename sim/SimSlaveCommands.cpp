@@ -108,6 +108,7 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
     case kSysCalibration:
       if (device_.model == kSensorModuleModel) return calibration_.Command(data);
       if (device_.model == kPumpModuleModel) return pumpCalibration_.Command(data, store_);
+      if (device_.model == kSmsModuleModel) return data.size() == 4 ? Accepted({faults_.smsBatteryResult}) : Refused();
       break;
 
     case qyl::wire::kSysDeviceInfo:

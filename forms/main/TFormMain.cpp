@@ -38,6 +38,7 @@
 #include "forms/programs/TAgendaPage.h"
 #include "forms/programs/TFunctionKeyPage.h"
 #include "forms/programs/TXYProgramsPage.h"
+#include "forms/programs/TSmsPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -113,6 +114,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     if (page == ui_->TabTastiFunzione) TabTastiFunzioneShow();
   });
   XYProgramsPage = new TXYProgramsPage(*this, dataModule_, ui_->TabProgrammiXY);
+  SmsPage = new TSmsPage(*this, dataModule_, ui_->TabSMS);
   ConnectActions();
 }
 
@@ -256,6 +258,8 @@ void TFormMain::FirstIdle() {
 }
 
 void TFormMain::ShowPage(QAction* sender) {
+  // The SMS page opens only on a module that answers; otherwise it says why and nothing changes.
+  if (sender == ui_->ActionSMS && !SmsPage->ActionSMSExecute()) return;
   for (const TPageRow& row : PageTable()) {
     if (QLatin1String(row.action) != sender->objectName()) continue;
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));

@@ -41,6 +41,7 @@ class TSequencePage;
 class TAgendaPage;
 class TFunctionKeyPage;
 class TXYProgramsPage;
+class TSmsPage;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -227,6 +228,7 @@ class TFormMain : public QMainWindow,
   // The XY programs page's fill and show, which the status refresh runs.
   void TabProgrammiXYShow();
   void ListBoxProgrammiXYClick();
+  TSmsPage* SmsPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "forms/devices/TSensorPage.h"
 #include "forms/main/TFormMain.h"
 #include "forms/main/TSystemViewPage.h"
+#include "forms/programs/TSmsPage.h"
 
 void TFormMain::ShowSensorValue(int raw, bool alarm, bool locked) {
   SystemViewPage->ShowSensorValue(raw, alarm, locked);
@@ -18,7 +19,7 @@ void TFormMain::ShowPumpDimmerStates(const int* flags, const int* levels, int pu
 void TFormMain::ShowOutputStates(const int* states, int maxOutputs) {
   SystemViewPage->ShowOutputStates(states, maxOutputs);
 }
-void TFormMain::StepTestSms() {}
+void TFormMain::StepTestSms() { SmsPage->StepTestSms(); }
 
 // The save waits while the main timer has not yet written the file it fixed.
 bool TFormMain::SaveWaitsForSmsData() { return members_.FSaveState == 1; }

@@ -310,6 +310,26 @@ TEST(SimDevice, APowerUnitReportsTheOutputStatesLastWritten) {
   }
 }
 
+// An SMS module (model 260) answers a new battery, command 131 with four bytes, with the result
+// byte the test sets.
+TEST(SimDevice, AnSmsModuleAnswersANewBatteryWithTheResultTheTestSets) {
+  SimDevice device = test::PlainDevice(5, 0x1234);
+  device.model = 260;
+  SimInstallation installation;
+  installation.devices.push_back(device);
+  test::Line line(installation);
+  uint8_t key = line.OpenSession(5, 0x1234);
+  const Bytes newBattery{0x00, 131, 0, 1, 100, 0};
+  AnswerDecoder answer = line.Request(5, newBattery, key);
+  EXPECT_EQ(answer.code(), 100);
+  EXPECT_EQ(answer.data(), Bytes{0});
+  line.engine().ChangeFaults(5, [](SimFaults& faults) { faults.smsBatteryResult = 3; });
+  answer = line.Request(5, newBattery, key);
+  EXPECT_EQ(answer.code(), 100);
+  EXPECT_EQ(answer.data(), Bytes{3});
+  EXPECT_EQ(line.Request(5, {0x00, 131, 0, 1, 100}, key).code(), 34) << "three bytes";
+}
+
 TEST(SimDevice, TakesTheLongestRequestAndRefusesMoreThanADataBlock) {
   test::Line line(VectorInstallation());
   uint8_t key = line.OpenSession(5, 0x1234);

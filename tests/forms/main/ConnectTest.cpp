@@ -1,4 +1,9 @@
-// Connecting and disconnecting from the window against the simulated controller system.
+// Connecting and disconnecting from the window against the simulated controller system, and the
+// SMS page, which opens only on a module that answers and whose queue the status polls step.
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "forms/programs/TSmsPage.h"
 #include "tests/forms/main/SimWindowFixture.h"
 
 namespace {
@@ -77,4 +82,35 @@ TEST_F(SimWindowTest, WithoutAControllerTheWindowStaysAsItWas) {
   EXPECT_FALSE(Enabled("ActionPotenza"));
   EXPECT_EQ(Panel(1), Text(43));
   EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(SimWindowTest, TheSmsPageOpensOnAModuleThatAnswersAndItsStatusPollsStepTheTestQueue) {
+  Find<QAction>("ActionConnetti")->trigger();
+  ASSERT_TRUE(module->IsConnected());
+  module->SmsStatusFailed = true;
+  Find<QAction>("ActionSMS")->trigger();
+  ASSERT_EQ(prompt.Messages().size(), 1);
+  EXPECT_EQ(prompt.Messages()[0].text, Text(876));
+  EXPECT_NE(Form().PageControl->currentWidget(), Form().TabSMS);
+
+  module->SmsStatusFailed = false;
+  Find<QAction>("ActionSMS")->trigger();
+  EXPECT_EQ(Form().PageControl->currentWidget(), Form().TabSMS);
+  EXPECT_TRUE(Find<QToolButton>("ButtonSMS")->isDown());
+  EXPECT_EQ(Find<QLineEdit>("editPinSim")->text(), "1234");
+
+  constexpr uint8_t kSmsModule = 5;
+  constexpr uint8_t kTestMessage = 137;
+  Find<QLineEdit>("editDestinatario1")->setText("+1234");
+  window->SmsPage->buttonSMSTestClick();
+  engine->ClearRequestLog();
+  bool sent = false;
+  for (int tick = 0; tick < 12 && !sent; ++tick) {
+    clock.Advance(250);
+    module->TimerRefreshTimer();
+    for (const qyl::sim::SimRequest& request : engine->RequestLog())
+      sent |= request.device == kSmsModule && request.subCode == kTestMessage;
+  }
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(window->Members().FSmsTestIndex, 1);
 }
