@@ -37,6 +37,7 @@
 #include "forms/programs/TAgendaPage.h"
 #include "forms/programs/TFunctionKeyPage.h"
 #include "forms/programs/TXYProgramsPage.h"
+#include "forms/programs/TEthernetPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -110,6 +111,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     if (page == ui_->TabTastiFunzione) TabTastiFunzioneShow();
   });
   XYProgramsPage = new TXYProgramsPage(*this, dataModule_, ui_->TabProgrammiXY);
+  EthernetPage = new TEthernetPage(*this, dataModule_, *ui_->PageControlEthernet);
   ConnectActions();
 }
 
@@ -255,6 +257,8 @@ void TFormMain::FirstIdle() {
 void TFormMain::ShowPage(QAction* sender) {
   for (const TPageRow& row : PageTable()) {
     if (QLatin1String(row.action) != sender->objectName()) continue;
+    // The Ethernet page opens only while its module answers.
+    if (sender == ui_->ActionEthernet && !EthernetPage->IsModuleAvailable()) return;
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
@@ -267,6 +271,7 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionAgenda) ActionAgendaExecute();
     if (sender == ui_->ActionTastiFunzione) ActionTastiFunzioneExecute();
     if (sender == ui_->ActionProgrammiXY) XYProgramsPage->ActionProgrammiXYExecute();
+    if (sender == ui_->ActionEthernet) EthernetPage->ActionEthernetExecute();
     return;
   }
 }

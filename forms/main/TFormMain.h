@@ -39,6 +39,7 @@ class TSensorPage;
 class TLightDimmerPage;
 class TSequencePage;
 class TAgendaPage;
+class TEthernetPage;
 class TFunctionKeyPage;
 class TXYProgramsPage;
 struct TPageRow;
@@ -225,6 +226,7 @@ class TFormMain : public QMainWindow,
   // The XY programs page's fill and show, which the status refresh runs.
   void TabProgrammiXYShow();
   void ListBoxProgrammiXYClick();
+  TEthernetPage* EthernetPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
