@@ -70,6 +70,10 @@ enum Text {
   txTestMailFailed = 649,
 };
 
+std::array<QLineEdit*, kMacBytes> MacEdits(Ui::TEthernetGeneral& g) {
+  return {g.EditMAC1, g.EditMAC2, g.EditMAC3, g.EditMAC4, g.EditMAC5, g.EditMAC6};
+}
+
 QWidget& Sheet(TPageControl& pages, const char* name) { return *pages.findChild<QWidget*>(QLatin1String(name)); }
 
 // A widget of its own filling `sheet`.
@@ -128,8 +132,7 @@ TEthernetPage::TEthernetPage(TPageHost& host, TNauriDataModule& dataModule, TPag
   connect(g.ComboDHCP, &QComboBox::activated, this, &TEthernetPage::ComboDHCPChange);
   connect(g.ComboVelocita, &QComboBox::activated, this, &TEthernetPage::ComboVelocitaChange);
   connect(g.ComboDuplex, &QComboBox::activated, this, &TEthernetPage::ComboDuplexChange);
-  for (QLineEdit* edit : {g.EditMAC1, g.EditMAC2, g.EditMAC3, g.EditMAC4, g.EditMAC5, g.EditMAC6})
-    edit->setInputMask(QStringLiteral(">hh"));
+  for (QLineEdit* edit : MacEdits(g)) edit->setInputMask(QStringLiteral(">hh"));
   for (QLineEdit* edit : {static_cast<QLineEdit*>(g.EditIPAddress), static_cast<QLineEdit*>(g.EditSubnetMask),
                           static_cast<QLineEdit*>(g.EditGateway), g.EditMAC1, g.EditMAC2, g.EditMAC3, g.EditMAC4,
                           g.EditMAC5, g.EditMAC6, static_cast<QLineEdit*>(m.EditSMTPAddress), m.EditMittente,
@@ -238,12 +241,12 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
   ShowAddress(*g.EditIPAddress, "IPAddress");
   ShowAddress(*g.EditSubnetMask, "IPSubnetMask");
   ShowAddress(*g.EditGateway, "IPGateway");
-  const std::array<QLineEdit*, kMacBytes> mac{g.EditMAC1, g.EditMAC2, g.EditMAC3, g.EditMAC4, g.EditMAC5, g.EditMAC6};
+  const std::array<QLineEdit*, kMacBytes> mac = MacEdits(g);
   TMsBaseData* macItem = Item("MACAddress");
   for (int byte = 0; byte < kMacBytes; ++byte)
     mac[byte]->setText(MacText(macItem->GetLoaded() ? static_cast<int>(macItem->GetVectorElement(byte)) : 0));
-  Unmark({g.EditIPAddress, g.EditSubnetMask, g.EditGateway, g.EditMAC1, g.EditMAC2, g.EditMAC3, g.EditMAC4,
-          g.EditMAC5, g.EditMAC6});
+  Unmark({g.EditIPAddress, g.EditSubnetMask, g.EditGateway});
+  for (QLineEdit* edit : mac) PaintFace(*edit, clWindow);
   EnableStaticIpEdits();
   TMsBaseData* kinds = FindItem(*DataModule().Master, "TipiSensoriPerMail");
   const int mask = kinds->GetLoaded() ? static_cast<int>(kinds->GetVectorElement(0)) : 0;
@@ -288,12 +291,12 @@ void TEthernetPage::ActionMemorizzaGeneraliExecute() {
   StoreAddress(*g.EditSubnetMask, "IPSubnetMask");
   StoreAddress(*g.EditGateway, "IPGateway");
   Unmark({g.EditIPAddress, g.EditSubnetMask, g.EditGateway});
-  const std::array<QLineEdit*, kMacBytes> mac{g.EditMAC1, g.EditMAC2, g.EditMAC3, g.EditMAC4, g.EditMAC5, g.EditMAC6};
+  const std::array<QLineEdit*, kMacBytes> mac = MacEdits(g);
   TMsBaseData* macItem = Item("MACAddress");
   macItem->SetDelayedWrite(true);
   for (int byte = 0; byte < kMacBytes; ++byte) macItem->SetVectorElement(byte, mac[byte]->text().toInt(nullptr, 16));
   macItem->SetDelayedWrite(false);
-  Unmark({g.EditMAC1, g.EditMAC2, g.EditMAC3, g.EditMAC4, g.EditMAC5, g.EditMAC6});
+  for (QLineEdit* edit : mac) PaintFace(*edit, clWindow);
   pages_.setCurrentWidget(parentWidget());
 }
 
