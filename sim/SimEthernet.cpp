@@ -61,4 +61,15 @@ void ApplyEthernetTransfer(const SimDevice& device, SimItemStore& store, const S
   }
 }
 
+SimReply TestMailReply(const Bytes& data) { return data.empty() ? Accepted() : Refused(); }
+
+void StepTestMailStatus(SimItemStore& store, uint8_t command, const Bytes& args, SimEthernetFaults& faults) {
+  SimRequest request;
+  if (faults.testMailStatuses.empty() || !store.Locate(command, args, request)) return;
+  const SimItem* item = store.Find(static_cast<uint16_t>(request.item));
+  if (!item || item->name != "TestMailStatus") return;
+  store.SetContents(item->serialCode, {faults.testMailStatuses.front()});
+  faults.testMailStatuses.pop_front();
+}
+
 }  // namespace qyl::sim

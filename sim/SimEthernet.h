@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "sim/SimReply.h"
@@ -26,11 +27,19 @@ struct SimEthernetFaults {
   std::optional<uint32_t> changedFlashByte;
   // The start page the firmware after a transfer reports in FileSystemStartPage.
   std::optional<uint16_t> startPageAfterTransfer;
+  // The statuses TestMailStatus reads give, one read after another; the last one stays.
+  std::deque<uint8_t> testMailStatuses;
 };
 
 SimReply FlashCrcReply(const SimFlash& flash, const Bytes& data, const SimEthernetFaults& faults);
 
 // After a firmware transfer: FileSystemStartPage set as the faults say.
 void ApplyEthernetTransfer(const SimDevice& device, SimItemStore& store, const SimEthernetFaults& faults);
+
+// The test mail: command 137 without data starts it. Before a data read (commands 0x10, 0x12)
+// that covers TestMailStatus, the next scripted status goes into the item.
+inline constexpr uint8_t kTestMailCommand = 137;
+SimReply TestMailReply(const Bytes& data);
+void StepTestMailStatus(SimItemStore& store, uint8_t command, const Bytes& args, SimEthernetFaults& faults);
 
 }  // namespace qyl::sim

@@ -88,7 +88,9 @@ SimReply SimSlave::DeviceRequest(const Bytes& payload, uint64_t now) {
   switch (command) {
     case qyl::wire::kCmdReadById: return store_.ReadById(args);
     case qyl::wire::kCmdReadData:
-    case qyl::wire::kCmdReadBlock: return store_.Read(command, args);
+    case qyl::wire::kCmdReadBlock:
+      if (device_.model == kEthernetModuleModel) StepTestMailStatus(store_, command, args, faults_.ethernet);
+      return store_.Read(command, args);
     case qyl::wire::kCmdWriteData:
     case qyl::wire::kCmdWriteBlock: return store_.Write(command, args);
     case qyl::wire::kCmdReadMemory: return store_.ReadMemory(args);
@@ -137,6 +139,7 @@ SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t no
     default:
       if (device_.model == kEthernetModuleModel && subCode == kFlashCrcCommand && flash_)
         return FlashCrcReply(*flash_, data, faults_.ethernet);
+      if (device_.model == kEthernetModuleModel && subCode == kTestMailCommand) return TestMailReply(data);
       if (auto reply = ModuleCommandReply(device_.model, subCode, data)) return *reply;
       break;
   }

@@ -39,6 +39,7 @@
 #include "forms/programs/TFunctionKeyPage.h"
 #include "forms/programs/TXYProgramsPage.h"
 #include "forms/programs/TSmsPage.h"
+#include "forms/programs/TEthernetPage.h"
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
@@ -115,6 +116,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   });
   XYProgramsPage = new TXYProgramsPage(*this, dataModule_, ui_->TabProgrammiXY);
   SmsPage = new TSmsPage(*this, dataModule_, ui_->TabSMS);
+  EthernetPage = new TEthernetPage(*this, dataModule_, *ui_->PageControlEthernet);
   ConnectActions();
 }
 
@@ -262,6 +264,8 @@ void TFormMain::ShowPage(QAction* sender) {
   if (sender == ui_->ActionSMS && !SmsPage->ActionSMSExecute()) return;
   for (const TPageRow& row : PageTable()) {
     if (QLatin1String(row.action) != sender->objectName()) continue;
+    // The Ethernet page opens only while its module answers.
+    if (sender == ui_->ActionEthernet && !EthernetPage->IsModuleAvailable()) return;
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
@@ -274,6 +278,7 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionAgenda) ActionAgendaExecute();
     if (sender == ui_->ActionTastiFunzione) ActionTastiFunzioneExecute();
     if (sender == ui_->ActionProgrammiXY) XYProgramsPage->ActionProgrammiXYExecute();
+    if (sender == ui_->ActionEthernet) EthernetPage->ActionEthernetExecute();
     return;
   }
 }

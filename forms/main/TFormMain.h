@@ -39,6 +39,7 @@ class TSensorPage;
 class TLightDimmerPage;
 class TSequencePage;
 class TAgendaPage;
+class TEthernetPage;
 class TFunctionKeyPage;
 class TXYProgramsPage;
 class TSmsPage;
@@ -229,6 +230,7 @@ class TFormMain : public QMainWindow,
   void TabProgrammiXYShow();
   void ListBoxProgrammiXYClick();
   TSmsPage* SmsPage;
+  TEthernetPage* EthernetPage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

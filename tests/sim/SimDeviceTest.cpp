@@ -30,6 +30,14 @@ SimInstallation VectorInstallation(bool bigEndian = false, bool wideIndex = fals
   return installation;
 }
 
+// A request to device 5 and the answer it must get.
+struct RequestCase {
+  const char* what;
+  Bytes payload;
+  uint8_t code;
+  Bytes data;
+};
+
 TEST(SimWire, MatchesTheProtocolVectors) {
   EXPECT_EQ(EncodeRequest(5, {0x10, 0x21}), (Bytes{0xF0, 0x05, 0x04, 0x10, 0x21, 0xC6}));
   EXPECT_EQ(EncodeRequest(5, {0x10, 0x21}, 0x8C), (Bytes{0xF0, 0x05, 0xE3, 0xF7, 0x08, 0xA5}));
@@ -176,6 +184,34 @@ TEST(SimDevice, SensorModuleLeadsAProbeCalibration) {
   EXPECT_EQ(line.Request(5, {0x00, 131, 2, 0}, key).code(), 34);        // too short
 }
 
+TEST(SimDevice, EthernetModuleTakesTheTestMailAndReportsTheScriptedStatusesReadByRead) {
+  SimDevice device = test::PlainDevice(5, 0x1234);
+  device.model = kEthernetModuleModel;
+  SimItem status = MakeItem(12, ItemKind::kScalar, 1, 1, 1, {0});
+  status.name = "TestMailStatus";
+  status.readOnly = true;
+  device.items.push_back(status);
+  device.items.push_back(MakeItem(0, ItemKind::kScalar, 1, 1, 1, {6}));
+  SimInstallation installation;
+  installation.devices.push_back(device);
+  test::Line line(installation);
+  uint8_t key = line.OpenSession(5, 0x1234);
+  line.engine().ChangeFaults(5, [](SimFaults& f) { f.ethernet.testMailStatuses = {1, 2}; });
+  const RequestCase cases[] = {
+      {"test mail", {0x00, 137}, 100, {}},
+      {"test mail with data", {0x00, 137, 1}, 34, {}},
+      {"another item takes no status", {0x10, 0}, 100, {6}},
+      {"first status", {0x10, 12}, 100, {1}},
+      {"second status", {0x10, 12}, 100, {2}},
+      {"the last one stays", {0x10, 12}, 100, {2}},
+  };
+  for (const RequestCase& c : cases) {
+    const AnswerDecoder answer = line.Request(5, c.payload, key);
+    EXPECT_EQ(answer.code(), c.code) << c.what;
+    EXPECT_EQ(answer.data(), c.data) << c.what;
+  }
+}
+
 TEST(SimDevice, OnlyAMainUnitWithATableAnswersTheCompatibilityRequest) {
   SimInstallation installation = VectorInstallation();
   installation.devices[0].mainUnit = true;
@@ -229,13 +265,7 @@ TEST(SimDevice, MovesFlashPagesThroughThePageBuffer) {
 TEST(SimDevice, ServesItemsByKind) {
   test::Line line(VectorInstallation());
   uint8_t key = line.OpenSession(5, 0x1234);
-  struct Case {
-    const char* what;
-    Bytes payload;
-    uint8_t code;
-    Bytes data;
-  };
-  const Case cases[] = {
+  const RequestCase cases[] = {
       {"scalar", {0x10, 0x21}, 100, {7, 8}},
       {"scalar with sub", {0x10, 0x21, 0xFF}, 100, {7, 8}},
       {"vector element", {0x10, 0x30, 1, 0}, 100, {3, 4}},
@@ -262,7 +292,7 @@ TEST(SimDevice, ServesItemsByKind) {
       {"sensor history without its byte", {0x00, 129}, 34, {}},
       {"SMS status on a sensor module", {0x00, 136, 16, 1}, 34, {}},
   };
-  for (const Case& c : cases) {
+  for (const RequestCase& c : cases) {
     const AnswerDecoder answer = line.Request(5, c.payload, key);
     ASSERT_EQ(answer.status(), Status::kComplete) << c.what;
     EXPECT_EQ(answer.code(), c.code) << c.what;
