@@ -260,12 +260,11 @@ void TFormMain::FirstIdle() {
 }
 
 void TFormMain::ShowPage(QAction* sender) {
-  // The SMS page opens only on a module that answers; otherwise it says why and nothing changes.
+  // The SMS and Ethernet pages open only on a module that answers; otherwise nothing changes.
   if (sender == ui_->ActionSMS && !SmsPage->ActionSMSExecute()) return;
+  if (sender == ui_->ActionEthernet && !EthernetPage->IsModuleAvailable()) return;
   for (const TPageRow& row : PageTable()) {
     if (QLatin1String(row.action) != sender->objectName()) continue;
-    // The Ethernet page opens only while its module answers.
-    if (sender == ui_->ActionEthernet && !EthernetPage->IsModuleAvailable()) return;
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
     SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
     if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
