@@ -20,12 +20,27 @@ class SimItemStore;
 inline constexpr uint16_t kEthernetModuleModel = 262;
 inline constexpr uint8_t kFlashCrcCommand = 138;
 
+// Command 128 {0}: what the module learnt from its time server. The answer is the status (bit 0
+// the seconds of the day follow in 3 bytes, bit 1 one unused byte follows, bit 2 the day number
+// since 1 January 2000 follows in 2 bytes; bit 3 alone: a synchronisation is running), least
+// significant byte first.
+struct SimTimeServerKnobs {
+  uint64_t secondsSince2000 = 0;  // the time the server gave
+  bool unusedByte = false;        // status 7 with the byte 0x99 before the day, else status 5
+  int runningAnswers = 0;         // the next n answers report a synchronisation running
+  size_t answerBytes = SIZE_MAX;  // fewer: the answer is cut short
+};
+
+inline bool IsTimeServerRequest(const Bytes& data) { return data.size() == 1 && data[0] == 0; }
+SimReply TimeServerReply(SimTimeServerKnobs& knobs);
+
 struct SimEthernetFaults {
   size_t crcAnswerBytes = 4;  // fewer: a short answer; 0: the command is refused
   // A flash byte changed after it was written: the CRC reads it with its bits inverted.
   std::optional<uint32_t> changedFlashByte;
   // The start page the firmware after a transfer reports in FileSystemStartPage.
   std::optional<uint16_t> startPageAfterTransfer;
+  SimTimeServerKnobs timeServer;
 };
 
 SimReply FlashCrcReply(const SimFlash& flash, const Bytes& data, const SimEthernetFaults& faults);

@@ -35,6 +35,9 @@
 #include "ui_TSystemViewPage.h"
 #include "forms/programs/TSequencePage.h"
 #include "forms/programs/TAgendaPage.h"
+#include "forms/programs/TEthernetFileSystemSheet.h"
+#include "forms/programs/TEthernetPeriodicMailSheet.h"
+#include "forms/programs/TEthernetTimeServerSheet.h"
 #include "forms/programs/TFunctionKeyPage.h"
 #include "forms/programs/TXYProgramsPage.h"
 #include "datamodule/TNauriDataModule.h"
@@ -110,6 +113,14 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     if (page == ui_->TabTastiFunzione) TabTastiFunzioneShow();
   });
   XYProgramsPage = new TXYProgramsPage(*this, dataModule_, ui_->TabProgrammiXY);
+  PeriodicMailSheet = new TEthernetPeriodicMailSheet(*this, dataModule_, ui_->TabMailPeriodica);
+  TimeServerSheet = new TEthernetTimeServerSheet(*this, dataModule_, ui_->TabSNTP);
+  FileSystemSheet = new TEthernetFileSystemSheet(*this, dataModule_, ui_->TabFileSystem);
+  connect(ui_->PageControlEthernet, &TPageControl::pageShown, this, [this](QWidget* sheet) {
+    if (sheet == ui_->TabMailPeriodica) PeriodicMailSheet->FillSheet();
+    if (sheet == ui_->TabSNTP) TimeServerSheet->FillSheet();
+    if (sheet == ui_->TabFileSystem) FileSystemSheet->FillSheet();
+  });
   ConnectActions();
 }
 

@@ -41,6 +41,9 @@ class TSequencePage;
 class TAgendaPage;
 class TFunctionKeyPage;
 class TXYProgramsPage;
+class TEthernetPeriodicMailSheet;
+class TEthernetTimeServerSheet;
+class TEthernetFileSystemSheet;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -225,6 +228,10 @@ class TFormMain : public QMainWindow,
   // The XY programs page's fill and show, which the status refresh runs.
   void TabProgrammiXYShow();
   void ListBoxProgrammiXYClick();
+  // The Ethernet page's periodic-mail, time-server and web-access sheets.
+  TEthernetPeriodicMailSheet* PeriodicMailSheet;
+  TEthernetTimeServerSheet* TimeServerSheet;
+  TEthernetFileSystemSheet* FileSystemSheet;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
