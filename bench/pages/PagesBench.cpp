@@ -13,6 +13,7 @@
 
 #include "connection/TQylMsConnection.h"
 #include "datamodule/TNauriDataModule.h"
+#include "dns/DnsResolver.h"
 #include "forms/common/TImageList.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "forms/devices/TSensorPage.h"
@@ -39,10 +40,12 @@ class NoWindows final : public TNoWindows, public TPageHost {
   void SetControlBlinking(QWidget*, bool) override {}
   TImageList& BigImages() override { return big; }
   TImageList& SmallImages() override { return small; }
+  qyl::DnsResolver& Resolver() override { return resolver; }
 
   TFormMainMembers members;
   TImageList big;
   TImageList small;
+  qyl::DnsResolver resolver;
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 struct TFormMainMembers;
 class TImageList;
 class QWidget;
+namespace qyl {
+class DnsResolver;
+}
 
 class TPageHost {
  public:
@@ -13,6 +16,7 @@ class TPageHost {
   virtual void SetControlBlinking(QWidget* control, bool on) = 0;
   virtual TImageList& BigImages() = 0;    // ImageListBig
   virtual TImageList& SmallImages() = 0;  // ImageListSmall
+  virtual qyl::DnsResolver& Resolver() = 0;  // IdDNSResolver
 
  protected:
   ~TPageHost() = default;

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "datamodule/DataModuleTexts.h"
+#include "dns/DnsResolver.h"
 #include "forms/main/MainWindowTexts.h"
 #include "forms/main/PageTable.h"
 #include "forms/main/Pictures.h"
@@ -80,6 +81,8 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   TimerMain = new QTimer(this);
   TimerMain->setObjectName(QStringLiteral("TimerMain"));
   TimerMain->setInterval(kMainTimerMs);
+  IdDNSResolver = new qyl::DnsResolver(this);
+  IdDNSResolver->setObjectName(QStringLiteral("IdDNSResolver"));
   SaveDialogConf = new TFileDialog(QStringLiteral("SaveDialogConf"), TFileDialog::Save, this);
   SaveDialogConf->Title = QStringLiteral("Salva la configurazione del sistema in un file");
   OpenDialogConf = new TFileDialog(QStringLiteral("OpenDialogConf"), TFileDialog::Open, this);

@@ -150,6 +150,7 @@ class TFormMain : public QMainWindow,
   void SetControlBlinking(QWidget* control, bool on) override;
   TImageList& BigImages() override { return *ImageListBig; }
   TImageList& SmallImages() override { return *ImageListSmall; }
+  qyl::DnsResolver& Resolver() override { return *IdDNSResolver; }
 
   // TDataModuleHost; the live views of the pages show nothing until the pages exist.
   void DisconnectSystem() override;
@@ -198,6 +199,7 @@ class TFormMain : public QMainWindow,
   TImageList* ImageListBig;
   TImageList* ImageListSmall;
   QTimer* TimerMain;
+  qyl::DnsResolver* IdDNSResolver;
   TFileDialog* SaveDialogConf;
   TFileDialog* OpenDialogConf;
   TFileDialog* OpenDialogFirmware;

@@ -43,6 +43,7 @@ const std::vector<NamedType> kNamedObjects = {
       "ActionVisualizzazione", "ActionGrafico"}},
     {"TImageList", {"ImageListBig", "ImageListSmall", "ImageListKiv"}},
     {"QTimer", {"TimerMain"}},
+    {"qyl::DnsResolver", {"IdDNSResolver"}},
     {"TFileDialog",
      {"SaveDialogConf", "OpenDialogConf", "OpenDialogFirmware", "OpenDialogLingue", "SaveDialogDati",
       "OpenPictureDialog"}},

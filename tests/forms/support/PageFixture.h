@@ -16,6 +16,7 @@
 
 #include "clock/FakeClock.h"
 #include "datamodule/TNauriDataModule.h"
+#include "dns/DnsResolver.h"
 #include "forms/common/TFormMainMembers.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/TPageHost.h"
@@ -41,11 +42,13 @@ class TestPageHost final : public TPageHost {
   void SetControlBlinking(QWidget*, bool) override {}
   TImageList& BigImages() override { return big; }
   TImageList& SmallImages() override { return small; }
+  qyl::DnsResolver& Resolver() override { return resolver; }
 
   TFormMainMembers members;
   std::vector<int> pageButtons;
   TImageList big;
   TImageList small;
+  qyl::DnsResolver resolver;
 };
 
 // The recorders the data module reports to.
