@@ -13,6 +13,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
+#include "dns/DnsResolver.h"
 #include "forms/common/DateTimeFormat.h"
 #include "forms/common/HourGlass.h"
 #include "forms/programs/EditorMarks.h"
@@ -34,6 +35,14 @@ constexpr int kCaptionTimeServer = 683;
 constexpr int kTextTestFailed = 686;
 constexpr int kTextTestDone = 687;
 constexpr int kOctets = 4;
+constexpr int kCaptionLookup = 525;
+constexpr int kTextNoAddress = 549;
+constexpr int kTextLookupFailed = 550;
+constexpr int kPromptServerName = 551;
+// Public time-server pools: one looked up when synchronisation is switched on without an address,
+// one proposed when the user looks a name up.
+constexpr char kAutomaticPool[] = "pool.ntp.org";
+constexpr char kProposedPool[] = "europe.pool.ntp.org";
 
 }  // namespace
 
@@ -66,6 +75,7 @@ TEthernetTimeServerSheet::TEthernetTimeServerSheet(TPageHost& host, TNauriDataMo
   ui_->LabelServerSNTPName->hide();
   connect(ui_->EditSNTPAddress, &QLineEdit::textEdited, this, [this] { PaintFace(*ui_->EditSNTPAddress, clYellow); });
   connect(ui_->CheckSyncSNTP, &QCheckBox::clicked, this, &TEthernetTimeServerSheet::CheckSyncSNTPClick);
+  connect(ui_->ButtonDnsSNTPResolve, &QPushButton::clicked, this, &TEthernetTimeServerSheet::ButtonDnsSNTPResolveClick);
   connect(ui_->ButtonTestSNTP, &QPushButton::clicked, this, &TEthernetTimeServerSheet::ButtonTestSNTPClick);
   connect(ui_->ActionMemorizzaSNTP, &QAction::triggered, this, &TEthernetTimeServerSheet::ActionMemorizzaSNTPExecute);
 }
@@ -90,6 +100,16 @@ void TEthernetTimeServerSheet::FillSheet() {
   }
   ResetCaption(*ui_->CheckSyncSNTP);
   PaintFace(*ui_->EditSNTPAddress, clWindow);
+  QByteArray server;
+  if (!TNauriDataModule::IsInternetConnected() || !TNauriDataModule::GetDnsServerAddress(server)) return;
+  Host().Resolver().SetHost(QHostAddress(QString::fromLatin1(server)));
+  ui_->ButtonDnsSNTPResolve->setEnabled(true);
+  const std::array<uint8_t, 4> octets = AddressOctets(ui_->EditSNTPAddress->text());
+  if (octets == std::array<uint8_t, 4>{}) return;
+  Lookup(DottedAddress(octets), qyl::DnsType::PTR, [this](const qyl::DnsAnswer& answer) {
+    const QStringList names = qyl::PointerNames(answer.records);
+    if (answer.outcome == qyl::DnsOutcome::Answered && !names.isEmpty()) ShowServerName(names.last());
+  });
 }
 
 void TEthernetTimeServerSheet::CheckSyncSNTPClick() {
@@ -98,7 +118,52 @@ void TEthernetTimeServerSheet::CheckSyncSNTPClick() {
                                                           ui_->ButtonDnsSNTPResolve, ui_->ButtonTestSNTP})
     control->setVisible(on);
   ui_->LabelServerSNTPName->hide();
-  if (!Updating()) PaintCaption(*ui_->CheckSyncSNTP, clYellow);
+  if (Updating()) return;
+  PaintCaption(*ui_->CheckSyncSNTP, clYellow);
+  if (!on || AddressOctets(ui_->EditSNTPAddress->text()) != std::array<uint8_t, 4>{} ||
+      !ui_->ButtonDnsSNTPResolve->isEnabled())
+    return;
+  const QString pool = QString::fromLatin1(kAutomaticPool);
+  Lookup(pool, qyl::DnsType::A, [this, pool](const qyl::DnsAnswer& answer) {
+    if (answer.outcome != qyl::DnsOutcome::Answered) return;
+    if (const std::optional<QString> address = qyl::AddressOf(pool, answer.records)) ShowFoundAddress(pool, *address);
+  });
+}
+
+void TEthernetTimeServerSheet::Lookup(const QString& name, qyl::DnsType type,
+                                      std::function<void(const qyl::DnsAnswer&)> done) {
+  delete lookup_;
+  lookup_ = Host().Resolver().Query(name, type);
+  connect(lookup_, &qyl::DnsQuery::Finished, this, std::move(done));
+}
+
+void TEthernetTimeServerSheet::ShowServerName(const QString& name) {
+  ui_->LabelServerSNTPName->setText(name);
+  ui_->LabelServerSNTPName->show();
+}
+
+void TEthernetTimeServerSheet::ShowFoundAddress(const QString& name, const QString& address) {
+  ui_->EditSNTPAddress->setText(address);
+  PaintFace(*ui_->EditSNTPAddress, clYellow);
+  ShowServerName(name);
+}
+
+void TEthernetTimeServerSheet::ShowLookupError(int text) {
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(text), Text(kCaptionLookup));
+}
+
+void TEthernetTimeServerSheet::ButtonDnsSNTPResolveClick() {
+  QString name = QString::fromLatin1(kProposedPool);
+  if (!qyl::Prompt().AskText(Text(kCaptionLookup), Text(kPromptServerName), name)) return;
+  name = name.trimmed();
+  if (name.isEmpty() || !name.contains(QLatin1Char('.'))) return ShowLookupError(kTextNoAddress);
+  Lookup(name, qyl::DnsType::A, [this, name](const qyl::DnsAnswer& answer) {
+    if (answer.outcome == qyl::DnsOutcome::Failed) return ShowLookupError(kTextLookupFailed);
+    const std::optional<QString> address =
+        answer.outcome == qyl::DnsOutcome::Answered ? qyl::AddressOf(name, answer.records) : std::nullopt;
+    if (!address) return ShowLookupError(kTextNoAddress);
+    ShowFoundAddress(name, *address);
+  });
 }
 
 std::optional<std::vector<uint8_t>> TEthernetTimeServerSheet::AskTimeServer() {

@@ -10,11 +10,26 @@
 
 #include "bus/QylBusWire.h"
 #include "datamodule/TimeEncodings.h"
+#include "network/NetworkState.h"
 #include "tests/forms/support/PageFixture.h"
+
+// The PC as a test sets it: off line with no DNS server unless the test says otherwise.
+class TestNetworkState final : public qyl::NetworkState {
+ public:
+  TestNetworkState() { qyl::SetNetworkState(this); }
+  ~TestNetworkState() override { qyl::SetNetworkState(nullptr); }
+  std::optional<QString> DnsServerAddress() override { return server; }
+  bool IsOnLine() override { return onLine; }
+
+  std::optional<QString> server;
+  bool onLine = false;
+};
 
 class EthernetSheetsFixture : public qyl::test::PageFixture {
  protected:
   static constexpr uint8_t kEthernet = 7;
+
+  TestNetworkState network;
 
   // Connected to the installation with `change` applied; the trace starts afterwards.
   void StartEthernet(const Change& change = {}) {
