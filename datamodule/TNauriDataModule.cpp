@@ -109,7 +109,8 @@ void TNauriDataModule::CreateDevices() {
 // The settings' key, names and defaults.
 void TNauriDataModule::DescribeSettings() {
   QylRegistryData->KeyName = QStringLiteral("Software\\Pellumar\\Quorin");
-  QStringList strings{QStringLiteral("ProxyName=proxy.example.com"), QStringLiteral("BackGround=")};
+  QStringList strings{QStringLiteral("ProxyName=proxy.example.com"), QStringLiteral("BackGround="),
+                      QStringLiteral("DefaultWebPassword=pinbolter")};
   QStringList integers{QStringLiteral("Port=0"),     QStringLiteral("Language=0"),  QStringLiteral("UseProxy=0"),
                        QStringLiteral("Passive=0"),  QStringLiteral("ProxyPort=80"), QStringLiteral("AutoDetectPort=1")};
   QylRegistryData->SetStringList(TQylRegistryData::kStringList, strings);

@@ -72,4 +72,22 @@ void StepTestMailStatus(SimItemStore& store, uint8_t command, const Bytes& args,
   faults.testMailStatuses.pop_front();
 }
 
+SimReply TimeServerReply(SimTimeServerKnobs& knobs) {
+  constexpr uint8_t kRunning = 0x08, kTimeFollows = 0x01, kUnusedFollows = 0x02, kDayFollows = 0x04;
+  constexpr uint8_t kUnused = 0x99;
+  constexpr uint64_t kSecondsPerDay = 86400;
+  if (knobs.runningAnswers > 0) {
+    --knobs.runningAnswers;
+    return Accepted({kRunning});
+  }
+  const uint64_t ofDay = knobs.secondsSince2000 % kSecondsPerDay;
+  const uint64_t day = knobs.secondsSince2000 / kSecondsPerDay;
+  Bytes answer{static_cast<uint8_t>(kTimeFollows | kDayFollows | (knobs.unusedByte ? kUnusedFollows : 0)),
+               static_cast<uint8_t>(ofDay), static_cast<uint8_t>(ofDay >> 8), static_cast<uint8_t>(ofDay >> 16)};
+  if (knobs.unusedByte) answer.push_back(kUnused);
+  answer.insert(answer.end(), {static_cast<uint8_t>(day), static_cast<uint8_t>(day >> 8)});
+  answer.resize(std::min(knobs.answerBytes, answer.size()));
+  return Accepted(answer);
+}
+
 }  // namespace qyl::sim

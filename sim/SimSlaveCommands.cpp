@@ -102,6 +102,8 @@ SimReply SimSlave::DeviceRequest(const Bytes& payload, uint64_t now) {
 SimReply SimSlave::SystemCommand(uint8_t subCode, const Bytes& data, uint64_t now) {
   switch (subCode) {
     case kSysClock:
+      if (device_.model == kEthernetModuleModel && IsTimeServerRequest(data))
+        return TimeServerReply(faults_.ethernet.timeServer);
       return clock_.Command(data, now);
     case kSysCompatibility:
       return Compatibility(data);

@@ -36,6 +36,9 @@
 #include "ui_TSystemViewPage.h"
 #include "forms/programs/TSequencePage.h"
 #include "forms/programs/TAgendaPage.h"
+#include "forms/programs/TEthernetFileSystemSheet.h"
+#include "forms/programs/TEthernetPeriodicMailSheet.h"
+#include "forms/programs/TEthernetTimeServerSheet.h"
 #include "forms/programs/TFunctionKeyPage.h"
 #include "forms/programs/TXYProgramsPage.h"
 #include "forms/programs/TSmsPage.h"
@@ -117,6 +120,19 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
   XYProgramsPage = new TXYProgramsPage(*this, dataModule_, ui_->TabProgrammiXY);
   SmsPage = new TSmsPage(*this, dataModule_, ui_->TabSMS);
   EthernetPage = new TEthernetPage(*this, dataModule_, *ui_->PageControlEthernet);
+  PeriodicMailSheet = new TEthernetPeriodicMailSheet(*this, dataModule_, ui_->TabMailPeriodica);
+  TimeServerSheet = new TEthernetTimeServerSheet(*this, dataModule_, ui_->TabSNTP);
+  FileSystemSheet = new TEthernetFileSystemSheet(*this, dataModule_, ui_->TabFileSystem);
+  // The Ethernet page's own sheets fill as the page does; these three when they are shown, also
+  // when the page opens on one of them.
+  const auto fillSheet = [this](QWidget* sheet) {
+    if (sheet == ui_->TabMailPeriodica) PeriodicMailSheet->FillSheet();
+    if (sheet == ui_->TabSNTP) TimeServerSheet->FillSheet();
+    if (sheet == ui_->TabFileSystem) FileSystemSheet->FillSheet();
+  };
+  connect(ui_->PageControlEthernet, &TPageControl::pageShown, this, fillSheet);
+  connect(EthernetPage, &TEthernetPage::Filled, this,
+          [this, fillSheet] { fillSheet(ui_->PageControlEthernet->currentWidget()); });
   ConnectActions();
 }
 

@@ -43,6 +43,9 @@ class TEthernetPage;
 class TFunctionKeyPage;
 class TXYProgramsPage;
 class TSmsPage;
+class TEthernetPeriodicMailSheet;
+class TEthernetTimeServerSheet;
+class TEthernetFileSystemSheet;
 struct TPageRow;
 
 class TFormMain : public QMainWindow,
@@ -231,6 +234,10 @@ class TFormMain : public QMainWindow,
   void ListBoxProgrammiXYClick();
   TSmsPage* SmsPage;
   TEthernetPage* EthernetPage;
+  // The Ethernet page's periodic-mail, time-server and web-access sheets.
+  TEthernetPeriodicMailSheet* PeriodicMailSheet;
+  TEthernetTimeServerSheet* TimeServerSheet;
+  TEthernetFileSystemSheet* FileSystemSheet;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,10 +1,8 @@
 // The module updates from the main window: the Ethernet module's firmware and web file system,
 // the SMS module's firmware and memory, and the image versions of their packages; and the
 // progress of a file-system image on the web-access tab.
-#include <QLabel>
-#include <QProgressBar>
-
 #include "forms/main/TFormMain.h"
+#include "forms/programs/TEthernetFileSystemSheet.h"
 #include "update/EthernetUpdate.h"
 #include "update/ModulePackage.h"
 #include "update/ModuleUpdateTexts.h"
@@ -12,21 +10,6 @@
 #include "update/TFormAggiorna.h"
 #include "update/UpdateTexts.h"
 #include "ui_TFormMain.h"
-
-namespace {
-
-// The tab's control of that name; made there when no page has made it yet.
-template <typename Control>
-Control& TabControl(QWidget& tab, const char* name, int top) {
-  if (auto* control = tab.findChild<Control*>(QLatin1String(name))) return *control;
-  auto* control = new Control(&tab);
-  control->setObjectName(QLatin1String(name));
-  control->move(8, top);
-  control->show();
-  return *control;
-}
-
-}  // namespace
 
 void TFormMain::UpdateEthernetModule(const QString& packageFile, int) {
   qyl::update::EthernetUpdate(dataModule_).UpdateEthernetModule(packageFile);
@@ -37,9 +20,7 @@ bool TFormMain::VerifyEthernetFileSystem(const QString& packageFile) {
 }
 
 void TFormMain::ShowFileSystemProgress(int percent, TUpdateProgressView* form) {
-  QWidget& tab = *ui_->TabFileSystem;
-  TabControl<QProgressBar>(tab, "ProgressBarFileSystem", 8).setValue(percent);
-  TabControl<QLabel>(tab, "LabelPosFileSystem", 40).setText(QString::number(percent) + QStringLiteral(" %"));
+  FileSystemSheet->ShowFileSystemProgress(percent);
   if (form) form->AddUpdateProgress(1, 1);
 }
 

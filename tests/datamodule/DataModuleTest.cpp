@@ -103,6 +103,7 @@ TEST_F(DataModuleTest, ReadsItsSettingsWithTheirDefaults) {
     EXPECT_EQ(settings.KeyName, "Software\\Pellumar\\Quorin");
     EXPECT_EQ(settings.GetStringData("ProxyName"), "proxy.example.com");
     EXPECT_EQ(settings.GetStringData("BackGround"), "");
+    EXPECT_EQ(settings.GetStringData("DefaultWebPassword"), "pinbolter");
     EXPECT_EQ(settings.GetIntData("Port"), 0);
     EXPECT_EQ(settings.GetIntData("Language"), 0);
     EXPECT_EQ(settings.GetIntData("UseProxy"), 0);
