@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include "clock/Clock.h"
+#include "controls/TIpAddressEdit.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/DelayedWrite.h"
@@ -46,31 +46,9 @@ constexpr char kProposedPool[] = "europe.pool.ntp.org";
 
 }  // namespace
 
-namespace qyl::programs {
-
-std::array<uint8_t, 4> AddressOctets(const QString& text) {
-  std::array<uint8_t, 4> octets{};
-  const QStringList parts = text.split(QLatin1Char('.'));
-  for (int i = 0; i < kOctets && i < parts.size(); ++i) {
-    bool ok = false;
-    const int value = parts[i].trimmed().toInt(&ok);
-    if (ok && value >= 0 && value <= 255) octets[i] = static_cast<uint8_t>(value);
-  }
-  return octets;
-}
-
-QString DottedAddress(const std::array<uint8_t, 4>& octets) {
-  return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
-}
-
-}  // namespace qyl::programs
-
 TEthernetTimeServerSheet::TEthernetTimeServerSheet(TPageHost& host, TNauriDataModule& dataModule, QWidget* place)
     : TDevicePage(host, dataModule, place), ui_(std::make_unique<Ui::TEthernetTimeServerSheet>()) {
   ui_->setupUi(this);
-  static const QRegularExpression kPartialAddress(
-      QStringLiteral("((25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)?\\.){0,3}(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)?"));
-  ui_->EditSNTPAddress->setValidator(new QRegularExpressionValidator(kPartialAddress, ui_->EditSNTPAddress));
   ui_->ButtonMemorizzaSNTP->setDefaultAction(ui_->ActionMemorizzaSNTP);
   ui_->LabelServerSNTPName->hide();
   connect(ui_->EditSNTPAddress, &QLineEdit::textEdited, this, [this] { PaintFace(*ui_->EditSNTPAddress, clYellow); });
@@ -90,12 +68,12 @@ void TEthernetTimeServerSheet::FillSheet() {
     ui_->ButtonDnsSNTPResolve->setEnabled(false);
     ui_->LabelServerSNTPName->hide();
     ui_->LabelServerSNTPName->clear();
-    std::array<uint8_t, 4> octets{};
+    uint32_t value = 0;
     TMsBaseData& address = IpSntp();
     if (address.GetDefined())
-      for (int i = 0; i < kOctets; ++i) octets[i] = static_cast<uint8_t>(address.GetVectorElement(i));
-    ui_->EditSNTPAddress->setText(DottedAddress(octets));
-    ui_->CheckSyncSNTP->setChecked(octets != std::array<uint8_t, 4>{});
+      for (int i = 0; i < kOctets; ++i) value = value << 8 | static_cast<uint8_t>(address.GetVectorElement(i));
+    ui_->EditSNTPAddress->SetValue(value);
+    ui_->CheckSyncSNTP->setChecked(value != 0);
     CheckSyncSNTPClick();
   }
   ResetCaption(*ui_->CheckSyncSNTP);
@@ -104,9 +82,8 @@ void TEthernetTimeServerSheet::FillSheet() {
   if (!TNauriDataModule::IsInternetConnected() || !TNauriDataModule::GetDnsServerAddress(server)) return;
   Host().Resolver().SetHost(QHostAddress(QString::fromLatin1(server)));
   ui_->ButtonDnsSNTPResolve->setEnabled(true);
-  const std::array<uint8_t, 4> octets = AddressOctets(ui_->EditSNTPAddress->text());
-  if (octets == std::array<uint8_t, 4>{}) return;
-  Lookup(DottedAddress(octets), qyl::DnsType::PTR, [this](const qyl::DnsAnswer& answer) {
+  if (ui_->EditSNTPAddress->IsZero()) return;
+  Lookup(TIpAddressEdit::Format(ui_->EditSNTPAddress->Value()), qyl::DnsType::PTR, [this](const qyl::DnsAnswer& answer) {
     const QStringList names = qyl::PointerNames(answer.records);
     if (answer.outcome == qyl::DnsOutcome::Answered && !names.isEmpty()) ShowServerName(names.last());
   });
@@ -120,7 +97,7 @@ void TEthernetTimeServerSheet::CheckSyncSNTPClick() {
   ui_->LabelServerSNTPName->hide();
   if (Updating()) return;
   PaintCaption(*ui_->CheckSyncSNTP, clYellow);
-  if (!on || AddressOctets(ui_->EditSNTPAddress->text()) != std::array<uint8_t, 4>{} ||
+  if (!on || !ui_->EditSNTPAddress->IsZero() ||
       !ui_->ButtonDnsSNTPResolve->isEnabled())
     return;
   const QString pool = QString::fromLatin1(kAutomaticPool);
@@ -210,10 +187,9 @@ void TEthernetTimeServerSheet::ButtonTestSNTPClick() {
 void TEthernetTimeServerSheet::ActionMemorizzaSNTPExecute() {
   TMsBaseData& address = IpSntp();
   if (address.GetDefined()) {
-    const std::array<uint8_t, 4> octets =
-        ui_->CheckSyncSNTP->isChecked() ? AddressOctets(ui_->EditSNTPAddress->text()) : std::array<uint8_t, 4>{};
+    const uint32_t value = ui_->CheckSyncSNTP->isChecked() ? ui_->EditSNTPAddress->Value() : 0;
     DelayedWrite delayed(address);
-    for (int i = 0; i < kOctets; ++i) address.SetVectorElement(i, octets[i]);
+    for (int i = 0; i < kOctets; ++i) address.SetVectorElement(i, value >> (8 * (kOctets - 1 - i)) & 0xFF);
   }
   FillSheet();
 }

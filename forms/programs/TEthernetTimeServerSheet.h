@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QPointer>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,11 +51,3 @@ class TEthernetTimeServerSheet : public TDevicePage {
   std::unique_ptr<Ui::TEthernetTimeServerSheet> ui_;
   QPointer<qyl::DnsQuery> lookup_;
 };
-
-namespace qyl::programs {
-
-// A dotted address as an IP edit reads it: up to four numbers 0..255, a missing one 0.
-std::array<uint8_t, 4> AddressOctets(const QString& text);
-QString DottedAddress(const std::array<uint8_t, 4>& octets);
-
-}  // namespace qyl::programs
