@@ -278,7 +278,7 @@ void TFormMain::FirstIdle() {
 void TFormMain::ShowPage(QAction* sender) {
   // The SMS and Ethernet pages open only on a module that answers; otherwise nothing changes.
   if (sender == ui_->ActionSMS && !SmsPage->ActionSMSExecute()) return;
-  if (sender == ui_->ActionEthernet && !EthernetPage->IsModuleAvailable()) return;
+  if (sender == ui_->ActionEthernet && !EthernetPage->ActionEthernetExecute()) return;
   for (const TPageRow& row : PageTable()) {
     if (QLatin1String(row.action) != sender->objectName()) continue;
     ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
@@ -293,7 +293,6 @@ void TFormMain::ShowPage(QAction* sender) {
     if (sender == ui_->ActionAgenda) ActionAgendaExecute();
     if (sender == ui_->ActionTastiFunzione) ActionTastiFunzioneExecute();
     if (sender == ui_->ActionProgrammiXY) XYProgramsPage->ActionProgrammiXYExecute();
-    if (sender == ui_->ActionEthernet) EthernetPage->ActionEthernetExecute();
     return;
   }
 }

@@ -34,10 +34,4 @@ QTime TimeOfHalfSeconds(int halfSeconds) {
 
 int HalfSecondsOf(const QTime& time) { return time.hour() * 1800 + time.minute() * 30; }
 
-QString SubjectText(const QString& text) {
-  QString subject = text;
-  subject.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-  return subject;
-}
-
 }  // namespace qyl::programs

@@ -26,8 +26,4 @@ uint16_t RepeatModeOf(int item, uint8_t weekdayMask, uint16_t deviceMode);
 QTime TimeOfHalfSeconds(int halfSeconds);
 int HalfSecondsOf(const QTime& time);
 
-// The subject as it is stored: without control characters such as CR and LF, which would end the
-// mail's header line.
-QString SubjectText(const QString& text);
-
 }  // namespace qyl::programs

@@ -16,6 +16,7 @@
 #include "data/TQylDataList.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/programs/EthernetSheets.h"
 #include "forms/programs/WebPassword.h"
 #include "prompt/PromptService.h"
 #include "settings/TQylRegistryData.h"
@@ -27,7 +28,6 @@ using namespace qyl::programs;
 namespace {
 
 constexpr int kDefaultWebPort = 80;
-constexpr int kHighestPort = 65535;
 constexpr int kDefaultStartPage = 33;
 constexpr int kTextVersionUnknown = 544;
 constexpr int kCaptionFileSystem = 546;
@@ -47,7 +47,7 @@ TEthernetFileSystemSheet::TEthernetFileSystemSheet(TPageHost& host, TNauriDataMo
   ui_->EditWebPassword->setValidator(passwordValidator_);
   ui_->ProgressBarFileSystem->setRange(0, 100);
   connect(ui_->EditPortaIp, &QLineEdit::editingFinished, this, &TEthernetFileSystemSheet::EditPortaIpValueChanged);
-  connect(ui_->EditPortaIp, &QLineEdit::returnPressed, this, &TEthernetFileSystemSheet::EditPortaIpKeyPress);
+  qyl::programs::MoveOnWithEnter(*ui_->EditPortaIp);
   connect(ui_->CheckWebPassword, &QCheckBox::clicked, this, &TEthernetFileSystemSheet::CheckWebPasswordClick);
   connect(ui_->EditWebPassword, &QLineEdit::returnPressed, this, &TEthernetFileSystemSheet::EditWebPasswordKeyPress);
   connect(ui_->EditWebPassword, &QLineEdit::editingFinished, this, &TEthernetFileSystemSheet::EditWebPasswordExit);
@@ -88,18 +88,8 @@ void TEthernetFileSystemSheet::FillSheet() {
 void TEthernetFileSystemSheet::EditPortaIpValueChanged() {
   if (Updating()) return;
   TMsBaseData& port = Item("EthernetPort");
-  if (!port.GetDefined()) return;
-  bool ok = false;
-  const int typed = ui_->EditPortaIp->text().toInt(&ok);
-  const int held = static_cast<int>(port.GetValue());
-  if (ok && typed >= 1 && typed <= kHighestPort && typed != held) {
-    port.SetValue(typed);
-  } else {
-    ui_->EditPortaIp->setText(QString::number(held));
-  }
+  if (port.GetDefined()) qyl::programs::CommitPort(*ui_->EditPortaIp, port);
 }
-
-void TEthernetFileSystemSheet::EditPortaIpKeyPress() { focusNextChild(); }
 
 void TEthernetFileSystemSheet::StorePassword(const QString& stored) {
   Item("WEBPassword").SetStringValue(stored);

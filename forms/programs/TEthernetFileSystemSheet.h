@@ -29,7 +29,6 @@ class TEthernetFileSystemSheet : public TDevicePage {
   // The port typed, written when the edit is left or Enter is pressed, when it is 1..65535 and
   // differs from the module's; any other value shows the module's port again.
   void EditPortaIpValueChanged();
-  void EditPortaIpKeyPress();
   void CheckWebPasswordClick();
   void EditWebPasswordKeyPress();
   void EditWebPasswordExit();

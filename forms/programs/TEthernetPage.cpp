@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -23,6 +21,7 @@
 #include "forms/common/TPageControl.h"
 #include "forms/common/Tag.h"
 #include "forms/programs/EditorMarks.h"
+#include "forms/programs/EthernetSheets.h"
 #include "forms/programs/MailLines.h"
 #include "prompt/PromptService.h"
 #include "ui_TEthernetContents.h"
@@ -96,14 +95,6 @@ void Mark(QWidget* control) { PaintFace(*control, clYellow); }
 
 void Unmark(std::initializer_list<QWidget*> controls) {
   for (QWidget* control : controls) PaintFace(*control, clWindow);
-}
-
-// Enter moves on to the next control, as Tab does.
-void MoveOnWithEnter(QLineEdit& edit) {
-  QObject::connect(&edit, &QLineEdit::returnPressed, &edit, [&edit] {
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(&edit, &tab);
-  });
 }
 
 }  // namespace
@@ -199,8 +190,8 @@ bool TEthernetPage::IsModuleAvailable() {
   return module.ModuloEthernet->SelectIfValidAddress(address);
 }
 
-void TEthernetPage::ActionEthernetExecute() {
-  if (!IsModuleAvailable()) return;
+bool TEthernetPage::ActionEthernetExecute() {
+  if (!IsModuleAvailable()) return false;
   pages_.SetTabVisible(&Sheet(pages_, "TabMailPeriodica"), HasItem("PeriodicMailData"));
   pages_.SetTabVisible(&Sheet(pages_, "TabSNTP"), false);
   // A sheet that becomes the active one fills itself.
@@ -210,6 +201,7 @@ void TEthernetPage::ActionEthernetExecute() {
     pages_.setCurrentWidget(parentWidget());
   Host().SelectPageButton(kPageId);
   emit Filled();
+  return true;
 }
 
 // ---- general sheet ----
@@ -391,15 +383,7 @@ QString TEthernetPage::RecipientsText() const {
 
 void TEthernetPage::CommitSmtpPort() {
   if (!HasItem("SMTPPort")) return;
-  TMsBaseData* port = Item("SMTPPort");
-  const int stored = static_cast<int>(port->GetValue());
-  bool number = false;
-  const int typed = mail_->EditPortaSMTP->text().toInt(&number);
-  if (number && typed >= 1 && typed <= kMaxPort) {
-    if (typed != stored) port->SetValue(typed);
-  } else {
-    mail_->EditPortaSMTP->setText(QString::number(stored));
-  }
+  CommitPort(*mail_->EditPortaSMTP, *Item("SMTPPort"));
   Unmark({mail_->EditPortaSMTP});
 }
 

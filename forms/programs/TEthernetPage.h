@@ -36,10 +36,9 @@ class TEthernetPage : public TDevicePage {
   Ui::TEthernetMail& Mail() { return *mail_; }
   Ui::TEthernetContents& Contents() { return *contents_; }
 
-  // The page opens only while the module is there and its last status poll answered.
-  bool IsModuleAvailable();
-  // Chooses the sheets the module offers and fills the general sheet; Filled follows.
-  void ActionEthernetExecute();
+  // Chooses the sheets the module offers and fills the general sheet; Filled follows. False, with
+  // nothing changed, unless the module is there and its last status poll answered.
+  bool ActionEthernetExecute();
 
   void TabImpostazioniEthernetShow();
   void ComboDHCPChange();
@@ -69,6 +68,8 @@ class TEthernetPage : public TDevicePage {
   void Filled();
 
  private:
+  // The module is there and its last status poll answered.
+  bool IsModuleAvailable();
   TMsBaseData* Item(const char* name) const;
   bool HasItem(const char* name) const;
   // Sets or clears one bit of Flags and writes it.
@@ -87,7 +88,6 @@ class TEthernetPage : public TDevicePage {
   void ShowMemo(QPlainTextEdit& memo, const QString& text);
   void StoreSubject(QLineEdit& edit, int field);
   void StoreMemo(QPlainTextEdit& memo, int field);
-  qyl::DnsResolver* Resolver() const;
   void ServerAddressFound(const QString& name, const qyl::DnsAnswer& answer);
 
   TPageControl& pages_;

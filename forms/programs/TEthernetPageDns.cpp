@@ -2,7 +2,6 @@
 // fills, and its address found from its name.
 #include "forms/programs/TEthernetPage.h"
 
-#include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,6 +9,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "dns/DnsResolver.h"
 #include "forms/programs/EditorMarks.h"
+#include "forms/programs/EthernetSheets.h"
 #include "prompt/PromptService.h"
 #include "ui_TEthernetMail.h"
 
@@ -19,18 +19,9 @@ enum Text { txResolveCaption = 525, txServerNameInvalid = 549, txDnsFailed = 550
 
 }  // namespace
 
-// The resolver asks the PC's DNS server; none while the PC is off line or names no server.
-qyl::DnsResolver* TEthernetPage::Resolver() const {
-  QByteArray server;
-  if (!TNauriDataModule::IsInternetConnected() || !TNauriDataModule::GetDnsServerAddress(server)) return nullptr;
-  qyl::DnsResolver& resolver = Host().Resolver();
-  resolver.SetHost(QHostAddress(QString::fromLatin1(server)));
-  return &resolver;
-}
-
 // The server's name, when its address has one; a later filling takes over.
 void TEthernetPage::LookUpServerName() {
-  qyl::DnsResolver* resolver = Resolver();
+  qyl::DnsResolver* resolver = qyl::programs::PcDnsResolver(Host());
   if (!resolver) return;
   Ui::TEthernetMail& m = Mail();
   m.ButtonDNSResolve->setEnabled(true);
@@ -51,7 +42,7 @@ void TEthernetPage::ButtonDNSResolveClick() {
     ShowError(txServerNameInvalid, txResolveCaption);
     return;
   }
-  qyl::DnsResolver* resolver = Resolver();
+  qyl::DnsResolver* resolver = qyl::programs::PcDnsResolver(Host());
   if (!resolver) {
     ShowError(txDnsFailed, txResolveCaption);
     return;

@@ -12,6 +12,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/programs/EditorMarks.h"
+#include "forms/programs/MailLines.h"
 #include "forms/programs/PeriodicMail.h"
 #include "prompt/PromptService.h"
 #include "ui_TEthernetPeriodicMailSheet.h"
@@ -101,7 +102,7 @@ void TEthernetPeriodicMailSheet::ComboMailPeriodicaChange() {
 void TEthernetPeriodicMailSheet::ActionMemorizzaMailPeriodicaExecute() {
   TMsBaseData& schedule = PeriodicMailData();
   if (schedule.GetDefined()) {
-    DataModule().WriteMailText(kPeriodicSubject, SubjectText(ui_->EditOggettoPeriodica->text()));
+    DataModule().WriteMailText(kPeriodicSubject, qyl::programs::OneLine(ui_->EditOggettoPeriodica->text()));
     ui_->EditOggettoPeriodica->setText(DataModule().MailTexts[kPeriodicSubject]);
     if (!ui_->CheckAbilitaMail->isChecked()) {
       schedule.SetField(kRepeatMode, kMailOff);

@@ -17,6 +17,7 @@
 #include "forms/common/DateTimeFormat.h"
 #include "forms/common/HourGlass.h"
 #include "forms/programs/EditorMarks.h"
+#include "forms/programs/EthernetSheets.h"
 #include "forms/programs/TimeServerAnswer.h"
 #include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
@@ -78,9 +79,7 @@ void TEthernetTimeServerSheet::FillSheet() {
   }
   ResetCaption(*ui_->CheckSyncSNTP);
   PaintFace(*ui_->EditSNTPAddress, clWindow);
-  QByteArray server;
-  if (!TNauriDataModule::IsInternetConnected() || !TNauriDataModule::GetDnsServerAddress(server)) return;
-  Host().Resolver().SetHost(QHostAddress(QString::fromLatin1(server)));
+  if (!qyl::programs::PcDnsResolver(Host())) return;
   ui_->ButtonDnsSNTPResolve->setEnabled(true);
   if (ui_->EditSNTPAddress->IsZero()) return;
   Lookup(TIpAddressEdit::Format(ui_->EditSNTPAddress->Value()), qyl::DnsType::PTR, [this](const qyl::DnsAnswer& answer) {
@@ -97,9 +96,7 @@ void TEthernetTimeServerSheet::CheckSyncSNTPClick() {
   ui_->LabelServerSNTPName->hide();
   if (Updating()) return;
   PaintCaption(*ui_->CheckSyncSNTP, clYellow);
-  if (!on || !ui_->EditSNTPAddress->IsZero() ||
-      !ui_->ButtonDnsSNTPResolve->isEnabled())
-    return;
+  if (!on || !ui_->EditSNTPAddress->IsZero() || !ui_->ButtonDnsSNTPResolve->isEnabled()) return;
   const QString pool = QString::fromLatin1(kAutomaticPool);
   Lookup(pool, qyl::DnsType::A, [this, pool](const qyl::DnsAnswer& answer) {
     if (answer.outcome != qyl::DnsOutcome::Answered) return;
