@@ -69,7 +69,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   if (!QylMsConnection->ConnectToBus()) {
     QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
     dialogs_.SetBusyCursor(false);
-    ShowError(txCannotConnect, txSystemCaption);
+    ShowConnectFailure();
     return EndConnect(false);
   }
   QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
@@ -218,6 +218,13 @@ bool TNauriDataModule::IsConnected() {
 
 void TNauriDataModule::ShowError(int text, int caption) {
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Translator->GetString(text), Translator->GetString(caption));
+}
+
+// A port that cannot be opened gets its likely causes after the general message.
+void TNauriDataModule::ShowConnectFailure() {
+  QString text = Translator->GetString(txCannotConnect);
+  if (QylMsConnection->GetConnectError() == bePortOpenFailed) text += "\n" + Translator->GetString(txPortNotOpened);
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, Translator->GetString(txSystemCaption));
 }
 
 bool TNauriDataModule::CheckControllerCompatibility() {

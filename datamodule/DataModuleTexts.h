@@ -3,6 +3,7 @@
 
 enum TDataModuleText : int {
   txCannotConnect = 45,
+  txPortNotOpened = 1002,
   txNoDevice = 46,
   txSystemCaption = 47,
   txDataLoadError = 48,

@@ -513,6 +513,7 @@ class TNauriDataModule : public QObject {
   bool EndConnect(bool result);
   void ResetSelections();
   void ShowError(int text, int caption);
+  void ShowConnectFailure();
   bool RefuseCompatibility(int text, bool warningOnly);
   int FindElementNameRow(int address, int element);
   TDateTime PcNow() const;

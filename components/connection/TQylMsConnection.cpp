@@ -393,6 +393,8 @@ void TQylMsConnection::RegisterCallBack(TProgressCallBack callback) {
 
 uint32_t TQylMsConnection::GetLastError() { return GateB() ? bus_->GetLastError() : 0; }
 
+uint32_t TQylMsConnection::GetConnectError() { return Live() ? bus_->GetLastError() : 0; }
+
 int TQylMsConnection::GetDeviceCount() { return GateB() ? bus_->GetDeviceCount() : 0; }
 
 int TQylMsConnection::GetCurrentDeviceIndex() {

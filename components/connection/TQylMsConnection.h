@@ -114,6 +114,8 @@ class TQylMsConnection : public QObject {
   void RegisterCallBack(TProgressCallBack callback);
 
   uint32_t GetLastError();
+  // The library's error after a failed ConnectToBus, when GetLastError no longer reaches it.
+  uint32_t GetConnectError();
   int GetDeviceCount();
   int GetCurrentDeviceIndex();
   bool SetCurrentDeviceIndex(int index);

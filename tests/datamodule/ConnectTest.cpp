@@ -173,7 +173,8 @@ TEST_F(SimSystemTest, NoBusAndAFailedReadEndInTheirMessages) {
   setenv("QYLMSBUS_PORTS", "/nonexistent/tty", 1);
   EXPECT_FALSE(module->Connect(2));
   ASSERT_EQ(prompt.Messages().size(), 1);
-  EXPECT_EQ(prompt.Messages()[0].text, Text(txCannotConnect));
+  // A port that cannot be opened says so after the general message.
+  EXPECT_EQ(prompt.Messages()[0].text, Text(txCannotConnect) + "\n" + Text(txPortNotOpened));
   EXPECT_EQ(prompt.Messages()[0].caption, Text(txSystemCaption));
   EXPECT_EQ(dialogs.shown.last(), "close");
 
