@@ -46,6 +46,12 @@ struct SimFaults {
   // (refuseSkip + 1)-th request on.
   int refuseSubCode = -1;
   int refuseSkip = 0;
+  // Writes answered with answerCode, not carried out, from the (refuseWriteSkip + 1)-th on: data
+  // writes to the item of serial code refuseWriteItem and memory writes to the space
+  // refuseWriteSpace (-1: none).
+  int refuseWriteItem = -1;
+  int refuseWriteSpace = -1;
+  int refuseWriteSkip = 0;
   uint8_t smsBatteryResult = 0;  // SMS module: the result byte of a new battery (command 131), 0 done
   SimBootFaults boot;
   SimEthernetFaults ethernet;

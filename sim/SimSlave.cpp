@@ -16,9 +16,12 @@ constexpr uint16_t kPowerUnitModel = 257;
 constexpr uint16_t kOutputStatesItem = 1;
 constexpr uint16_t kReportedStatesItem = 5;
 
+bool IsWrite(uint8_t command) {
+  return command == qyl::wire::kCmdWriteData || command == qyl::wire::kCmdWriteBlock;
+}
+
 bool IsDataCommand(uint8_t command) {
-  return command == qyl::wire::kCmdReadData || command == qyl::wire::kCmdReadBlock ||
-         command == qyl::wire::kCmdWriteData || command == qyl::wire::kCmdWriteBlock;
+  return command == qyl::wire::kCmdReadData || command == qyl::wire::kCmdReadBlock || IsWrite(command);
 }
 
 std::bitset<256> PlainAddresses() {
@@ -142,7 +145,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   std::optional<SimReply> reply;
   if (Consume(faults_.busyAnswers)) {
     reply = SimReply{qyl::wire::kAnswerBusy, {}};
-  } else if (Consume(faults_.codeAnswers) || RefusesSystemCommand(request)) {
+  } else if (Consume(faults_.codeAnswers) || Refuses(request)) {
     reply = SimReply{faults_.answerCode, {}};
   } else {
     reply = Answer(frame, now);
@@ -158,10 +161,13 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   CarryOut(now);
 }
 
-bool SimSlave::RefusesSystemCommand(const SimRequest& request) {
-  if (faults_.refuseSubCode < 0 || request.command != qyl::wire::kCmdSystem || request.subCode != faults_.refuseSubCode)
-    return false;
-  return !Consume(faults_.refuseSkip);
+bool SimSlave::Refuses(const SimRequest& request) {
+  if (faults_.refuseSubCode >= 0 && request.command == qyl::wire::kCmdSystem && request.subCode == faults_.refuseSubCode)
+    return !Consume(faults_.refuseSkip);
+  const bool itemWrite = IsWrite(request.command) && faults_.refuseWriteItem >= 0 && request.item == faults_.refuseWriteItem;
+  const bool memoryWrite = request.command == qyl::wire::kCmdWriteMemory && faults_.refuseWriteSpace >= 0 &&
+                           request.payload.size() > 1 && request.payload[1] == faults_.refuseWriteSpace;
+  return (itemWrite || memoryWrite) && !Consume(faults_.refuseWriteSkip);
 }
 
 // What the request asked for beyond its answer, now that the answer is on its way.

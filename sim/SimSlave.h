@@ -68,8 +68,8 @@ class SimSlave {
   SimReply Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const;
   SimReply Compatibility(const Bytes& data) const;
   void Send(const SimReply& reply, bool scrambled, uint64_t now);
-  // Whether the request meets the refusal of its system command that the test set.
-  bool RefusesSystemCommand(const SimRequest& request);
+  // Whether the request meets a refusal the test set: of its system command or of its write.
+  bool Refuses(const SimRequest& request);
   void CarryOut(uint64_t now);
   void Restart(bool intoBootLoader, uint64_t now);
   void FinishDueRestart(uint64_t now);

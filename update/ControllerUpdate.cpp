@@ -246,9 +246,9 @@ void TControllerUpdate::ActionProgrammaExecute() {
   const bool dataLoaded = !bootMode && module.Master->DataLoaded;
 
   host_.ShowDisconnectedPage();
+  const qyl::update::RefreshStopped refresh(module);  // before the form's first message pump
   auto progress = std::make_unique<TFormAggiorna>();  // controller mode, step 1 current
   progress->show();
-  module.SetRefreshMode(0);
   QApplication::processEvents();
   progress->SetUpdateStepResult(dataLoaded);
 
@@ -263,7 +263,7 @@ void TControllerUpdate::ActionProgrammaExecute() {
   qyl::update::AnswerTimeoutKept answerTimeout(connection);
   connection.SetAnswerTimeout(kTransferAnswerTimeoutMs);
   connection.SetBootTime(kTransferBootTimeMs);
-  connection.RegisterCallBack({qyl::update::ForwardProgress, progress.get()});
+  const qyl::update::ProgressRegistered registered(connection, *progress);
   progress->FProgressTotal = static_cast<int>(firmware.size());
   const int result = connection.UpgradeFirmware(firmware, false, {});
   firmware.clear();
@@ -304,6 +304,4 @@ void TControllerUpdate::ActionProgrammaExecute() {
   }
   progress->SetUpdateStepResult(true);
   if (!backup.isEmpty()) QFile::remove(backup);
-  progress.reset();
-  module.SetRefreshMode(1);
 }

@@ -76,6 +76,11 @@ std::optional<uint32_t> ModuleFlashCrc(TNauriDataModule& dataModule, uint32_t fi
 
 EthernetUpdate::EthernetUpdate(TNauriDataModule& dataModule) : dataModule_(dataModule) {}
 
+void EthernetUpdate::Fail(int text, const QString& argument) {
+  dataModule_.SetRefreshMode(1);
+  ShowEthernetError(text, argument);
+}
+
 int EthernetUpdate::StartPage() {
   TMsBaseData* item = FindItem(*dataModule_.ModuloEthernet, kStartPageItem);
   return item->GetDefined() ? static_cast<int>(item->GetValue()) : kDefaultFileSystemStartPage;
@@ -106,24 +111,24 @@ void EthernetUpdate::WriteAndVerify(const QByteArray& image, int containerSize, 
   const auto size = static_cast<uint32_t>(image.size());
   const TExtMemoryHandler& flash = *module.ExtMemory;
   const qint64 last = qint64(page - flash.ReservedPages()) * flash.BytesPerPage + size - 1;
-  if (page < flash.ReservedPages() || last > flash.GetCapacity()) {
-    ShowError(ComposedText(txFileSystemWriteError, QString::number(TExtMemoryHandler::kBeyondCapacity)),
-              txFileSystemCaption);
-    return;
+  int result = TExtMemoryHandler::kBeyondCapacity;
+  if (page >= flash.ReservedPages() && last <= flash.GetCapacity()) {
+    QByteArray bytes = image;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    module.SetDeviceEchoOff(module.ModuloEthernet);
+    progress.AddUpdateProgress(0, 0);
+    result = module.WriteExtMemoryImage(&stream, &progress, page);
+    module.SetDeviceEchoOn(module.ModuloEthernet);
   }
-  const uint32_t crc = ImageCrc(image);
-  QByteArray bytes = image;
-  QBuffer stream(&bytes);
-  stream.open(QIODevice::ReadOnly);
-  module.SetDeviceEchoOff(module.ModuloEthernet);
-  progress.AddUpdateProgress(0, 0);
-  const int result = module.WriteExtMemoryImage(&stream, &progress, page);
-  module.SetDeviceEchoOn(module.ModuloEthernet);
+  const std::optional<uint32_t> moduleCrc =
+      result == 0 ? ModuleFlashCrc(module, static_cast<uint32_t>(page) * kFlashPageBytes, size) : std::nullopt;
+  module.SetRefreshMode(1);  // the closing box waits with the clock-only refresh
   if (result != 0) {
     ShowError(ComposedText(txFileSystemWriteError, QString::number(result)), txFileSystemCaption);
     return;
   }
-  const std::optional<uint32_t> moduleCrc = ModuleFlashCrc(module, static_cast<uint32_t>(page) * kFlashPageBytes, size);
+  const uint32_t crc = ImageCrc(image);
   if (!moduleCrc) {
     Inform(qyl::Text(txEthernetUpdated) + QStringLiteral("\nCRC not verified"));
   } else if (*moduleCrc == crc) {
@@ -171,9 +176,10 @@ void EthernetUpdate::UpdateEthernetModule(const QString& packageFile) {
     return;
   }
 
+  const RefreshStopped refresh(module);
   auto progress = std::make_unique<TFormAggiorna>();
+  const ProgressRegistered registered(connection, *progress);
   progress->SetUpdateMode(kEthernetProgressMode);
-  connection.RegisterCallBack({ForwardProgress, progress.get()});
   ApplyTransferSettings(connection, kEthernetTransfer);
   progress->show();
   progress->SetUpdateStep(usLoading);
@@ -185,14 +191,14 @@ void EthernetUpdate::UpdateEthernetModule(const QString& packageFile) {
   if (result != 0) {
     progress->SetUpdateStepResult(false);
     progress.reset();
-    ShowEthernetError(txEthernetProgrammingError, QString::number(result));
+    Fail(txEthernetProgrammingError, QString::number(result));
     return;
   }
   progress->SetUpdateStepResult(true);
   progress->SetUpdateStep(usDownloading);
   if (!AfterTransfer(bootMode, *progress, oldPage, newPage)) {
     progress.reset();
-    ShowEthernetError(txEthernetNotAdopted);
+    Fail(txEthernetNotAdopted);
     return;
   }
   progress->SetUpdateStep(usLanguages);

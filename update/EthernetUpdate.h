@@ -30,6 +30,7 @@ class EthernetUpdate {
 
   // Every message on the way; the answer time-out as it was on every way out. A package whose
   // firmware or image does not decipher, or whose firmware text is bad, leaves the module alone.
+  // The refresh is stopped from the progress form's first message pump to the closing message.
   void UpdateEthernetModule(const QString& packageFile);
   // False only when the module answered the CRC command with a CRC other than the image's.
   bool VerifyEthernetFileSystem(const QString& packageFile);
@@ -41,6 +42,8 @@ class EthernetUpdate {
   // old to the new start page cleared; false when the adoption failed.
   bool AfterTransfer(bool bootMode, TFormAggiorna& progress, int oldPage, int& newPage);
   void WriteAndVerify(const QByteArray& image, int containerSize, TFormAggiorna& progress, int page);
+  // The failure message of a transfer, with the clock-only refresh running while it waits.
+  void Fail(int text, const QString& argument = {});
 
   TNauriDataModule& dataModule_;
 };

@@ -7,6 +7,7 @@
 #include "bus/FirmwareText.h"
 #include "cipher/FileCipher.h"
 #include "connection/TQylMsConnection.h"
+#include "datamodule/TNauriDataModule.h"
 #include "update/TFormAggiorna.h"
 
 namespace qyl::update {
@@ -45,6 +46,18 @@ void SetBootTimeDivisor(int divisor) { bootTimeDivisor = std::max(divisor, 1); }
 
 bool ForwardProgress(void* form, int32_t phase, int32_t value) {
   return static_cast<TFormAggiorna*>(form)->AddUpdateProgress(phase, value);
+}
+
+ProgressRegistered::ProgressRegistered(TQylMsConnection& connection, TFormAggiorna& form) : connection_(connection) {
+  connection_.RegisterCallBack({ForwardProgress, &form});
+}
+
+ProgressRegistered::~ProgressRegistered() { connection_.RegisterCallBack({}); }
+
+RefreshStopped::RefreshStopped(TNauriDataModule& dataModule) : dataModule_(dataModule) { dataModule_.SetRefreshMode(0); }
+
+RefreshStopped::~RefreshStopped() {
+  if (dataModule_.RefreshMode == 0 && dataModule_.IsConnected()) dataModule_.SetRefreshMode(1);
 }
 
 AnswerTimeoutKept::AnswerTimeoutKept(TQylMsConnection& connection)

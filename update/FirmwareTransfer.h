@@ -1,6 +1,7 @@
 // What the update routines' firmware transfers share: the check of a deciphered firmware text,
 // the connection's settings for a family's transfer, the progress form as the transfer's callback
-// and the answer time-out put back on every way out.
+// while it lives, the refresh stopped while a routine works on the bus, and the answer time-out
+// put back on every way out.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 
 #include <cstdint>
 
+class TFormAggiorna;
+class TNauriDataModule;
 class TQylMsConnection;
 
 namespace qyl::update {
@@ -31,6 +34,35 @@ void SetBootTimeDivisor(int divisor);
 
 // The progress callback of a transfer: form is the TFormAggiorna that shows it.
 bool ForwardProgress(void* form, int32_t phase, int32_t value);
+
+// The form registered as the callback of the connection's transfers while this lives; none
+// afterwards, so that no later transfer reports to a freed form. Declared after the form it names.
+class ProgressRegistered {
+ public:
+  ProgressRegistered(TQylMsConnection& connection, TFormAggiorna& form);
+  ~ProgressRegistered();
+  ProgressRegistered(const ProgressRegistered&) = delete;
+  ProgressRegistered& operator=(const ProgressRegistered&) = delete;
+
+ private:
+  TQylMsConnection& connection_;
+};
+
+// The data module's refresh stopped (mode 0) while an update works on the bus: a refresh tick
+// that the progress form's message pump let through would poll the main unit and make it the
+// bus's current device under the transfer. On every way out the clock-only refresh (mode 1) runs
+// again, unless a step set another mode meanwhile or the system is no longer connected; a routine
+// that shows a box sets mode 1 itself before it, so that the refresh runs while the box waits.
+class RefreshStopped {
+ public:
+  explicit RefreshStopped(TNauriDataModule& dataModule);
+  ~RefreshStopped();
+  RefreshStopped(const RefreshStopped&) = delete;
+  RefreshStopped& operator=(const RefreshStopped&) = delete;
+
+ private:
+  TNauriDataModule& dataModule_;
+};
 
 // Puts the connection's answer time-out back whichever way the routine ends.
 class AnswerTimeoutKept {

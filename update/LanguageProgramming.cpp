@@ -12,6 +12,7 @@
 #include "connection/TQylMsConnection.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "prompt/PromptService.h"
@@ -39,9 +40,44 @@ constexpr int kLinguaAttuale = 7;  // serial code of the main unit's current lan
 using qyl::update::BusyCursor;
 using qyl::update::ShowError;
 
-void WriteElements(TMsBaseData* item, const std::function<int(int)>& valueOf) {
-  if (!item->LoadCurrentDeviceData()) return;
-  for (int j = 0; j < item->GetDetectedDimensionX(); ++j) item->SetVectorElement(j, valueOf(j));
+// Counts the writes that reach their device while it lives; the set-data handler in place hears
+// each of them as before.
+class ReachedWrites {
+ public:
+  explicit ReachedWrites(TQylDataList& list) : list_(list), previous_(list.OnSetData) {
+    list_.OnSetData = [this](TMsBaseData* item) {
+      ++count_;
+      if (previous_) previous_(item);
+    };
+  }
+  ~ReachedWrites() { list_.OnSetData = previous_; }
+  ReachedWrites(const ReachedWrites&) = delete;
+  ReachedWrites& operator=(const ReachedWrites&) = delete;
+
+  // Runs one write of a value; true when it reached the device.
+  bool Reached(const std::function<void()>& write) {
+    const int before = count_;
+    write();
+    return count_ > before;
+  }
+
+ private:
+  TQylDataList& list_;
+  const std::function<void(TMsBaseData*)> previous_;
+  int count_ = 0;
+};
+
+// The vector read again and each element written; false at the first read or write that fails.
+bool WriteElements(ReachedWrites& writes, TMsBaseData* item, const std::function<int(int)>& valueOf) {
+  if (!item->LoadCurrentDeviceData()) return false;
+  for (int j = 0; j < item->GetDetectedDimensionX(); ++j)
+    if (!writes.Reached([&] { item->SetVectorElement(j, valueOf(j)); })) return false;
+  return true;
+}
+
+// The scalar read again and written; false when either fails.
+bool WriteValue(ReachedWrites& writes, TMsBaseData* item, int value) {
+  return item->LoadCurrentDeviceData() && writes.Reached([&] { item->SetValue(value); });
 }
 
 }  // namespace
@@ -95,13 +131,11 @@ QList<TLanguageProgramming::TChosenLanguage> TLanguageProgramming::ChooseLanguag
   dialog.setWindowTitle(qyl::Text(txProgramLanguagesDialogCaption));
   dialog.findChild<QLabel*>(QStringLiteral("LabelSelLingue"))->setText(qyl::Text(txProgramLanguagesLabel));
   dialog.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->setText(qyl::Text(txOk));
-  QListWidget* list = dialog.CheckListBoxLingue();
   for (int i = 0; i < dataModule_.UpdatePackageStringCount; ++i) {
     const QString name = dataModule_.GetPackageString(i);
-    auto* item = new QListWidgetItem(name, list);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(dataModule_.HasControllerLanguage(name) ? Qt::Checked : Qt::Unchecked);
+    dialog.AddLanguage(name, dataModule_.HasControllerLanguage(name));
   }
+  const QListWidget* list = dialog.CheckListBoxLingue();
   dataModule_.SetRefreshMode(1);
   {
     qyl::OpenPrompt open;
@@ -134,18 +168,41 @@ bool TLanguageProgramming::PrepareLanguages(QList<TChosenLanguage>& chosen, bool
   return true;
 }
 
-void TLanguageProgramming::WriteLanguageTables(const QList<TChosenLanguage>& chosen) {
+const char* TLanguageProgramming::WriteLanguageTables(const QList<TChosenLanguage>& chosen) {
   TMsDevice& master = *dataModule_.Master;
+  ReachedWrites writes(*dataModule_.QylDataList);
   const auto count = static_cast<int>(chosen.size());
-  WriteElements(FindItem(master, "PuntatoriLingue"),
-                [&](int j) { return j < count ? chosen[j].Start : kNoPointer; });
-  WriteElements(FindItem(master, "CharSet"), [&](int j) { return j < count ? chosen[j].Image.Charset : 0; });
+  const auto pointer = [&](int j) { return j < count ? chosen[j].Start : kNoPointer; };
+  const auto charset = [&](int j) { return j < count ? chosen[j].Image.Charset : 0; };
+  const auto identifier = [&](int j) { return j < count ? chosen[j].Image.Identifier : 0; };
   TMsBaseData* identifiers = FindItem(master, "IdentificativiLingue");
-  if (identifiers->GetDefined()) {
-    WriteElements(identifiers, [&](int j) { return j < count ? chosen[j].Image.Identifier : 0; });
-  }
-  TMsBaseData* strings = FindItem(master, "StringhePerLingua");
-  if (strings->LoadCurrentDeviceData()) strings->SetValue(FUploadedStringCount);
+  if (!WriteElements(writes, FindItem(master, "PuntatoriLingue"), pointer)) return "L05";
+  if (!WriteElements(writes, FindItem(master, "CharSet"), charset)) return "L06";
+  if (identifiers->GetDefined() && !WriteElements(writes, identifiers, identifier)) return "L07";
+  if (!WriteValue(writes, FindItem(master, "StringhePerLingua"), FUploadedStringCount)) return "L08";
+  return nullptr;
+}
+
+const char* TLanguageProgramming::WriteCurrentAndVersion(const QList<TChosenLanguage>& chosen,
+                                                         const QString& formerName, bool keepVersion,
+                                                         TFormAggiorna* progress) {
+  TMsDevice& master = *dataModule_.Master;
+  TMsBaseData* current = FindItem(master, "LinguaAttuale");
+  const bool currentRead = current->LoadCurrentDeviceData();
+  const int index = ChooseCurrentLanguage(chosen, formerName, progress);
+  ReachedWrites writes(*dataModule_.QylDataList);
+  if (!currentRead || !writes.Reached([&] { current->SetValue(index); })) return "L09";
+  TMsBaseData* version = FindItem(master, "LanguageVersion");
+  const std::optional<int> packageVersion = qyl::update::PackageLanguageVersion(dataModule_.UpdatePackagePath);
+  if (!keepVersion && version->GetDefined() && packageVersion && !WriteValue(writes, version, *packageVersion))
+    return "L10";
+  return nullptr;
+}
+
+bool TLanguageProgramming::TableFailed(const char* code) {
+  ShowError(qyl::Text(txLanguageUpdateFailed) + QStringLiteral(" (%1)").arg(QLatin1String(code)),
+            txUpdateControllerCaption);
+  return EndFailed();
 }
 
 int TLanguageProgramming::ChooseCurrentLanguage(const QList<TChosenLanguage>& chosen, const QString& formerName,
@@ -212,20 +269,12 @@ bool TLanguageProgramming::ProgramLanguages(int formerLanguage, bool keepVersion
       return EndFailed();
     }
   }
-  WriteLanguageTables(chosen);
+  if (const char* failed = WriteLanguageTables(chosen)) return TableFailed(failed);
   if (progress) {
     progress->SetUpdateStepResult(true);
     progress->SetUpdateStep(usSelecting);
   }
-
-  TMsBaseData* current = FindItem(*module.Master, "LinguaAttuale");
-  current->LoadCurrentDeviceData();
-  current->SetValue(ChooseCurrentLanguage(chosen, formerName, progress));
-  TMsBaseData* version = FindItem(*module.Master, "LanguageVersion");
-  const std::optional<int> packageVersion = qyl::update::PackageLanguageVersion(module.UpdatePackagePath);
-  if (!keepVersion && version->GetDefined() && packageVersion && version->LoadCurrentDeviceData()) {
-    version->SetValue(*packageVersion);
-  }
+  if (const char* failed = WriteCurrentAndVersion(chosen, formerName, keepVersion, progress)) return TableFailed(failed);
 
   busy.reset();
   module.SetRefreshMode(1);

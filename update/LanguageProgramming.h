@@ -21,8 +21,11 @@ class TLanguageProgramming {
   // in 32-byte blocks. Returns the image size; 0 for a text without strings or a failed write.
   int UploadLanguageText(QByteArrayView text, int start, TFormAggiorna* progress, int* charset, int* identifier);
   // Programs the languages the user picks from the loaded package into the main unit (instance 0
-  // of Master) and its language tables; keepVersion leaves LanguageVersion alone. Unloads the
-  // package except after refusing too many languages.
+  // of Master) and its language tables; keepVersion leaves LanguageVersion alone. True only when
+  // every language and every table reached the controller: a table that cannot be read again or
+  // written shows message 54 with its code (L05 PuntatoriLingue, L06 CharSet, L07
+  // IdentificativiLingue, L08 StringhePerLingua, L09 LinguaAttuale, L10 LanguageVersion). Unloads
+  // the package except after refusing too many languages.
   bool ProgramLanguages(int formerLanguage, bool keepVersion, TFormAggiorna* progress);
   // The languages alone, with the package of the controller's firmware version.
   void ActionProgrammaLingueExecute();
@@ -41,8 +44,16 @@ class TLanguageProgramming {
   QList<TChosenLanguage> ChooseLanguages();
   bool PrepareLanguages(QList<TChosenLanguage>& chosen, bool bigEndian);
   bool WriteLanguageImage(const qyl::update::TLanguageImage& image, int start, TFormAggiorna* progress);
-  void WriteLanguageTables(const QList<TChosenLanguage>& chosen);
+  // The tables after the languages; the code of the first table whose reading or writing failed,
+  // none when all were written.
+  const char* WriteLanguageTables(const QList<TChosenLanguage>& chosen);
   int ChooseCurrentLanguage(const QList<TChosenLanguage>& chosen, const QString& formerName, TFormAggiorna* progress);
+  // The current language the user chose and, unless kept, the package's language version; the code
+  // of the one whose reading or writing failed, none when both were written.
+  const char* WriteCurrentAndVersion(const QList<TChosenLanguage>& chosen, const QString& formerName,
+                                     bool keepVersion, TFormAggiorna* progress);
+  // Message 54 with the failed table's code, then the failed end.
+  bool TableFailed(const char* code);
   bool EndFailed();
 
   TNauriDataModule& dataModule_;

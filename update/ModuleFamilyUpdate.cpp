@@ -35,13 +35,17 @@ const TModuleFamilySettings kSettings[] = {
 class FamilyRun {
  public:
   FamilyRun(TNauriDataModule& dataModule, const TModuleFamilySettings& settings, const QByteArray& image)
-      : module_(dataModule), settings_(settings), image_(image), device_(*(dataModule.*settings.Device)) {}
+      : module_(dataModule),
+        settings_(settings),
+        image_(image),
+        device_(*(dataModule.*settings.Device)),
+        refresh_(dataModule),
+        registered_(*dataModule.QylMsConnection, progress_) {}
 
   // False when any device failed.
   bool UpdateAll(int version) {
     TQylMsConnection& connection = *module_.QylMsConnection;
     progress_.SetUpdateMode(settings_.ProgressMode);
-    connection.RegisterCallBack({ForwardProgress, &progress_});
     ApplyTransferSettings(connection, {settings_.AnswerTimeoutMs, settings_.BootTimeMs, kBootBaudRate});
     progress_.show();
     progress_.SetUpdateStep(usFirmware);
@@ -67,10 +71,8 @@ class FamilyRun {
     if (!Transfer()) return false;
     progress_.SetUpdateStepResult(true);
     if (settings_.ConfigurationSteps) progress_.SetUpdateStep(usDownloading);
-    module_.SetRefreshMode(0);
     RestoreModuleItems(device_);
     progress_.SetUpdateStepResult(true);
-    module_.SetRefreshMode(1);
     return true;
   }
 
@@ -97,14 +99,15 @@ class FamilyRun {
     progress_.ShowDeviceNumber(++devices_);
   }
 
-  // The image sent to the selected device; a failure closes the step and shows its code.
+  // The image sent to the selected device; a failure closes the step and shows its code, the
+  // clock-only refresh running while the box waits.
   bool Transfer() {
-    module_.SetRefreshMode(0);
     const int result = module_.QylMsConnection->UpgradeFirmware(image_, true, {});
-    module_.SetRefreshMode(1);
     if (result == 0) return true;
     progress_.SetUpdateStepResult(false);
+    module_.SetRefreshMode(1);
     ShowError(ComposedText(settings_.FailureText, QString::number(result)), settings_.Caption);
+    module_.SetRefreshMode(0);
     return false;
   }
 
@@ -112,7 +115,11 @@ class FamilyRun {
   const TModuleFamilySettings& settings_;
   const QByteArray& image_;
   TMsDevice& device_;
+  // Stopped before the form's first message pump, for the whole run: a tick between the
+  // selection of a device and its transfer would make the main unit the bus's current device.
+  RefreshStopped refresh_;
   TFormAggiorna progress_;
+  ProgressRegistered registered_;
   int devices_ = 0;
 };
 

@@ -75,9 +75,10 @@ void SmsUpdate::UpdateSmsModule(const QString& packageFile) {
     return;
   }
 
+  const RefreshStopped refresh(module);
   auto progress = std::make_unique<TFormAggiorna>();
+  const ProgressRegistered registered(connection, *progress);
   progress->SetUpdateMode(kSmsProgressMode);
-  connection.RegisterCallBack({ForwardProgress, progress.get()});
   ApplyTransferSettings(connection, kSmsTransfer);
   progress->show();
   Program(std::move(firmware), image, static_cast<int>(package->Container(kModuleImageResource).size()), bootMode,
@@ -92,7 +93,6 @@ void SmsUpdate::Program(QByteArray firmware, const QByteArray& image, int contai
   progress.SetUpdateStepResult(!bootMode);
   progress.SetUpdateStep(usFirmware);
   progress.FProgressTotal = static_cast<int>(firmware.size());
-  module.SetRefreshMode(0);
   const int result = connection.UpgradeFirmware(firmware, true, {});
   firmware.clear();
   if (result != 0) {
@@ -136,11 +136,12 @@ void SmsUpdate::Program(QByteArray firmware, const QByteArray& image, int contai
   }
   qyl::CurrentClock().Wait(kMemoryWaitMs);
   const bool valid = module.WriteSmsMemoryMarker(true);
-  module.SetRefreshMode(1);
+  progress.SetUpdateStepResult(valid);
   if (!valid) {
-    ShowError(qyl::Text(txSmsValidMarkerFailed), txSmsUpdateCaption);
+    Fail(qyl::Text(txSmsValidMarkerFailed));
     return;
   }
+  module.SetRefreshMode(1);
   qyl::OpenPrompt open;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::None, qyl::Text(txSmsUpdated), qyl::Text(txSmsUpdateCaption));
 }

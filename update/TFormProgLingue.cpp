@@ -1,5 +1,7 @@
 #include "update/TFormProgLingue.h"
 
+#include <QSignalBlocker>
+
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
 #include "update/UpdateTexts.h"
@@ -25,6 +27,13 @@ TFormProgLingue::TFormProgLingue(QWidget* owner, int hardwareCode)
 TFormProgLingue::~TFormProgLingue() = default;
 
 QListWidget* TFormProgLingue::CheckListBoxLingue() const { return ui_->CheckListBoxLingue; }
+
+void TFormProgLingue::AddLanguage(const QString& name, bool held) {
+  const QSignalBlocker filling(ui_->CheckListBoxLingue);
+  auto* item = new QListWidgetItem(name, ui_->CheckListBoxLingue);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(held ? Qt::Checked : Qt::Unchecked);
+}
 
 int TFormProgLingue::CheckedCount() const {
   int checked = 0;

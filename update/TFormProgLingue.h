@@ -24,6 +24,9 @@ class TFormProgLingue : public QDialog {
   ~TFormProgLingue() override;
 
   QListWidget* CheckListBoxLingue() const;
+  // A box for the language, ticked when the controller holds it. The limit on ticks is the
+  // user's: filling never takes a tick back.
+  void AddLanguage(const QString& name, bool held);
   void FormCloseQuery(bool& canClose);
   void CheckListBoxLingueClickCheck(QListWidgetItem* item);
 

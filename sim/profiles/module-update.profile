@@ -151,6 +151,7 @@ device EthernetModule
   serial 0x7001
   byte-order little
   buffer-length 128
+  flash 2 2048 264
   item 0  Flags scalar size 1 = 0
   item 7  FileSystemVersion vector 2 size 2 read-only = 1 0
   item 10 FileSystemStartPage scalar size 2 read-only = 40

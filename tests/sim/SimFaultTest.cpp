@@ -18,25 +18,29 @@ class SimFaultTest : public ::testing::Test {
     SimDevice device = test::PlainDevice(5, 0x1234);
     device.echo = true;
     device.items.push_back(MakeItem(0x21, ItemKind::kScalar, 1, 1, 2, {0x07, 0x08}));
+    device.memorySpaces[1] = Bytes(4, 0);
     SimInstallation installation;
     installation.devices.push_back(device);
     return installation;
   }
 
   void Inject(const std::function<void(SimFaults&)>& change) { line_.engine().ChangeFaults(5, change); }
-  // The read of item 0x21 as the line carries it, echo stripped.
-  Bytes ReadLine() {
-    const Bytes request = EncodeRequest(5, {0x10, 0x21}, key_);
+  // A request's answer as the line carries it, echo stripped.
+  Bytes AnswerLine(const Bytes& payload) {
+    const Bytes request = EncodeRequest(5, payload, key_);
     const Bytes out = line_.Send(request);
     echo_ = Bytes(out.begin(), out.begin() + static_cast<long>(std::min(out.size(), request.size() - 1)));
     expectedEcho_ = Bytes(request.begin() + 1, request.end());
     return Bytes(out.begin() + static_cast<long>(echo_.size()), out.end());
   }
-  AnswerDecoder Read() {
-    AnswerDecoder answer = Decode(ReadLine(), key_);
+  // The read of item 0x21.
+  Bytes ReadLine() { return AnswerLine({0x10, 0x21}); }
+  AnswerDecoder Ask(const Bytes& payload) {
+    AnswerDecoder answer = Decode(AnswerLine(payload), key_);
     if (answer.status() == Status::kComplete) key_ = qyl::wire::AdvanceSessionKey(key_, answer.checksum());
     return answer;
   }
+  AnswerDecoder Read() { return Ask({0x10, 0x21}); }
 
   test::Line line_;
   uint8_t key_ = 0;
@@ -59,6 +63,21 @@ TEST_F(SimFaultTest, AnswerCodesCountDownThenTheDeviceAnswersNormally) {
     EXPECT_TRUE(answer.data().empty());
   }
   EXPECT_EQ(Read().data(), (Bytes{7, 8}));
+}
+
+TEST_F(SimFaultTest, RefusedWritesOfAnItemOrAMemorySpaceAreNotCarriedOut) {
+  Inject([](SimFaults& f) {
+    f.refuseWriteItem = 0x21;
+    f.refuseWriteSpace = 1;
+    f.refuseWriteSkip = 1;
+    f.answerCode = 215;
+  });
+  EXPECT_EQ(Ask({0x18, 0x21, 1, 2}).code(), 100);  // the one let through
+  EXPECT_EQ(Ask({0x18, 0x21, 3, 4}).code(), 215);
+  EXPECT_EQ(Ask({0x1C, 1, 2, 0, 0, 0, 0, 5, 6}).code(), 215);
+  EXPECT_EQ(Read().data(), (Bytes{1, 2}));  // reads are answered
+  EXPECT_EQ(line_.engine().Memory(5, 1), Bytes(4, 0));
+  EXPECT_EQ(Ask({0x1C, 2, 2, 0, 0, 0, 0, 5, 6}).code(), 34);  // another space: answered as ever
 }
 
 TEST_F(SimFaultTest, LostAnswersAndADeviceThatLeavesTheBus) {

@@ -4,6 +4,7 @@
 // failure with its code, bad packages refused before the controller hears anything.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "bus/QylBusWire.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
+#include "data/TQylDataList.h"
 #include "sim/SimProfile.h"
 #include "tests/forms/support/PageFixture.h"
 #include "tests/update/DialogScript.h"
@@ -24,6 +26,7 @@
 #include "update/SystemUpdateCheck.h"
 #include "update/TFormAggiorna.h"
 #include "update/UpdateFolders.h"
+#include "update/UpdatePackages.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ const QString kPackages = QStringLiteral(QYL_TEST_PACKAGES_DIR "/");
 constexpr uint8_t kMainUnit = 0;
 constexpr uint16_t kLinguaAttuale = 7, kOffsetMarea = 13, kDutyContrast = 26, kDutyBrightness = 27;
 constexpr uint16_t kOldKeys = 31, kKeyNames = 33, kNewKeys = 42, kLanguageVersion = 55;
-constexpr uint16_t kLanguageArea = 5;
+constexpr uint16_t kLanguageArea = 5, kCharSet = 9;
 
 // The window's side, as the main window gives it.
 class TestUpdateHost final : public TControllerUpdateHost {
@@ -307,6 +310,34 @@ TEST_F(ControllerUpdateTest, ARefusedRecordShowsItsCodeAndKeepsTheSystemConnecte
   EXPECT_TRUE(updateHost->languageCalls.empty());
   EXPECT_FALSE(module->UpdatePackagePath.isEmpty());
   EXPECT_EQ(module->RefreshMode, 1);
+  EXPECT_FALSE(ProgressFormOpen());
+
+  // A later transfer without a callback of its own reports to no freed form.
+  QByteArray firmware;
+  QBuffer stream(&firmware);
+  stream.open(QIODevice::ReadWrite);
+  ASSERT_TRUE(module->ReadPackageStream(qyl::update::kFirmwareResource, &stream));
+  EXPECT_EQ(module->QylMsConnection->UpgradeFirmware(firmware, false, {}), 0);
+}
+
+TEST_F(ControllerUpdateTest, ARefusedLanguageTableWriteFailsTheUpdateAndKeepsTheBackup) {
+  StartUpdate();
+  int errors = 0;
+  module->QylDataList->OnError = [&errors](TDataComponent*, TMsComponentErrorCode, uint32_t, uint8_t&) { ++errors; };
+  engine->ChangeFaults(kMainUnit, [](qyl::sim::SimFaults& f) {
+    f.refuseWriteItem = kCharSet;
+    f.refuseWriteSkip = 1;  // the configuration written back goes through, the table does not
+    f.answerCode = qyl::wire::kAnswerCode215;
+  });
+  module->SetUpdatePackagePath(Package("Good0107.dll"));
+  AcceptLanguageDialogs();
+  Run();
+
+  EXPECT_EQ(errors, 1);
+  ASSERT_EQ(prompt.Messages().size(), 1);
+  EXPECT_EQ(prompt.Messages().back().text, Text(54) + " (L06)");
+  EXPECT_EQ(QDir(configurations.path()).entryList(QDir::Files).size(), 1);  // the backup stays
+  EXPECT_EQ(updateHost->disconnects, 1);
   EXPECT_FALSE(ProgressFormOpen());
 }
 

@@ -27,11 +27,7 @@ class LanguageDialogsTest : public ::testing::Test {
   }
   static std::unique_ptr<TFormProgLingue> Dialog(int hardwareCode) {
     auto dialog = std::make_unique<TFormProgLingue>(nullptr, hardwareCode);
-    for (const char* name : {"English", "Italiano", "Deutsch", "Español"}) {
-      auto* item = new QListWidgetItem(name, dialog->CheckListBoxLingue());
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Unchecked);
-    }
+    for (const char* name : {"English", "Italiano", "Deutsch", "Español"}) dialog->AddLanguage(name, false);
     dialog->show();
     return dialog;
   }

@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 
+#include "bus/QylBusWire.h"
+#include "data/TQylDataList.h"
 #include "tests/datamodule/SimSystemFixture.h"
 #include "tests/update/DialogScript.h"
 #include "texts/TextSource.h"
@@ -153,6 +155,58 @@ TEST_F(LanguageProgrammingTest, ABadLanguageOrTooManyWriteNothing) {
   EXPECT_EQ(Item(kLanguageArea), area);
   EXPECT_EQ(module->RefreshMode, 2);
   EXPECT_TRUE(module->UpdatePackagePath.isEmpty());
+}
+
+TEST_F(LanguageProgrammingTest, EveryLanguageTheControllerHoldsIsTickedAndTheLimitIsTheUsers) {
+  Connect();  // hardware class 0: two languages at the most
+  module->ControllerLanguages = {QStringLiteral("English"), QStringLiteral("Italiano"), QStringLiteral("Deutsch")};
+  module->SetUpdatePackagePath(Package("ThreeLanguages.dll", "UpdateKivMA#001007_L01.dll"));
+  DialogScript script;
+  script.Then([](QDialog* languages) {
+    QListWidget* list = List(languages);
+    for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Checked) << i;
+    list->item(2)->setCheckState(Qt::Unchecked);
+    list->setCurrentRow(2);
+    list->item(2)->setCheckState(Qt::Checked);  // a third tick of the user's is taken back
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+    languages->accept();
+  });
+  script.Then([](QDialog* current) { current->accept(); });
+  EXPECT_TRUE(programming->ProgramLanguages(0, true, nullptr));
+  EXPECT_TRUE(script.Done());
+}
+
+// Each table the programming writes after the languages, refused by the controller: message 54
+// with the table's code, a failed end, no success message.
+TEST_F(LanguageProgrammingTest, ARefusedTableWriteIsAFailureWithItsCode) {
+  const struct {
+    uint16_t item;
+    const char* code;
+  } cases[] = {{kPointers, "L05"}, {kCharSets, "L06"}, {kIdentifiers, "L07"},
+               {kStrings, "L08"},  {kCurrent, "L09"},  {kLanguageVersion, "L10"}};
+  const QString package = Package("Good0107.dll", "UpdateKivMA#001007_L07.dll");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Connect();
+    int errors = 0;
+    module->QylDataList->OnError = [&errors](TDataComponent*, TMsComponentErrorCode, uint32_t, uint8_t&) { ++errors; };
+    engine->ChangeFaults(kMainUnit, [&c](qyl::sim::SimFaults& f) {
+      f.refuseWriteItem = c.item;
+      f.answerCode = qyl::wire::kAnswerCode215;
+    });
+    module->SetUpdatePackagePath(package);
+    DialogScript script;
+    script.Then([](QDialog* languages) { languages->accept(); });
+    script.Then([](QDialog* current) { current->accept(); });
+    const qsizetype shown = prompt.Messages().size();
+    EXPECT_FALSE(programming->ProgramLanguages(1, false, nullptr));
+    ASSERT_EQ(prompt.Messages().size(), shown + 1);
+    EXPECT_EQ(prompt.Messages().last().text, Text(54) + " (" + c.code + ")");
+    EXPECT_EQ(prompt.Messages().last().icon, qyl::PromptIcon::Error);
+    EXPECT_GT(errors, 0);
+    EXPECT_EQ(module->RefreshMode, 2);
+    EXPECT_TRUE(module->UpdatePackagePath.isEmpty());
+  }
 }
 
 TEST_F(LanguageProgrammingTest, TheLanguagesAloneWithThePackageOfTheFirmwareVersion) {

@@ -1,14 +1,18 @@
 // The installation of sim/profiles/module-update.profile connected on a pty for the module update
 // tests: restarts of the simulated devices are immediate and every device's items go back to
 // their profile values after a transfer, so that only the restore brings changes back; the boot
-// times are shortened; a prompt records the connection's settings at every message.
+// times are shortened; a prompt records the connection's settings and the progress form's step at
+// every message.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 
 #include "bus/QylBusWire.h"
 #include "connection/TQylMsConnection.h"
@@ -16,6 +20,7 @@
 #include "tests/forms/support/PageFixture.h"
 #include "update/FirmwareTransfer.h"
 #include "update/ModuleFamilyUpdate.h"
+#include "update/TFormAggiorna.h"
 #include "update/UpdateFolders.h"
 
 namespace qyl::test {
@@ -32,14 +37,36 @@ struct ConnectionAtMessage {
   int bootBaudRate = 0;
 };
 
+// The progress form's current step as a message finds it; closed once its mark replaced the
+// current-step arrow.
+struct StepAtMessage {
+  int step = 0;
+  bool closed = false;
+  bool done = false;
+};
+
+// The progress form on the screen, if any.
+inline TFormAggiorna* ShownProgressForm() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TFormAggiorna*>(window); form && form->isVisible()) return form;
+  return nullptr;
+}
+
 class RecordingPrompt final : public qyl::ScriptedPrompt {
  public:
   void ShowMessage(qyl::PromptIcon icon, const QString& text, const QString& caption) override {
     if (connection) seen.push_back({connection->AnswerTimeout(), connection->BootTime(), connection->BootBaudRate()});
+    std::optional<StepAtMessage> step;
+    if (const TFormAggiorna* form = ShownProgressForm()) {
+      step = StepAtMessage{form->FCurrentStep, !form->findChild<QLabel*>(QStringLiteral("ImageCurrent"))->isVisibleTo(form),
+                           form->FStepResult != 0};
+    }
+    steps.push_back(step);
     ScriptedPrompt::ShowMessage(icon, text, caption);
   }
   TQylMsConnection* connection = nullptr;
   std::vector<ConnectionAtMessage> seen;
+  std::vector<std::optional<StepAtMessage>> steps;
 };
 
 class ModuleUpdateFixture : public PageFixture {

@@ -1,17 +1,28 @@
-// The module updates from the main window against the simulator's default installation: the
+// The module updates from the main window against the simulator: on the default installation the
 // image's progress shows on the web-access tab, and the package image versions come through the
-// window's own calls.
+// window's own calls; on sim/profiles/module-update.profile the Ethernet module is updated from
+// File > Update system as a user does it, and a module left in its boot loader is found and
+// updated there.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTemporaryDir>
 
+#include <algorithm>
+
+#include "data/TMsDevice.h"
 #include "tests/forms/main/SimWindowFixture.h"
 #include "update/FirmwareTransfer.h"
+#include "update/UpdateFolders.h"
 
 namespace {
 
 const QString kPackages = QStringLiteral(QYL_TEST_PACKAGES_DIR "/");
+constexpr uint8_t kEthernet = 7;
+constexpr int kHighestAddress = 12;
+const QByteArray kImageStart = QByteArrayLiteral("0123456789");  // the package's web file system
 
 class ModuleWindowTest : public SimWindowTest {
  protected:
@@ -47,6 +58,99 @@ TEST_F(ModuleWindowTest, PackageImageVersions) {
   ASSERT_EQ(prompt.Messages().size(), 1);
   EXPECT_EQ(prompt.Messages().back().caption, Text(591));
   EXPECT_EQ(prompt.Messages().back().text, Text(708));
+}
+
+// The installation with the module families: a newer Ethernet package in the firmware folder, the
+// simulator's real restart times and the bus library's real boot times.
+class SystemUpdateWindowTest : public SimWindowTest {
+ protected:
+  const char* ProfileName() const override { return "module-update"; }
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    qyl::update::SetFirmwareFolder(firmware.path());
+  }
+  void TearDown() override {
+    qyl::update::SetBootTimeDivisor(1);
+    qyl::update::SetFirmwareFolder({});
+    SimWindowTest::TearDown();
+  }
+  // File > Connect. The window's reading after the connection may end in a component error box
+  // (its exception here) when the main unit lacks an item it reads; the connection stands.
+  void Connect() {
+    try {
+      window->ActionConnettiExecute();
+    } catch (const std::exception&) {
+    }
+    ASSERT_TRUE(module->IsConnected());
+    module->QylMsConnection->SetMaxAddress(kHighestAddress);  // the boot-loader search ends past the last device
+  }
+  QString EthernetPackage() const { return firmware.filePath(QStringLiteral("UpdateKivET#002001_F01.dll")); }
+  // File > Update system, answered Yes.
+  void UpdateSystem() {
+    prompt.QueueAnswer(qyl::pbYes);
+    window->ActionAggiornaSistemaExecute();
+  }
+  QString Line() const { return "\n - " + Text(500) + " " + Text(44) + " 2.1"; }
+  QByteArray FlashStart(uint16_t page) const {
+    const qyl::sim::Bytes bytes = engine->FlashPage(kEthernet, 0, page);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), kImageStart.size());
+  }
+
+  QTemporaryDir firmware;
+};
+
+TEST_F(SystemUpdateWindowTest, TheEthernetModuleIsUpdatedFromUpdateSystemWithRealTiming) {
+  Connect();
+  ASSERT_TRUE(QFile::copy(kPackages + "EthernetGood.dll", EthernetPackage()));
+  UpdateSystem();
+
+  ASSERT_EQ(prompt.Questions().size(), 1);
+  EXPECT_TRUE(prompt.Questions().back().text.contains(Line()));
+  ASSERT_FALSE(prompt.Messages().isEmpty());
+  EXPECT_EQ(prompt.Messages().back().text.toStdString(), Text(616).toStdString());
+  const std::vector<qyl::sim::SimFirmwareRecord> records = engine->FirmwareRecords(kEthernet);
+  ASSERT_FALSE(records.empty());
+  EXPECT_TRUE(std::all_of(records.begin(), records.end(), [](const auto& r) { return r.accepted; }));
+  EXPECT_FALSE(engine->DeviceState(kEthernet).inBootLoader);
+  EXPECT_EQ(FlashStart(40), kImageStart);
+  EXPECT_FALSE(module->IsConnected());  // the update run ends disconnected
+}
+
+// A transfer that fails once the module is in its boot loader leaves it there, unknown to the
+// next connection. File > Update system looks for devices waiting in their boot loader from
+// address 0 on, lists the Ethernet family for the one it finds and updates it there: the module
+// is adopted at the boot loader's address and the image goes to page 33, the file system's first
+// page when the module cannot tell its own.
+TEST_F(SystemUpdateWindowTest, AModuleLeftInItsBootLoaderIsFoundAndUpdatedThroughUpdateSystem) {
+  qyl::update::SetBootTimeDivisor(20);  // the real times are the test above's
+  Connect();
+  ASSERT_TRUE(QFile::copy(kPackages + "EthernetGood.dll", EthernetPackage()));
+  engine->ChangeFaults(kEthernet, [](qyl::sim::SimFaults& f) {
+    f.boot.refuseRecord = 1;
+    f.boot.versionLoAfter = 1;
+  });
+  module->QylMsConnection->FMsBusComObject()->SetRetries(1);
+  UpdateSystem();
+  ASSERT_FALSE(prompt.Messages().isEmpty());
+  EXPECT_EQ(prompt.Messages().back().text, Text(601).replace("%s", "100"));
+  ASSERT_TRUE(engine->DeviceState(kEthernet).inBootLoader);
+  ASSERT_FALSE(module->IsConnected());
+
+  Connect();
+  EXPECT_EQ(module->ModuloEthernet->GetDeviceCount(), 0);
+  UpdateSystem();
+  ASSERT_EQ(prompt.Questions().size(), 2);
+  EXPECT_TRUE(prompt.Questions().back().text.contains(Line()));
+  EXPECT_EQ(prompt.Messages().back().text, Text(616));
+  EXPECT_FALSE(engine->DeviceState(kEthernet).inBootLoader);
+  EXPECT_EQ(FlashStart(33), kImageStart);
+
+  // Connected again, the module is the Ethernet module with its new firmware.
+  QFile::remove(EthernetPackage());
+  Connect();
+  ASSERT_EQ(module->ModuloEthernet->GetDeviceCount(), 1);
+  EXPECT_EQ(module->ModuloEthernet->GetDeviceInstance(0)->VersionLo, 1);
+  EXPECT_EQ(prompt.Questions().size(), 2);
 }
 
 }  // namespace
