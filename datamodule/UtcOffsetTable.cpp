@@ -36,8 +36,8 @@ TDateTime GetTransitionDate(int year, int month, int week, int weekday) {
   return 0;
 }
 
-uint32_t SecondsSince1900(TDateTime value) {
-  return static_cast<uint32_t>(std::llround((value - kUnixEpochDay) * 86400) + kSecondsFrom1900To1970);
+int64_t SecondsSince1900(TDateTime value) {
+  return std::llround((value - kUnixEpochDay) * 86400) + kSecondsFrom1900To1970;
 }
 
 std::vector<UtcOffsetRow> UtcOffsetRows(const qyl::TimeZoneInformation& zone, TDateTime date, int count) {
@@ -60,12 +60,20 @@ std::vector<UtcOffsetRow> UtcOffsetRows(const qyl::TimeZoneInformation& zone, TD
   std::sort(transitions.begin(), transitions.end(),
             [](const Transition& a, const Transition& b) { return a.date < b.date; });
 
-  // The next change is the first transition not yet in force; each row ends at one.
+  // The next change is the first transition not yet in force; each row ends at one. A transition
+  // past the field's end is not written: from there on the rows hold the offset then in force until
+  // the field's end, so the table never goes back in time.
   const auto next = std::find_if(transitions.begin(), transitions.end(),
                                  [date](const Transition& t) { return !InForceOn(t, date); });
   std::vector<UtcOffsetRow> rows;
   for (auto t = next; t != transitions.end() && static_cast<int>(rows.size()) < count; ++t) {
-    rows.push_back({t->toDaylight ? standardOffset : daylightOffset, SecondsSince1900(t->date)});
+    const int offset = t->toDaylight ? standardOffset : daylightOffset;
+    const int64_t seconds = SecondsSince1900(t->date);
+    if (seconds >= kUntilFieldEnd) {
+      rows.resize(count, {offset, kUntilFieldEnd});
+      break;
+    }
+    rows.push_back({offset, static_cast<uint32_t>(seconds)});
   }
   return rows;
 }

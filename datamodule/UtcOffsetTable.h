@@ -19,10 +19,15 @@ struct UtcOffsetRow {
 // to the fourth. 0 when the date cannot be found.
 TDateTime GetTransitionDate(int year, int month, int week, int weekday);
 
+// The largest StartingTime: the period lasts until the field's end (2036-02-07 06:28:15).
+constexpr uint32_t kUntilFieldEnd = 0xFFFFFFFF;
+
 // Seconds from 1 January 1900 00:00 to a date and time, taken without zone conversion.
-uint32_t SecondsSince1900(TDateTime value);
+int64_t SecondsSince1900(TDateTime value);
 
 // `count` rows starting with the period in force on `date`, for either order of the year's two
-// transitions (daylight time in the middle of the year or across its turn). Empty when the zone
-// has no daylight rule or its transitions cannot be placed.
+// transitions (daylight time in the middle of the year or across its turn). Transitions past
+// kUntilFieldEnd are left out: the rows after the last one that fits hold the offset then in
+// force with kUntilFieldEnd. Empty when the zone has no daylight rule or its transitions cannot
+// be placed.
 std::vector<UtcOffsetRow> UtcOffsetRows(const qyl::TimeZoneInformation& zone, TDateTime date, int count);

@@ -66,6 +66,32 @@ long long Number(const Word& word, long long low, long long high) {
 
 uint8_t Byte(const Word& word) { return static_cast<uint8_t>(Number(word, 0, 255)); }
 
+// What a profile may declare of item contents, memory spaces and flash, every device
+// together: the simulator holds all of it in memory.
+constexpr uint64_t kMaxDeclaredBytes = uint64_t{64} << 20;
+
+// The bytes declared so far. A declaration past the limit is refused before anything is held.
+class DeclaredBytes {
+ public:
+  // `replaced`: what an earlier declaration of the same thing held, given back.
+  void Declare(uint64_t bytes, uint64_t replaced = 0) {
+    const uint64_t total = total_ - replaced + bytes;
+    if (total > kMaxDeclaredBytes) {
+      throw ProfileError("items, memory and flash of the profile exceed " + std::to_string(kMaxDeclaredBytes >> 20) +
+                         " MiB");
+    }
+    total_ = total;
+  }
+
+ private:
+  uint64_t total_ = 0;
+};
+
+// The flash a layout declares: its pages and each chip's page buffer.
+uint64_t FlashBytes(const SimFlashLayout& flash) {
+  return uint64_t{flash.chips} * (flash.pagesPerChip + 1u) * flash.pageSize;
+}
+
 bool YesNo(const Word& word) {
   if (word.text == "yes" || word.text == "on") return true;
   if (word.text == "no" || word.text == "off") return false;
@@ -125,7 +151,7 @@ void AppendValue(Bytes& out, const Word& word, const FieldFormat& field, bool bi
 }
 
 // item CODE NAME SHAPE ELEMENT [signed] [read-only] [fill BYTE] [= VALUE ...]
-SimItem ParseItem(const std::vector<Word>& w, const SimDevice& device) {
+SimItem ParseItem(const std::vector<Word>& w, const SimDevice& device, DeclaredBytes& declared) {
   if (w.size() < 5) throw ProfileError("item: code, name, shape and element expected");
   SimItem item;
   item.serialCode = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
@@ -166,7 +192,7 @@ SimItem ParseItem(const std::vector<Word>& w, const SimDevice& device) {
     }
   }
   if (fields.empty()) {
-    fields.push_back({item.elementSize, item.isSigned, false});
+    fields.push_back({item.elementSize, item.isSigned, false, {}});
   } else {
     unsigned total = 0;
     for (const FieldFormat& field : fields) {
@@ -177,6 +203,7 @@ SimItem ParseItem(const std::vector<Word>& w, const SimDevice& device) {
     if (total > 255) throw ProfileError("an element holds at most 255 bytes");
     item.elementSize = static_cast<uint8_t>(total);
   }
+  declared.Declare(item.byteCount());
 
   Bytes values;
   size_t field = 0;
@@ -222,13 +249,13 @@ SimProbeLogSettings ParseProbeLog(const std::vector<Word>& w, const SimDevice& d
   return log;
 }
 
-void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
+void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d, DeclaredBytes& declared) {
   const std::string& key = w[0].text;
   const auto need = [&w, &key](size_t count) {
     if (w.size() != count + 1) throw ProfileError(key + ": " + std::to_string(count) + " value(s) expected");
   };
   if (key == "item") {
-    SimItem item = ParseItem(w, d);
+    SimItem item = ParseItem(w, d, declared);
     for (const SimItem& other : d.items) {
       if (other.serialCode == item.serialCode) throw ProfileError("item code used twice");
     }
@@ -282,16 +309,23 @@ void ParseDeviceLine(const std::vector<Word>& w, SimDevice& d) {
     size_t end = 1;
     while (end < w.size() && w[end].text != "=") ++end;
     if (end != 3 && end != 4) throw ProfileError("memory SPACE SIZE [FILL] [= BYTE ...] expected");
-    Bytes space(static_cast<size_t>(Number(w[2], 1, 1 << 24)), end == 4 ? Byte(w[3]) : 0);
+    const uint8_t number = Byte(w[1]);
+    const auto size = static_cast<size_t>(Number(w[2], 1, 1 << 24));
+    const auto earlier = d.memorySpaces.find(number);
+    declared.Declare(size, earlier == d.memorySpaces.end() ? 0 : earlier->second.size());
+    Bytes space(size, end == 4 ? Byte(w[3]) : 0);
     if (w.size() > end + 1 + space.size()) throw ProfileError("more bytes than the memory holds");
     for (size_t i = end + 1; i < w.size(); ++i) space[i - end - 1] = Byte(w[i]);
-    d.memorySpaces[Byte(w[1])] = std::move(space);
+    d.memorySpaces[number] = std::move(space);
   } else if (key == "flash") {
     if (w.size() != 4 && w.size() != 5) throw ProfileError("flash CHIPS PAGES PAGE-SIZE [FILL] expected");
-    d.flash.chips = static_cast<uint8_t>(Number(w[1], 1, 8));
-    d.flash.pagesPerChip = static_cast<uint16_t>(Number(w[2], 1, 8192));
-    d.flash.pageSize = static_cast<uint16_t>(Number(w[3], 1, 65535));
-    if (w.size() == 5) d.flash.fill = Byte(w[4]);
+    SimFlashLayout flash;
+    flash.chips = static_cast<uint8_t>(Number(w[1], 1, 8));
+    flash.pagesPerChip = static_cast<uint16_t>(Number(w[2], 1, 8192));
+    flash.pageSize = static_cast<uint16_t>(Number(w[3], 1, 65535));
+    if (w.size() == 5) flash.fill = Byte(w[4]);
+    declared.Declare(FlashBytes(flash), FlashBytes(d.flash));
+    d.flash = flash;
   } else if (key == "compatibility") {
     Bytes table;
     for (size_t i = 1; i < w.size(); ++i) table.push_back(Byte(w[i]));
@@ -358,6 +392,7 @@ ProfileResult ParseProfile(const std::string& text) {
   std::istringstream stream(text);
   std::string line;
   int number = 0;
+  DeclaredBytes declared;
   try {
     while (std::getline(stream, line)) {
       ++number;
@@ -376,7 +411,7 @@ ProfileResult ParseProfile(const std::string& text) {
       } else if (result.installation.devices.empty()) {
         throw ProfileError("'" + key + "' outside a device");
       } else {
-        ParseDeviceLine(words, result.installation.devices.back());
+        ParseDeviceLine(words, result.installation.devices.back(), declared);
       }
     }
     number = 0;

@@ -95,17 +95,20 @@ void SimPty::Serve() {
     auto now = Clock::now();
     engine_.Tick();  // first: a restart that is due may have changed the line's speed
     Bytes heard;
+    Clock::time_point heardAt = now;  // when the last byte heard reached the devices
     const uint32_t lineSpeed = engine_.LineBaud();
     while (!incoming.empty() && incoming.front().due <= now) {
       const Incoming& next = incoming.front();
+      heardAt = next.due;
       if (next.speed == 0 || next.speed == lineSpeed) heard.push_back(next.byte);
       incoming.pop_front();
     }
     if (!heard.empty()) engine_.Receive(heard);
     const Bytes out = engine_.TakeOutput();
     const Clock::duration byteTime = ByteTime(engine_.LineBaud());
-    // Paced, a byte is written when its byte time ends, the first one of a burst too.
-    if (!out.empty() && outgoing.empty()) outputFreeAt = std::max(outputFreeAt, now + byteTime);
+    // Paced, a byte is written when its byte time ends, the first one of a burst too. A burst that
+    // follows bytes heard starts when they reached the devices, however late this thread woke.
+    if (!out.empty() && outgoing.empty()) outputFreeAt = std::max(outputFreeAt, heardAt + byteTime);
     outgoing.insert(outgoing.end(), out.begin(), out.end());
 
     if (!options_.paced && !outgoing.empty()) {

@@ -31,6 +31,7 @@ struct SimRequest {
   int subCode = -1;       // system-command sub-code, -1 for other commands
   Bytes payload;          // the whole plain payload
   int answerCode = kNoAnswer;  // code the device answered, kNoAnswer when it sent nothing
+  size_t answerLineBytes = 0;  // bytes the answer took on the line, escapes included
   // A data read or write that names an item of the device in a form it takes: the item's serial
   // code and the bytes of its contents it covers (a write's data ends the payload); else -1.
   int item = -1;

@@ -138,6 +138,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
   if (Consume(faults_.rawAnswers)) {
     host_.SendLine(faults_.rawAnswer, now);
     request.answerCode = faults_.rawAnswer.size() > 1 ? faults_.rawAnswer[1] : kNoAnswer;
+    request.answerLineBytes = faults_.rawAnswer.size();
     host_.Log(request);
     return;
   }
@@ -155,7 +156,7 @@ void SimSlave::OnFrame(const RequestFrame& frame, uint64_t now) {
     return;
   }
   request.answerCode = reply->code;
-  Send(*reply, frame.address == device_.address, now);
+  request.answerLineBytes = Send(*reply, frame.address == device_.address, now);
   if (device_.model == kLightDimmerModel) FollowManualWrite(device_, store_, request);
   host_.Log(request);
   CarryOut(now);
@@ -183,13 +184,13 @@ void SimSlave::CarryOut(uint64_t now) {
   }
 }
 
-void SimSlave::Send(const SimReply& reply, bool scrambled, uint64_t now) {
+size_t SimSlave::Send(const SimReply& reply, bool scrambled, uint64_t now) {
   const std::optional<uint8_t> key = scrambled ? std::optional<uint8_t>(key_) : std::nullopt;
   EncodedAnswer answer = EncodeAnswer(reply.code, reply.data, key);
   if (scrambled) {
     key_ = qyl::wire::AdvanceSessionKey(key_, answer.checksum);
     receiver_.SetKey(key_);
-    if (Consume(faults_.lostAfterAdvance)) return;
+    if (Consume(faults_.lostAfterAdvance)) return 0;
   }
   if (Consume(faults_.badChecksumAnswers)) answer = EncodeAnswer(reply.code, reply.data, key, 1);
   if (Consume(faults_.badEscapeAnswers)) {
@@ -197,6 +198,7 @@ void SimSlave::Send(const SimReply& reply, bool scrambled, uint64_t now) {
   }
   const uint64_t due = Consume(faults_.lateAnswers) ? now + faults_.lateMs : now;
   host_.SendLine(answer.line, due);
+  return answer.line.size();
 }
 
 void SimSlave::Restart(bool intoBootLoader, uint64_t now) {

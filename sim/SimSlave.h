@@ -67,7 +67,8 @@ class SimSlave {
   SimReply Presence(bool withSerial) const;
   SimReply Identity(uint16_t model, uint8_t versionLo, uint8_t versionHi) const;
   SimReply Compatibility(const Bytes& data) const;
-  void Send(const SimReply& reply, bool scrambled, uint64_t now);
+  // Puts the answer on the line; the bytes it takes there (0 when a fault drops it).
+  size_t Send(const SimReply& reply, bool scrambled, uint64_t now);
   // Whether the request meets a refusal the test set: of its system command or of its write.
   bool Refuses(const SimRequest& request);
   void CarryOut(uint64_t now);

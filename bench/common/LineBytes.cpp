@@ -1,52 +1,50 @@
 #include "bench/common/LineBytes.h"
 
+#include <algorithm>
 #include <map>
-
-#include "bus/QylBusWire.h"
 
 namespace {
 
-const qyl::sim::SimItem* FindItem(const qyl::sim::SimDevice& device, uint16_t code) {
-  for (const qyl::sim::SimItem& item : device.items)
-    if (item.serialCode == code) return &item;
-  return nullptr;
+using Devices = std::map<uint8_t, const qyl::sim::SimDevice*>;
+
+Devices ByAddress(const qyl::sim::SimInstallation& installation) {
+  Devices devices;
+  for (const qyl::sim::SimDevice& device : installation.devices) devices[device.address] = &device;
+  return devices;
 }
 
-// Data bytes the answer to a read request carried.
-size_t ReadAnswerData(const qyl::sim::SimDevice& device, const qyl::sim::SimRequest& request) {
-  const qyl::sim::Bytes& p = request.payload;
-  if (p.size() < 2) return 0;
-  const bool wide = device.wideIndex && p.size() > 2 && FindItem(device, p[1]) == nullptr;
-  const uint16_t code = wide ? static_cast<uint16_t>(p[1] | p[2] << 8) : p[1];
-  const qyl::sim::SimItem* item = FindItem(device, code);
-  if (!item) return 0;
-  const size_t rest = p.size() - (wide ? 3 : 2);  // bytes after command and index
-  if (request.command == qyl::wire::kCmdReadData)
-    return item->kind == qyl::sim::ItemKind::kScalar ? item->byteCount() : item->elementSize;
-  if (item->kind == qyl::sim::ItemKind::kMatrix) return size_t{item->columns} * item->elementSize;
-  if (rest < 3) return 0;
-  const size_t start = p[p.size() - 3] | p[p.size() - 2] << 8;
-  const size_t count = p.back() == 0 ? item->columns - start : p.back();
-  return count * item->elementSize;
+// The request frame and, from a device that echoes, its echo (every byte but the start byte).
+size_t RequestBytes(const Devices& devices, const qyl::sim::SimRequest& request) {
+  const size_t frame = 4 + request.payload.size();
+  return frame + (devices.at(request.device)->echo ? frame - 1 : 0);
 }
 
 }  // namespace
 
-size_t LineBytes(const qyl::sim::SimInstallation& installation,
-                 const std::vector<qyl::sim::SimRequest>& log) {
-  std::map<uint8_t, const qyl::sim::SimDevice*> byAddress;
-  for (const qyl::sim::SimDevice& device : installation.devices) byAddress[device.address] = &device;
+size_t LineBytes(const qyl::sim::SimInstallation& installation, const std::vector<qyl::sim::SimRequest>& log) {
+  const Devices devices = ByAddress(installation);
   size_t bytes = 0;
-  for (const qyl::sim::SimRequest& request : log) {
-    const qyl::sim::SimDevice& device = *byAddress.at(request.device);
-    const size_t frame = 4 + request.payload.size();
-    bytes += frame + (device.echo ? frame - 1 : 0);
-    if (request.answerCode == qyl::sim::kNoAnswer) continue;
-    const bool read = request.command == qyl::wire::kCmdReadData ||
-                      request.command == qyl::wire::kCmdReadBlock;
-    bytes += 3 + (read && request.answerCode == qyl::wire::kAnswerAccepted
-                      ? ReadAnswerData(device, request)
-                      : 0);
-  }
+  for (const qyl::sim::SimRequest& request : log) bytes += RequestBytes(devices, request) + request.answerLineBytes;
   return bytes;
+}
+
+TLineGaps GapsBeyondTheLine(const qyl::sim::SimInstallation& installation,
+                            const std::vector<qyl::sim::SimRequest>& log) {
+  const Devices devices = ByAddress(installation);
+  TLineGaps gaps;
+  std::vector<double> each;
+  for (size_t i = 1; i < log.size(); ++i) {
+    const size_t bytes = log[i - 1].answerLineBytes + RequestBytes(devices, log[i]);
+    const double beyond = static_cast<double>(log[i].timeMs - log[i - 1].timeMs) -
+                          1000.0 * static_cast<double>(bytes) / kLineBytesPerSecond;
+    each.push_back(beyond);
+    gaps.totalMs += beyond;
+    if (devices.at(log[i].device)->echo) gaps.echoingMs += beyond;
+  }
+  if (!each.empty()) {
+    std::nth_element(each.begin(), each.begin() + static_cast<long>(each.size() / 2), each.end());
+    gaps.medianMs = each[each.size() / 2];
+  }
+  gaps.count = each.size();
+  return gaps;
 }

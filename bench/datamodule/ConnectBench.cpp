@@ -1,8 +1,9 @@
 // Connects the data module to the simulator's default installation (mode 3: every item of every
 // device read, the languages, the clock and the time-zone table), the simulator paced at the real
 // line rate, and compares the wall time with the time the exchanged bytes need on the line
-// (LineBytes.h; broadcasts counted as request frames). The PC takes the silent line, so joining
-// is polling the installation's addresses, which the request log holds too.
+// (LineBytes.h: every answer as sent, system commands' too; broadcasts counted as request
+// frames), then tells how much of the rest lies between the requests. The PC takes the silent
+// line, so joining is polling the installation's addresses, which the request log holds too.
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
   std::printf("devices %zu, requests %zu, messages %lld\n", sim.Installation.devices.size(), log.size(),
               static_cast<long long>(prompt.Messages().size()));
   std::printf("line bytes %zu, line time %.2f s, wall time %.2f s\n", bytes, line, wall);
-  std::printf("wall / line = %.3f (goal at most 1.3)\n", wall / line);
+  const TLineGaps gaps = GapsBeyondTheLine(sim.Installation, log);
+  std::printf("between the requests beyond the line: %.2f s in %zu gaps (median %.1f ms), %.2f s of them before "
+              "requests to echoing devices\n",
+              gaps.totalMs / 1000, gaps.count, gaps.medianMs, gaps.echoingMs / 1000);
+  std::printf("wall / line = %.3f (goal at most 1.1)\n", wall / line);
   return prompt.Messages().isEmpty() ? 0 : 1;
 }

@@ -124,6 +124,18 @@ TEST_F(SimSystemTest, TimeZoneTableFollowsTheZoneAndIsNotWrittenWhenCurrent) {
   EXPECT_EQ(static_cast<int8_t>(engine->ItemContents(kEthernet, 14)[0]), -44);
 }
 
+TEST_F(SimSystemTest, TimeZoneTableNeverGoesBackInTimePastTheFieldsEnd) {
+  TzSetting tz("CET-1CEST,M3.5.0,M10.5.0/3");
+  Start();
+  ASSERT_TRUE(module->Connect(3));
+  module->SetControllerDate(EncodeDate(2028, 6, 1));
+  const Bytes table = engine->ItemContents(kEthernet, 14);
+  ASSERT_EQ(table.size(), 16u * 5);
+  // Row 14 ends on 2035-10-28 (4286131200 s); row 15 keeps winter time until the field's end.
+  EXPECT_EQ(Bytes(table.end() - 10, table.end()),
+            (Bytes{0xF8, 0x00, 0x2C, 0x79, 0xFF, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
 TEST_F(SimSystemTest, AZoneWithoutDaylightTimeLeavesTheTableAlone) {
   TzSetting tz("JST-9");
   Start();

@@ -65,8 +65,9 @@ TEST(UtcOffsetTable, TransitionDates) {
   EXPECT_EQ(GetTransitionDate(2027, 2, 5, 1), EncodeDate(2027, 2, 22));   // four Mondays: the fourth
   EXPECT_EQ(GetTransitionDate(2027, 2, 1, 1), EncodeDate(2027, 2, 1));    // the 1st is a Monday
   EXPECT_EQ(GetTransitionDate(2027, 13, 1, 0), 0);
-  EXPECT_EQ(SecondsSince1900(EncodeDate(1900, 1, 1)), 0u);
-  EXPECT_EQ(SecondsSince1900(kUnixEpochDay), 2208988800u);
+  EXPECT_EQ(SecondsSince1900(EncodeDate(1900, 1, 1)), 0);
+  EXPECT_EQ(SecondsSince1900(kUnixEpochDay), 2208988800);
+  EXPECT_EQ(SecondsSince1900(EncodeDate(2036, 3, 30)), 4299436800);  // past the 4-byte field
 }
 
 struct TableCase {
@@ -102,8 +103,35 @@ TEST(UtcOffsetTable, RowsFollowThePeriodInForceForEitherOrderOfTransitions) {
     const std::optional<qyl::TimeZoneInformation> zone = qyl::ParsePosixTimeZone(c.tz);
     ASSERT_TRUE(zone);
     std::vector<UtcOffsetRow> expected;
-    for (const auto& [offset, end] : c.rows) expected.push_back({offset, SecondsSince1900(end)});
+    for (const auto& [offset, end] : c.rows)
+      expected.push_back({offset, static_cast<uint32_t>(SecondsSince1900(end))});
     EXPECT_EQ(UtcOffsetRows(*zone, c.date, static_cast<int>(c.rows.size())), expected);
+  }
+}
+
+TEST(UtcOffsetTable, RowsPastTheFieldsEndHoldTheOffsetInForceUntilItsEnd) {
+  const struct {
+    const char* tz;
+    TDateTime date;
+    int count;
+    int lastFitting;                // index of the last row that ends on a transition
+    UtcOffsetRow lastFittingRow;
+    int offsetUntilTheEnd;          // every later row: this offset until the field's end
+  } cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", EncodeDate(2028, 6, 1), 16, 14, {-8, 4286131200u}, -4},  // 2035-10-28
+      {"EST5EDT,M3.2.0,M11.1.0", EncodeDate(2027, 1, 1), 24, 17, {16, 4286736000u}, 20},      // 2035-11-04
+      {"CET-1CEST,M3.5.0,M10.5.0/3", EncodeDate(2036, 6, 1), 4, -1, {}, -8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tz) + " on " + ToQDate(c.date).toString(Qt::ISODate).toStdString());
+    const std::vector<UtcOffsetRow> rows = UtcOffsetRows(*qyl::ParsePosixTimeZone(c.tz), c.date, c.count);
+    ASSERT_EQ(static_cast<int>(rows.size()), c.count);
+    for (int i = 1; i <= c.lastFitting; ++i) EXPECT_LT(rows[i - 1].startingTime, rows[i].startingTime) << i;
+    if (c.lastFitting >= 0) {
+      EXPECT_EQ(rows[c.lastFitting], c.lastFittingRow);
+    }
+    for (int i = c.lastFitting + 1; i < c.count; ++i)
+      EXPECT_EQ(rows[i], (UtcOffsetRow{c.offsetUntilTheEnd, kUntilFieldEnd})) << i;
   }
 }
 

@@ -63,6 +63,11 @@ TEST(SimDevice, ScramblesTheReadOfTheProtocolVectorAndAdvancesItsKey) {
   EXPECT_EQ(line.engine().DeviceState(5).sessionKey, 0x8C);
   EXPECT_EQ(line.Send({0xF0, 0x05, 0xE3, 0xF7, 0x08, 0xA5}), (Bytes{0xE4, 0x43, 0xE6, 0xDF, 0x5F}));
   EXPECT_EQ(line.engine().DeviceState(5).sessionKey, 0xDE);
+  // The log keeps the bytes each answer took on the line.
+  const std::vector<SimRequest> log = line.engine().RequestLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].answerLineBytes, 3u);
+  EXPECT_EQ(log[1].answerLineBytes, 5u);
 }
 
 TEST(SimDevice, DropsMalformedFramesAndRestartsOnAStartByte) {

@@ -104,5 +104,28 @@ TEST(SimProfile, RefusesBadLinesWithTheirNumber) {
   EXPECT_EQ(LoadProfileFile("/nonexistent.profile").error, "cannot open the profile");
 }
 
+// Items, memory spaces and flash of all devices together stay within 64 MiB; the line that passes
+// the limit is named before its contents are held.
+TEST(SimProfile, RefusesAProfileThatDeclaresMoreThanTheLimit) {
+  std::string spaces = "device a\n";
+  for (int space = 0; space < 256; ++space) spaces += " memory " + std::to_string(space) + " 16777216\n";
+  const char* limit = "items, memory and flash of the profile exceed 64 MiB";
+  const struct {
+    std::string text;
+    std::string error;  // empty: taken
+  } cases[] = {
+      {spaces, std::string("line 6: ") + limit},  // the fifth space of 16 MiB
+      {"device a\n flash 8 8192 512\ndevice b\n address 1\n flash 8 8192 512\n", std::string("line 5: ") + limit},
+      {"device a\n flash 8 8192 1000\n item 1 x vector 65535 fields 255t\n", std::string("line 3: ") + limit},
+      // A space or flash declared again replaces the earlier one.
+      {"device a\n flash 8 8192 1000\n flash 8 8192 1000\n memory 0 65536\n memory 0 65536\n", ""},
+  };
+  for (const auto& c : cases) {
+    const ProfileResult result = ParseProfile(c.text);
+    EXPECT_EQ(result.ok, c.error.empty()) << c.text.substr(0, 80);
+    EXPECT_EQ(result.error, c.error) << c.text.substr(0, 80);
+  }
+}
+
 }  // namespace
 }  // namespace qyl::sim

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "sim/SimPty.h"
@@ -56,15 +57,36 @@ TEST(SimPty, CarriesRawFramesBothWaysWhenPaced) {
   close(fd);
 }
 
-// Paced, each byte reaches the PC only at the end of its byte time: 33.3 ms at 300 baud.
-TEST(SimPty, PacedBytesArriveAtTheEndOfTheirByteTime) {
-  SimInstallation installation;
-  installation.baud = 300;
-  installation.devices.push_back(test::PlainDevice(5, 0x1234));
-  SimEngine engine(installation);
-  SimPty pty(engine, SimPty::Options{true});
-  const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(fd, 0);
+// A plain device on a line paced at 300 baud (33.3 ms a byte), and the PC's end of it at that
+// speed.
+class SimPtyPaced : public ::testing::Test {
+ protected:
+  static SimInstallation At300Baud() {
+    SimInstallation installation;
+    installation.baud = 300;
+    installation.devices.push_back(test::PlainDevice(5, 0x1234));
+    return installation;
+  }
+
+  void SetUp() override {
+    fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios settings{};
+    tcgetattr(fd, &settings);
+    cfsetspeed(&settings, B300);  // the devices hear only what is written at the line's speed
+    tcsetattr(fd, TCSANOW, &settings);
+  }
+  void TearDown() override {
+    if (fd >= 0) close(fd);
+  }
+
+  SimEngine engine{At300Baud()};
+  SimPty pty{engine, SimPty::Options{true}};
+  int fd = -1;
+};
+
+// Each byte reaches the PC only at the end of its byte time.
+TEST_F(SimPtyPaced, BytesArriveAtTheEndOfTheirByteTime) {
   const auto start = std::chrono::steady_clock::now();
   engine.WriteRaw({0x55, 0xAA});
   for (int byte = 1; byte <= 2; ++byte) {
@@ -75,7 +97,16 @@ TEST(SimPty, PacedBytesArriveAtTheEndOfTheirByteTime) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, byte * 33ms) << "byte " << byte;  // never early; a late one is no fault
   }
-  close(fd);
+}
+
+// An answer starts once the request's last byte reached the device: the poll's five bytes and the
+// answer's seven take 400 ms before the answer is whole.
+TEST_F(SimPtyPaced, AnswersFollowTheWholeRequest) {
+  const Bytes request = EncodeRequest(251, {5});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+  EXPECT_EQ(ReadAnswer(fd, std::nullopt, 5s).status(), AnswerDecoder::Status::kComplete);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, (request.size() + 7) * 33ms);  // never early
 }
 
 }  // namespace
