@@ -55,8 +55,8 @@ class TQylArrayData : public TQylSerialData {
     return true;
   }
 
-  // The file forms: an element's ini key, and the HCF line's type and fields 4 and 5 (a matrix
-  // also checks them against its own counts when reading).
+  // The file forms: an element's ini key, and the HCF line's type and fields 4 and 5 (a matrix's
+  // are its column and row counts, which its line names again when read).
   struct HcfHeader {
     int type;
     int field4;
