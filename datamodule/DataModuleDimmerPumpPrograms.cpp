@@ -37,8 +37,8 @@ bool TNauriDataModule::IsPumpDimmerRowPresent(int row) {
          IsValidSlaveAddress(Int(definitions->GetVectorField(row, kAddressField)));
 }
 
-// Programs of pumps the module has, whose highest power comes after a first segment and is left
-// again within their segments.
+// Programs of pumps the module has whose highest power comes after a first segment; the ramp reads
+// the two segment ends after the peak, which must lie within the table.
 void TNauriDataModule::BuildDimmerPumpProgramTable() {
   TMsBaseData* definitions = FindItem(*Master, "DefinizioneDimmerPompe");
   TMsBaseData* programs = FindItem(*DimmerPompe, "ProgrammiDimmerPompe");
@@ -72,8 +72,8 @@ void TNauriDataModule::BuildDimmerPumpProgramTable() {
       record.MaxPercentage = static_cast<uint8_t>(highest);
       int peak = 0;  // segments before the first one at the highest power
       while (peak < segments && segment(kPercentageField, peak) != highest) ++peak;
-      // It starts at its highest power, never reaches it, or leaves it beyond its segments.
-      if (peak == 0 || peak + 2 >= segments) continue;
+      // It starts at its highest power, never reaches it, or its fall would end past the table.
+      if (peak == 0 || peak >= segments || peak + 2 >= kSegments) continue;
       const auto end = [&](int m) { return static_cast<uint32_t>(segment(kSegmentEndField, m)); };
       record.RampStart = end(peak - 1);
       record.RiseEnd = end(peak) - record.RampStart;

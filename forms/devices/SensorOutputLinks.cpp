@@ -6,6 +6,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/common/TDevicePage.h"
 #include "forms/devices/SensorFields.h"
 
 namespace qyl::devices {
@@ -43,9 +44,7 @@ void FillUnitOutputs(QComboBox& outputs, TNauriDataModule& dataModule, int unit,
   const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
   const int count = std::clamp(static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionOutputs)), 0, limit);
   for (int output = 0; output < count; ++output) {
-    const QString letter(QChar(u'A' + output));
-    const QString name = dataModule.GetElementName(address, output + 1);
-    outputs.addItem(name.isEmpty() || name == letter ? letter : letter + QStringLiteral(" - ") + name);
+    outputs.addItem(qyl::forms::ElementLabel(QChar(u'A' + output), dataModule.GetElementName(address, output + 1)));
   }
   outputs.setCurrentIndex(0);
 }

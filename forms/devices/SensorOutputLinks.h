@@ -26,7 +26,7 @@ bool IsLinkableUnit(TNauriDataModule& dataModule, int unit);
 // The units a link can name, labelled by kind, row and name, each with its row as the item's data.
 void FillLinkableUnits(QComboBox& units, TNauriDataModule& dataModule);
 // The unit's outputs, at most `limit`: the letter, with " - " and the stored name when that
-// differs from the letter; item 0 current.
+// differs from the letter (an empty name too); item 0 current.
 void FillUnitOutputs(QComboBox& outputs, TNauriDataModule& dataModule, int unit, int limit);
 // A program row that can own links.
 bool ProgramTakesOutputs(int program);

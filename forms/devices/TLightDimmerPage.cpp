@@ -420,9 +420,12 @@ void TLightDimmerPage::ActionDimmerLunaEnableExecute() {
   if (!Updating() && enabled >= 0) DimmerItem("LunaAbilita")->SetVectorElement(moon_, enabled == 0 ? 1 : 0);
 }
 
+// The user's pick toggles the stored state only when it differs from it: picking the entry shown
+// again writes nothing.
 void TLightDimmerPage::ComboAbilitaLunaChange() {
-  ActionDimmerLunaEnableExecute();
-  ui_->ComboAbilitaLuna->setCurrentIndex(ChannelValue("LunaAbilita", moon_) == 0 ? 0 : 1);
+  const auto storedEntry = [this] { return ChannelValue("LunaAbilita", moon_) == 0 ? 0 : 1; };
+  if (ui_->ComboAbilitaLuna->currentIndex() != storedEntry()) ActionDimmerLunaEnableExecute();
+  ui_->ComboAbilitaLuna->setCurrentIndex(storedEntry());
 }
 
 void TLightDimmerPage::DateTimePickerLunaMezzogiornoChange() {

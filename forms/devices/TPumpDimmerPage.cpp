@@ -380,10 +380,14 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
   levels->SetDelayedWrite(false);
 }
 
+// Stores only over a manual level within the dimmer's limits; an automatic pump stores nothing.
 void TPumpDimmerPage::EditManualePompaKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
   const std::optional<int> level = CurrentLevel();
-  if (!level || !IsManualLevel(*level)) return;
+  TMsBaseData* attributes = Item("AttributiDimmerPompe");
+  if (!level || !IsManualLevel(*level) || *level < Int(attributes->GetField(afMinPercentage)) ||
+      *level > Int(attributes->GetField(afMaxPercentage)))
+    return;
   TNumericEditEx& edit = *ui_->EditManualePompa;
   if (edit.TextPending()) edit.AcquireValue();
   Item("DimmerPompaManuale")->SetVectorElement(DataModule().SelectedDimmedPump, edit.GetInt());

@@ -112,7 +112,6 @@ class TSensorPage : public TDevicePage {
   bool IsFreeCurve(int curve) const;
   bool IsCurveShared(int curve, int program) const;
   void FreeCurve(int curve);
-  void ClearFloodTimeLimit(int row);
 
   // Program outputs.
   TStringGrid& OutputsGrid();

@@ -265,9 +265,11 @@ void TSensorPage::TabControlProgSensoriDChange() {
   Members().FSensorProgramRow = row;
   const UpdatingGuard guard(*this);
   TNauriDataModule& module = DataModule();
-  // A flood program's maximum time shows as none; the user's next change of it clears the time.
+  // A flood program holds no maximum time: one it holds is cleared as it shows, the only write of
+  // the fill.
   const bool flood = module.SelectedSensorType == kFloodSensor;
   const auto code = static_cast<uint16_t>(ProgramField(row, pfTempoMaxAttivazione));
+  if (flood && code != 0) Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, 0);
   SetPickerSeconds(*ui_->TimeMaxProg, flood ? 0 : static_cast<int>(TimeCodeToMilliseconds(code) / 1000));
   const int states = LevelStateCount();
   QComboBox& levels = *ui_->ComboLivello;
@@ -280,12 +282,6 @@ void TSensorPage::TabControlProgSensoriDChange() {
   }
   ui_->NumericMinProg->SetDouble(Item("ProgrammiUscite")->GetVectorField(row, pfDeltaMin));
   FillProgramOutputs(*ui_->StringGridUsciteSensoreD, row);
-}
-
-// Before a user's change of a level program: a flood program holds no maximum time.
-void TSensorPage::ClearFloodTimeLimit(int row) {
-  if (DataModule().SelectedSensorType == kFloodSensor && ProgramField(row, pfTempoMaxAttivazione) != 0)
-    Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, 0);
 }
 
 void TSensorPage::TimeMaxProgChange() {
@@ -305,7 +301,6 @@ void TSensorPage::ComboLivelloChange() {
   const int row = Members().FSensorProgramRow;
   const int entry = ui_->ComboLivello->currentIndex();
   if (!IsProgramRow(row) || entry < 0 || entry >= LevelStateCount()) return;
-  ClearFloodTimeLimit(row);
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
   Item("ProgrammiUscite")->SetVectorField(row, pfRiferimento, entry + 1);
 }
@@ -318,7 +313,6 @@ void TSensorPage::NumericMinProgExit() {
   if (edit.GetDouble() != seconds) edit.SetDouble(seconds);
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
   if (ProgramField(row, pfDeltaMin) == seconds) return;
-  ClearFloodTimeLimit(row);
   Item("ProgrammiUscite")->SetVectorField(row, pfDeltaMin, seconds);
 }
 

@@ -1,5 +1,5 @@
-// What the Ethernet page's sheets share: the port edits, written when the user leaves them, and
-// the resolver that asks the PC's DNS server.
+// What the Ethernet page's sheets share: Enter in an edit, the port edits' commit, and the
+// resolver that asks the PC's DNS server.
 #pragma once
 
 class QLineEdit;

@@ -147,7 +147,6 @@ TEthernetPage::TEthernetPage(TPageHost& host, TNauriDataModule& dataModule, TPag
   connect(m.ButtonTestMail, &QPushButton::clicked, this, &TEthernetPage::ButtonTestMailClick);
   m.EditPortaSMTP->setValidator(new QIntValidator(0, kMaxPort, m.EditPortaSMTP));
   MoveOnWithEnter(*m.EditPortaSMTP);
-  connect(m.EditPortaSMTP, &QLineEdit::editingFinished, this, &TEthernetPage::CommitSmtpPort);
   const std::pair<QToolButton*, QAction*> buttons[] = {
       {m.ButtonInserisciDestinatario, m.ActionInserisciDestinatario},
       {m.ButtonModificaDestinatario, m.ActionModificaDestinatario},

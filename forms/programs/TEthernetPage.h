@@ -77,8 +77,8 @@ class TEthernetPage : public TDevicePage {
   // The item's four octets into the edit; the edit's four octets into the item in one write.
   void ShowAddress(TIpAddressEdit& edit, const char* item);
   void StoreAddress(const TIpAddressEdit& edit, const char* item);
-  // EditPortaSMTP committed: a port within 1..65535 is written when it changed, anything else is
-  // put back to the module's.
+  // EditPortaSMTP stored with the e-mail sheet: a port within 1..65535 is written when it
+  // changed, anything else is put back to the module's.
   void CommitSmtpPort();
   QString RecipientsText() const;
   void ShowServerName(const QString& name);

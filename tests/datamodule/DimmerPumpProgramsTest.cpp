@@ -31,7 +31,7 @@ TEST_F(DimmerPumpProgramsTest, UsableProgramsAreSortedByProgramAndRampStart) {
              Row(4, 0, 0, 10, 10, {10, 20, 30, 40}, {20, 50, 100, 10}),   // starts when it ends
              Row(5, 0, 4, 10, 20, {10, 20, 30, 40}, {20, 50, 100, 10}),   // no such type
              Row(6, 5, 0, 10, 20, {10, 20, 30, 40}, {20, 50, 100, 10}),   // no such pump
-             Row(7, 0, 0, 10, 20, {10, 20, 30}, {20, 50, 100}),           // ends at its highest power
+             Row(7, 0, 0, 10, 20, {10, 20, 30}, {20, 50, 100}),           // its fall ends before its start
          }) {
       rows.insert(rows.end(), row.begin(), row.end());
     }
@@ -90,6 +90,32 @@ TEST_F(DimmerPumpProgramsTest, UsableProgramsAreSortedByProgramAndRampStart) {
   module->Disconnect();
   EXPECT_EQ(module->GetDimmerPumpProgramRecord(0), nullptr);
   EXPECT_EQ(module->DimmerPumpProgramCapacity, 0);
+}
+
+// A peak among the last segments in use still has its fall within the table; only a peak whose
+// fall would lie past the table's twelve segments leaves the program out.
+TEST_F(DimmerPumpProgramsTest, AProgramPeakingInItsLastSegmentsIsKeptWhileItsFallLiesWithinTheTable) {
+  const std::vector<int> ends{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+  Connect([&] {
+    Bytes rows;
+    for (const Bytes& row : {
+             Row(1, 0, 0, 10, 20, ends, {20, 30, 40, 50, 55, 60, 65, 70, 75, 100}),      // peak in its last segment
+             Row(2, 0, 0, 10, 20, ends, {20, 30, 40, 50, 55, 60, 65, 70, 75, 80, 100}),  // fall past the table
+         }) {
+      rows.insert(rows.end(), row.begin(), row.end());
+    }
+    for (int free = 2; free < 8; ++free) {
+      const Bytes row = Row(255, 0, 0, 0, 0, {}, {});
+      rows.insert(rows.end(), row.begin(), row.end());
+    }
+    ASSERT_TRUE(engine->SetItemContents(kPumpDimmer, kPrograms, rows));
+    ASSERT_TRUE(engine->SetItemContents(kPumpDimmer, kAttributes, {10, 100, 11}));
+  });
+  ASSERT_EQ(module->CountDimmerPumpPrograms(-1), 1);
+  const TDimmerPumpProgramRecord* r = module->GetDimmerPumpProgramRecord(0);
+  EXPECT_EQ(std::vector<int>({r->Program, r->MinPercentage, r->MaxPercentage}), std::vector<int>({1, 20, 100}));
+  EXPECT_EQ(std::vector<uint32_t>({r->RampStart, r->RiseEnd, r->PeakEnd, r->FallEnd}),
+            std::vector<uint32_t>({90, 10, 20, 30}));
 }
 
 }  // namespace

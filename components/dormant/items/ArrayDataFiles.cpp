@@ -1,4 +1,5 @@
-// The vector's and the matrix's ini and HCF forms; HCF values go column by column.
+// The vector's and the matrix's ini and HCF forms; HCF values go column by column, a matrix's
+// over its own dimensions whatever counts its line names.
 #include "dormant/ini/TCustomIniFile.h"
 #include "dormant/items/TQylArrayData.h"
 #include "dormant/items/TQylMatrix.h"
@@ -51,10 +52,7 @@ bool TQylArrayData::WriteToHCFFile(TCustomIniFile* ini) {
 
 bool TQylArrayData::ReadFromHCFFile(TCustomIniFile* ini) {
   if (const std::optional<bool> done = FileStart()) return *done;
-  const HcfHeader header = Hcf();
-  std::optional<std::pair<int, int>> dimensions;
-  if (header.dimensions) dimensions = std::pair{header.field4, header.field5};
-  const std::optional<std::vector<int>> line = ReadHcfLine(ini, held_.size(), dimensions);
+  const std::optional<std::vector<int>> line = ReadHcfLine(ini, held_.size(), Hcf().dimensions);
   if (!line) return false;
   std::vector<int> values(held_.size());
   size_t next = 0;

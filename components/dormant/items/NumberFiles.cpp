@@ -47,7 +47,7 @@ bool TQylNumber::WriteToHCFFile(TCustomIniFile* ini) {
 
 bool TQylNumber::ReadFromHCFFile(TCustomIniFile* ini) {
   if (const std::optional<bool> done = FileStart()) return *done;
-  const std::optional<std::vector<int>> values = ReadHcfLine(ini, 1, std::nullopt);
+  const std::optional<std::vector<int>> values = ReadHcfLine(ini, 1, false);
   if (!values) return false;
   const bool written = SetEcuData(values->front());
   if (!written) NotifyDataChanged();

@@ -128,7 +128,8 @@ bool TQylArrayData::SetUserValue(double value, int row, int col, bool vectorElem
   if (ReadOnly || !Inside(row, col)) return false;
   double previous = 0;
   UserValue(&previous, row, col);
-  if (!DoBeforeSetData(&value, previous, row, col)) return false;
+  const auto [vetoRow, vetoCol] = ElementIndexes(row, col);
+  if (!DoBeforeSetData(&value, previous, vetoRow, vetoCol)) return false;
   SetElementLoop(row, col);
   const std::optional<int> raw = EcuValueFor(value, &Held(row, col));
   EndElementLoop();

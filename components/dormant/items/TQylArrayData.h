@@ -3,6 +3,8 @@
 // whole item. Each kind says which library calls read and write it.
 #pragma once
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "dormant/items/TQylSerialData.h"
@@ -53,8 +55,8 @@ class TQylArrayData : public TQylSerialData {
     return true;
   }
 
-  // The file forms: an element's ini key, and the HCF line's type and fields 4 and 5 (a matrix
-  // also checks them against its own counts when reading).
+  // The file forms: an element's ini key, and the HCF line's type and fields 4 and 5 (a matrix's
+  // are its column and row counts, which its line names again when read).
   struct HcfHeader {
     int type;
     int field4;
@@ -80,7 +82,12 @@ class TQylArrayData : public TQylSerialData {
   bool SetUserValue(double value, int row, int col, bool vectorElement,
                     const std::function<bool(TSerInterface*, int)>& write);
   bool AllWritable(const std::vector<int>& values) const;
-  void SetElementLoop(int row, int col) { CurrentRow = row; CurrentCol = col; }
+  // An element as the veto and the conversions name it: a vector's by its index (the row, column
+  // -1), a matrix's by row and column.
+  std::pair<int, int> ElementIndexes(int row, int col) const {
+    return DataKind() == dkVector ? std::pair{col, -1} : std::pair{row, col};
+  }
+  void SetElementLoop(int row, int col) { std::tie(CurrentRow, CurrentCol) = ElementIndexes(row, col); }
   void EndElementLoop() { CurrentRow = CurrentCol = -1; }
 
   std::vector<int> held_;

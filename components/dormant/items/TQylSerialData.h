@@ -161,10 +161,12 @@ class TQylSerialData : public QObject {
   std::optional<int> ReadDeviceValue(TCustomIniFile* ini, const QString& key);
   // The HCF line: type 0xF0 + type, DataId, DataMask, the two given fields, the values.
   QString HcfLine(int type, int field4, int field5, const std::vector<int>& values) const;
-  // The values of the item's HCF line, checked whole first (hexadecimal fields, `count` values,
-  // and for a matrix its own column and row counts); the key is deleted only when it is good.
-  std::optional<std::vector<int>> ReadHcfLine(TCustomIniFile* ini, size_t count,
-                                              std::optional<std::pair<int, int>> dims);
+  // The `count` values of the item's HCF line. A number's or vector's line drops five fields; a
+  // matrix's drops three and names its own column and row counts, whose values (column by column)
+  // are handed on as they come, 0 for those it lacks. Fields a short line lacks read as 0, the
+  // last field being the rest of the line. Checked whole first: none when a field is not
+  // hexadecimal, the key then kept; a line read is deleted.
+  std::optional<std::vector<int>> ReadHcfLine(TCustomIniFile* ini, size_t count, bool matrix);
   // Re-reads the item with its messages held back (the mask merge's read); true when it read.
   bool RereadQuietly();
   // Whether an integer may be written: no conversion failure and within DataLength bytes.

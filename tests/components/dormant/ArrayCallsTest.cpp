@@ -2,6 +2,8 @@
 // makes exactly its calls inside the lock, and the shapes follow their setters.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/components/dormant/DormantFixture.h"
 #include "dormant/items/TQylMatrix.h"
 #include "dormant/items/TQylVector.h"
@@ -191,6 +193,50 @@ TEST_F(ArrayCalls, VetoReadOnlyAndUnwritableValuesSendNothing) {
   EXPECT_FALSE(vector.SetData(1, 0));
   EXPECT_FALSE(vector.SetData(1, 2));
   EXPECT_TRUE(Taken().empty());
+}
+
+TEST_F(ArrayCalls, ElementsAreNamedToTheVetoAndTheConversionAsTheirKindCountsThem) {
+  // The element each conversion and the veto see: a vector's by its index in CurrentRow, a
+  // matrix's by row and column.
+  using Element = std::pair<int, int>;
+  std::vector<Element> converted;
+  Element asked{-2, -2};
+  const auto watch = [&](TQylArrayData& item) {
+    item.Transformation = ttCustom;
+    item.OnConvertToUser = [&](TQylSerialData* i, int raw, double& user) {
+      converted.emplace_back(i->CurrentRow, i->CurrentCol);
+      user = raw;
+    };
+    item.OnConvertToEcu = [&](TQylSerialData* i, double user, int& raw) {
+      converted.emplace_back(i->CurrentRow, i->CurrentCol);
+      raw = static_cast<int>(user);
+    };
+    item.BeforeSetData = [&](TQylSerialData*, double*, double, int row, int col, bool&) { asked = {row, col}; };
+  };
+  TQylVector vector;
+  Attach(vector);
+  vector.SetArrayDimension(3);
+  watch(vector);
+  ASSERT_TRUE(vector.SetDataInEcu(std::array<int, 3>{1, 2, 3}.data()));
+  ASSERT_TRUE(vector.SetData(9, 2));
+  EXPECT_EQ(asked, Element(2, -1));
+  EXPECT_EQ(converted, (std::vector<Element>{{2, -1}, {2, -1}}));  // the previous value, then the new one
+  converted.clear();
+  double values[3] = {};
+  vector.GetData(values);
+  EXPECT_EQ(converted, (std::vector<Element>{{0, -1}, {1, -1}, {2, -1}}));
+  EXPECT_EQ(Element(vector.CurrentRow, vector.CurrentCol), Element(-1, -1));
+
+  TQylMatrix matrix;
+  Attach(matrix);
+  matrix.SetColCount(2);
+  matrix.SetRowCount(2);
+  watch(matrix);
+  converted.clear();
+  ASSERT_TRUE(matrix.SetInt(1, 0, 9));
+  EXPECT_EQ(asked, Element(1, 0));
+  EXPECT_EQ(converted, (std::vector<Element>{{1, 0}, {1, 0}}));
+  EXPECT_EQ(Element(matrix.CurrentRow, matrix.CurrentCol), Element(-1, -1));
 }
 
 TEST(ArrayShapes, DimensionsTypesAndTheirMessages) {

@@ -216,12 +216,12 @@ TEST_F(Files, ABadHcfLineIsRefusedWholeAndKept) {
   RecordingControl control;
   vector.AddClient(&control);
   for (const auto& [item, key, line] :
-       {std::tuple<TQylSerialData*, const char*, const char*>{&vector, "V", "F3 5115 FF 1 1 7"},
-        {&vector, "V", "F3 5115 FF 1 1 1 2 3 4 5 6"},
+       {std::tuple<TQylSerialData*, const char*, const char*>{&vector, "V", "F3 5115 FF 1 1 1 2 3 4 5 6"},
         {&number, "N", "F0 15 FF 1 1 XYZ"},
         {&number, "N", "F0 15 FF 1 1 100000000"},
         {&number, "N", "F0 15 FF  1 1 5"},
-        {&matrix, "M", "F8 2120 FF 3 2 1 2 3 4 5 6"}}) {
+        {&matrix, "M", "F8 2120 FF 2 3 1 2 3 4 5 6 7"},
+        {&matrix, "M", "F8 2120 FF 2 G 1 2 3 4 5 6"}}) {
     SCOPED_TRACE(line);
     ini.WriteString("Items", key, line);
     EXPECT_FALSE(item->ReadFromHCFFile(&ini));
@@ -229,6 +229,38 @@ TEST_F(Files, ABadHcfLineIsRefusedWholeAndKept) {
   }
   EXPECT_EQ(vector.EcuData(), std::vector<int>(5, 0));
   EXPECT_TRUE(control.Messages.empty());
+}
+
+TEST_F(Files, AShortHcfLineReadsItsMissingFieldsAsZeroAndAMatrixTakesTheValuesForItsOwnDimensions) {
+  TQylVector vector(nullptr, 0x15, -1, -1);
+  Name(vector, "V");
+  vector.SetArrayDimension(5);
+  TQylMatrix matrix(nullptr, 0x20);  // 2 columns, 3 rows
+  Name(matrix, "M");
+  matrix.SetColCount(2);
+  matrix.SetRowCount(3);
+  struct Case {
+    TQylArrayData* item;
+    const char* key;
+    const char* line;
+    std::vector<int> values;  // row after row
+  };
+  const Case cases[] = {
+      // The fields a short line lacks come before its last one, which goes to the last element.
+      {&vector, "V", "F3 5115 FF 1 1 7", {0, 0, 0, 0, 7}},
+      {&vector, "V", "F3 5115 FF 1 1 1 2 7", {1, 2, 0, 0, 7}},
+      // Column by column as the line counts them, then column by column over the matrix's own.
+      {&matrix, "M", "F8 2120 FF 3 2 1 2 3 4 5 6", {1, 4, 2, 5, 3, 6}},
+      {&matrix, "M", "F8 2120 FF 2 4 1 2 3 4 5 6 7 8", {1, 4, 2, 5, 3, 6}},
+      {&matrix, "M", "F8 2120 FF 1 2 1 2", {1, 0, 2, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ini.WriteString("Items", c.key, c.line);
+    EXPECT_TRUE(c.item->ReadFromHCFFile(&ini));
+    EXPECT_EQ(c.item->EcuData(), c.values);
+    EXPECT_EQ(Line(c.key), "missing") << "the line is consumed";
+  }
 }
 
 TEST_F(Files, SectionCallsUseTheirSectionAndRestoreTheItems) {

@@ -157,7 +157,9 @@ TEST_F(LightDimmerPageTest, LightSheetShowsTheStoredSocketAndManualLevel) {
     }
     EXPECT_EQ(Shown(Form().EditManualeLuce), c.manual);
     EXPECT_EQ(Form().EditManualeLuce->text().isEmpty(), !c.manual);
-    if (c.manual) EXPECT_EQ(Form().EditManualeLuce->GetInt(), c.level);
+    if (c.manual) {
+      EXPECT_EQ(Form().EditManualeLuce->GetInt(), c.level);
+    }
     EXPECT_EQ(Form().ActionDimmerLuceManual->isChecked(), c.manual);
     EXPECT_EQ(Form().ActionDimmerLuceManual->text(), Text(c.manual ? 119 : 120));
     EXPECT_EQ(Form().ActionDimmerLuceDemo->text(), Text(835));
@@ -219,8 +221,12 @@ TEST_F(LightDimmerPageTest, EachMoonNodeEditsItsOwnMoon) {
   EXPECT_EQ(Form().DateTimePickerLunaMezzogiorno->time(), QTime(13, 30));
   EXPECT_TRUE(Writes().empty());
 
-  emit Form().ComboAbilitaLuna->activated(1);
-  EXPECT_EQ(Form().ComboAbilitaLuna->currentIndex(), 1);
+  // Picking the entry shown changes nothing, picking the other one stores it.
+  for (int picked : {0, 1, 1}) {
+    Form().ComboAbilitaLuna->setCurrentIndex(picked);
+    emit Form().ComboAbilitaLuna->activated(picked);
+    EXPECT_EQ(Form().ComboAbilitaLuna->currentIndex(), picked);
+  }
   Form().EditManualeLuna->SetInt(80);
   page->EditManualeLunaKeyDown(Qt::Key_Enter);
   Form().ActionDimmerLunaManual->trigger();

@@ -218,7 +218,7 @@ TEST_F(PumpDimmerPageTest, SwitchWritesTheWholeTableOnceWithMaximumOrAutomatic) 
   }
 }
 
-TEST_F(PumpDimmerPageTest, EnterStoresThePercentageOnlyInManual) {
+TEST_F(PumpDimmerPageTest, EnterStoresThePercentageOnlyWithinTheDimmersLimits) {
   Open();
   const struct {
     int pump;
@@ -238,10 +238,16 @@ TEST_F(PumpDimmerPageTest, EnterStoresThePercentageOnlyInManual) {
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(Writes(), c.writes);
   }
-  SelectPump(kC);  // manual at 0: Enter stores the edit's value
+  SelectPump(kC);  // manual at 0, below MinPercentage 10: Enter stores nothing
   page->EditManualePompaKeyDown(Qt::Key_Enter);
-  EXPECT_EQ(Writes(), std::vector<std::string>{"PumpDimmer DimmerPompaManuale[2] unchanged"});
+  EXPECT_TRUE(Writes().empty());
+  SelectPump(kA);
   page->EditManualePompaKeyDown(Qt::Key_Escape);
+  EXPECT_TRUE(Writes().empty());
+  TearDown();
+  Open(Levels({95, 255, 0}));  // manual above MaxPercentage 90
+  SelectPump(kA);
+  page->EditManualePompaKeyDown(Qt::Key_Enter);
   EXPECT_TRUE(Writes().empty());
 }
 

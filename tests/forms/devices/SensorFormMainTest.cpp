@@ -1,12 +1,12 @@
 // The sensor page inside the real main window: the sensor actions open the page, and filling every
-// sensor and program writes nothing.
+// sensor and program writes nothing but the clearing of a flood program's maximum time.
 #include "forms/main/TFormMainKiv.h"
 #include "tests/forms/devices/SensorPageFixture.h"
 #include "ui_TFormMain.h"
 
 namespace {
 
-TEST_F(SensorPageTest, MainWindowSensorActionsOpenThePageWithoutWriting) {
+TEST_F(SensorPageTest, MainWindowSensorActionsOpenThePageWritingOnlyTheFloodCorrection) {
   Start();
   TFormMainKiv window(*module);
   clock.Advance(3000);
@@ -22,7 +22,7 @@ TEST_F(SensorPageTest, MainWindowSensorActionsOpenThePageWithoutWriting) {
     for (QTabBar* tabs : {sensors.Form().TabControlProgSensoriA, sensors.Form().TabControlProgSensoriD})
       for (int tab = 0; tab < tabs->count(); ++tab) tabs->setCurrentIndex(tab);
   }
-  EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] TempoMaxAttivazione=0"}));
   EXPECT_TRUE(prompt.Messages().isEmpty());
 }
 

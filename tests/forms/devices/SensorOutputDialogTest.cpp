@@ -62,14 +62,14 @@ TEST_F(SensorOutputDialogTest, AUsedLinkShowsItsUnitOutputAndStates) {
   EXPECT_EQ(Entries(*form.ComboUP), (QStringList{module->MakePowerUnitLabel("Reef lights", 0),
                                                  module->MakePowerUnitLabel("-", 1)}));
   EXPECT_EQ(form.ComboUP->currentIndex(), 0);
-  EXPECT_EQ(Entries(*form.ComboUscita), (QStringList{"A - Filter", "B - 2", "C", "D", "E", "F", "G", "H"}));
+  EXPECT_EQ(Entries(*form.ComboUscita), (QStringList{"A - Filter", "B - 2", "C - ", "D - ", "E - ", "F - ", "G - ", "H - "}));
   EXPECT_EQ(form.ComboUscita->currentIndex(), 1);
   EXPECT_EQ(form.ComboLivello->currentIndex(), 0);
   EXPECT_FALSE(form.ComboAttivazione->isHidden());
-  // The second unit: six outputs, the sixth named.
+  // The second unit: six outputs, the sixth named; an output without a name shows its letter and " - ".
   form.ComboUP->setCurrentIndex(1);
   dialog.ComboUPChange();
-  EXPECT_EQ(Entries(*form.ComboUscita), (QStringList{"A", "B", "C", "D", "E", "F - Skimmer"}));
+  EXPECT_EQ(Entries(*form.ComboUscita), (QStringList{"A - ", "B - ", "C - ", "D - ", "E - ", "F - Skimmer"}));
   EXPECT_TRUE(Writes().empty());
 }
 

@@ -25,7 +25,7 @@ TEST_F(SensorPageTest, TreeListsTheKindsSensorsAtValidAddresses) {
   EXPECT_EQ(Form().EditNomeSensoreA->text(), "Probes");
 }
 
-TEST_F(SensorPageTest, FillingEveryKindSensorAndProgramWritesNothing) {
+TEST_F(SensorPageTest, FillingEveryKindSensorAndProgramWritesOnlyTheFloodTimeLimitsClearing) {
   Open(kTemperature);
   for (int kind : {kTemperature, kPh, kRedox, kConductivity, kLevel, kDensity, kFlood, kLevel}) {
     page->ActionTemperaturaExecute(kind);
@@ -36,13 +36,14 @@ TEST_F(SensorPageTest, FillingEveryKindSensorAndProgramWritesNothing) {
       for (int row = -1; row < 16; ++row) page->RefreshSensorPage(row);
     }
   }
-  EXPECT_TRUE(Writes().empty());
+  // A flood program holds no maximum time: the one it holds is cleared once, the first time it shows.
+  EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] TempoMaxAttivazione=0"}));
   EXPECT_TRUE(prompt.Messages().isEmpty());
   EXPECT_TRUE(prompt.Dialogs().isEmpty());
   EXPECT_EQ(moduleHost.disconnects, 0);
 }
 
-TEST_F(SensorPageTest, ProgramsInCurveModeAndAFloodTimeLimitFillWithoutWrites) {
+TEST_F(SensorPageTest, ProgramsInCurveModeFillWithoutWritesAndAFloodTimeLimitIsClearedWhenShown) {
   Open(kTemperature);
   ShowProgram(*Form().TabControlProgSensoriA, 2);
   EXPECT_TRUE(Form().RadioButtonCurva->isChecked());
@@ -52,11 +53,16 @@ TEST_F(SensorPageTest, ProgramsInCurveModeAndAFloodTimeLimitFillWithoutWrites) {
   EXPECT_DOUBLE_EQ(Form().EditDeltaMin->GetDouble(), 0.3);
   EXPECT_DOUBLE_EQ(Form().EditDeltaMax->GetDouble(), 0.4);
 
+  EXPECT_TRUE(Writes().empty());
+
   page->ActionTemperaturaExecute(kFlood);
   EXPECT_EQ(host.members.FSensorProgramRow, 5);
-  EXPECT_EQ(Form().TimeMaxProg->time(), QTime(0, 0));  // the stored 30 s show as none
+  EXPECT_EQ(Form().TimeMaxProg->time(), QTime(0, 0));
   EXPECT_FALSE(Form().TimeMaxProg->isVisibleTo(page.get()));
-  EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] TempoMaxAttivazione=0"})) << "the stored 30 s are cleared";
+  page->RefreshSensorPage(5);
+  page->ActionTemperaturaExecute(kFlood);
+  EXPECT_TRUE(Writes().empty()) << "cleared once";
 }
 
 TEST_F(SensorPageTest, LevelPageShowsItsStatesAlarmsAndTimes) {

@@ -198,10 +198,11 @@ TEST_F(SensorProgramTest, MinimumDurationAndStateWriteTheirFields) {
   page->ComboLivelloChange();
   EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[4] DeltaMin=250", "MainUnit ProgrammiUscite[4] Riferimento=3"}));
 
-  page->ActionTemperaturaExecute(kFlood);  // the user's change clears the time the flood program may not hold
+  page->ActionTemperaturaExecute(kFlood);  // shown, the flood program loses the time it may not hold
+  EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] TempoMaxAttivazione=0"}));
   Form().ComboLivello->setCurrentIndex(0);
   page->ComboLivelloChange();
-  EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] TempoMaxAttivazione=0", "MainUnit ProgrammiUscite[5] Riferimento=1"}));
+  EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] Riferimento=1"}));
 }
 
 TEST(SensorProgramRules, TimeCodesDurationsAndTabCaptions) {

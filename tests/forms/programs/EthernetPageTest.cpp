@@ -237,12 +237,26 @@ TEST_F(EthernetPageTest, StoringTheMailSettingsWritesTheServerAndTheTextsAsTheMo
   EXPECT_EQ(Mail().EditSMTPAddress->text(), "10.0.0.25");
 }
 
-TEST_F(EthernetPageTest, TheSmtpPortIsWrittenOnceWhenCommittedWithinItsRange) {
+TEST_F(EthernetPageTest, TheSmtpPortIsWrittenWithTheSheetsStoreWithinItsRange) {
   Open();
+  HoldMailText(kRecipients, "");
   ShowSheet("TabEMail");
   QLineEdit& port = *Mail().EditPortaSMTP;
   EXPECT_TRUE(port.isEnabled());
   EXPECT_EQ(port.text(), "25");
+  const auto type = [&port](const char* text) {
+    port.setText(QString::fromLatin1(text));
+    emit port.textEdited(port.text());
+    emit port.editingFinished();
+  };
+  type("8080");
+  EXPECT_EQ(Writes(), Lines({})) << "leaving the edit writes nothing";
+  EXPECT_EQ(FaceColour(port), clYellow);
+  Mail().EditMittente->setText("bad address");
+  Mail().ActionMemorizzaIndirizzi->trigger();
+  EXPECT_EQ(Writes(), Lines({})) << "a refused store writes nothing";
+  EXPECT_EQ(port.text(), "8080");
+
   struct Case {
     const char* typed;
     const char* shown;
@@ -251,11 +265,12 @@ TEST_F(EthernetPageTest, TheSmtpPortIsWrittenOnceWhenCommittedWithinItsRange) {
   for (const Case& c : {Case{"8080", "8080", Lines({"EthernetModule SMTPPort=8080"})},
                         Case{"8080", "8080", Lines({})}, Case{"0", "8080", Lines({})},
                         Case{"", "8080", Lines({})}, Case{"587", "587", Lines({"EthernetModule SMTPPort=587"})}}) {
-    port.setText(QString::fromLatin1(c.typed));
-    emit port.textEdited(port.text());
-    emit port.editingFinished();
-    EXPECT_EQ(port.text(), c.shown) << c.typed;
+    type(c.typed);
+    Mail().EditMittente->setText("controller@example.com");
+    Mail().ActionMemorizzaIndirizzi->trigger();
     EXPECT_EQ(Writes(), c.written) << c.typed;
+    EXPECT_EQ(port.text(), c.shown) << c.typed;
+    EXPECT_NE(FaceColour(port), clYellow) << c.typed;
   }
 }
 

@@ -247,7 +247,8 @@ TEST_F(FunctionKeyPageTest, TheDialogOffersTheOutputsAByteCanName) {
   EXPECT_EQ(Entries(*form.ComboUP), (QStringList{module->MakePowerUnitLabel("Reef lights", 0),
                                                  module->MakePowerUnitLabel("-", 1)}));
   EXPECT_EQ(form.ComboUscita->count(), 16);
-  EXPECT_EQ(form.ComboUscita->itemText(15), "P");
+  EXPECT_EQ(form.ComboUscita->itemText(0), "A - Filter");
+  EXPECT_EQ(form.ComboUscita->itemText(15), "P - ") << "an output without a name";
   EXPECT_EQ(Entries(*form.ComboLivello), (QStringList{Text(290), Text(291)}));
   EXPECT_TRUE(Writes().empty());
 }
