@@ -76,7 +76,7 @@ TEST_F(SimWindowTest, WithoutAControllerTheWindowStaysAsItWas) {
   Find<QAction>("ActionConnetti")->trigger();
   EXPECT_FALSE(module->IsConnected());
   ASSERT_FALSE(prompt.Messages().isEmpty());
-  EXPECT_EQ(prompt.Messages().constLast().text, Text(45));
+  EXPECT_TRUE(prompt.Messages().constLast().text.startsWith(Text(45) + "\n"));  // and the port's causes
   EXPECT_TRUE(Enabled("ActionConnetti"));
   EXPECT_FALSE(Enabled("ActionDisconnetti"));
   EXPECT_FALSE(Enabled("ActionPotenza"));
