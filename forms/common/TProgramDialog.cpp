@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+#include "forms/common/Contrast.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TColor.h"
 #include "prompt/PromptService.h"
@@ -19,7 +20,11 @@ void TProgramDialog::SetTexts(int caption, std::span<const qyl::forms::TLanguage
 
 void TProgramDialog::PaintPanel(QWidget* panel) {
   QPalette palette = panel->palette();
-  palette.setColor(QPalette::Window, qyl::forms::ToQColor(kPanelColor));
+  const QColor colour = qyl::forms::ToQColor(kPanelColor);
+  palette.setColor(QPalette::Window, colour);
+  // The texts on the panel stay readable on its blue; disabled ones keep their own look.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::WindowText, qyl::forms::Readable(palette.color(group, QPalette::WindowText), colour));
   panel->setPalette(palette);
   panel->setAutoFillBackground(true);
 }

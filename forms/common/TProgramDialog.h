@@ -1,7 +1,8 @@
 // Base of the modal program dialogs: a tool window whose texts come from the language by id and
-// whose panel has the dialogs' blue. OK validates: an invalid entry shows its error text with the
-// dialog's caption and the dialog stays open with the user's values; a valid one is written with
-// the hourglass shown and closes the dialog with Accepted. Cancel and Escape write nothing.
+// whose panel has the dialogs' blue, its texts lightened to stay readable on it. OK validates: an
+// invalid entry shows its error text with the dialog's caption and the dialog stays open with the
+// user's values; a valid one is written with the hourglass shown and closes the dialog with
+// Accepted. Cancel and Escape write nothing.
 #pragma once
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "forms/common/Contrast.h"
 #include "forms/common/TStringGrid.h"
 
 TStringGridDelegate::TStringGridDelegate(TStringGrid* grid)
@@ -23,7 +24,7 @@ void TStringGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
   } else if (fixed) {
     painter->fillRect(option.rect, grid_->FixedColor());
-    painter->setPen(option.palette.color(QPalette::ButtonText));
+    painter->setPen(qyl::forms::Readable(option.palette.color(QPalette::ButtonText), grid_->FixedColor()));
     painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data().toString());
   } else {

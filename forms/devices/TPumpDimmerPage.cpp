@@ -11,6 +11,7 @@
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/common/Contrast.h"
 #include "forms/common/Hint.h"
 #include "forms/common/RowTabs.h"
 #include "forms/common/TColor.h"
@@ -307,7 +308,7 @@ void TPumpDimmerPage::StringGridDimmerPompeDrawCell(QPainter& painter, int col, 
     painter.setPen(Qt::black);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }
-  painter.setPen(text);
+  painter.setPen(Readable(text, fill));
   painter.drawText(rect, Qt::AlignCenter, grid.Cells(col, row));
 }
 

@@ -9,6 +9,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/common/Contrast.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
@@ -52,8 +53,11 @@ class EnterKeyFilter : public QObject {
 void DrawPlainCell(const TStringGrid& grid, QPainter& painter, int col, int row, const QRect& rect, int state) {
   const QPalette& palette = grid.palette();
   const bool selected = state & gdSelected;
-  painter.fillRect(rect, (state & gdFixed) ? grid.FixedColor() : palette.color(selected ? QPalette::Highlight : QPalette::Base));
-  painter.setPen(palette.color((state & gdFixed) ? QPalette::ButtonText : selected ? QPalette::HighlightedText : QPalette::Text));
+  const QColor fill = (state & gdFixed) ? grid.FixedColor() : palette.color(selected ? QPalette::Highlight : QPalette::Base);
+  painter.fillRect(rect, fill);
+  const QColor text =
+      palette.color((state & gdFixed) ? QPalette::ButtonText : selected ? QPalette::HighlightedText : QPalette::Text);
+  painter.setPen(qyl::forms::Readable(text, fill));
   painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, grid.Cells(col, row));
 }
 

@@ -97,11 +97,12 @@ std::optional<std::pair<TDateTime, TDateTime>> TChartTrace::TimeRange() const {
 
 QLineSeries* TChartTrace::NewSeries(QChart& chart, QAbstractAxis& timeAxis, QAbstractAxis& valueAxis) {
   auto* series = new QLineSeries;
-  series->setColor(color_);
   series->setPointsVisible(true);
   series->setMarkerSize(kMarkerSize);
   series->setLightMarker(MarkerImage(sensorType_, color_));
   chart.addSeries(series);
+  // After the chart's theme has given the series its own colour: a black trace is black too.
+  series->setColor(color_);
   series->attachAxis(&timeAxis);
   series->attachAxis(&valueAxis);
   series_.append(series);

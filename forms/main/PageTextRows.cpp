@@ -64,6 +64,10 @@ const TPageTextRow kRows[] = {
     {R::Caption, "LabelDurata", {453}},
     {R::Caption, "LabelAttesa", {454}},
     {R::CaptionHint, "ActionBlackOutModify", {35, 456}},
+    // The outputs popup's manual commands; the popup re-captions Restore by the column.
+    {R::Caption, "ActionOutOn", {119}},
+    {R::Caption, "ActionOutOff", {120}},
+    {R::Caption, "ActionOutRestore", {244}},
 
     // Agenda page.
     {R::Caption, "LabelAgenda", {131}},

@@ -5,6 +5,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "forms/main/MenuAccessKeys.h"
 #include "forms/main/Pictures.h"
 #include "forms/common/TImageList.h"
 #include "forms/main/TSensorChartPage.h"
@@ -66,6 +67,12 @@ constexpr TPageButton kPageButtons[] = {
     {1010, "ButtonSMS"},
 };
 
+// A check button shows its action's check state besides its own down state: both follow the page.
+void SetPressed(QToolButton& button, bool pressed) {
+  button.setDown(pressed);
+  if (QAction* action = button.defaultAction(); action && action->isCheckable()) action->setChecked(pressed);
+}
+
 }  // namespace
 
 TFormMainKiv::TFormMainKiv(TNauriDataModule& dataModule, QWidget* owner)
@@ -82,6 +89,9 @@ TFormMainKiv::TFormMainKiv(TNauriDataModule& dataModule, QWidget* owner)
   for (QAction* place : ToolBar1->actions())
     if (ToolBar1->widgetForAction(place) == findChild<QToolButton*>(QStringLiteral("ButtonPompe")))
       place->setVisible(false);
+  // The designed captions get their access keys too when no language applied.
+  qyl::mainwindow::MarkAccessKeys(*ui_->MainMenu1);
+  qyl::mainwindow::AddMenuBarKey(*this);
   PlaceLogo();
   FormMain = this;
   FormMainKiv = this;
@@ -156,7 +166,9 @@ void TFormMainKiv::TabGraficoShow() {
 }
 
 void TFormMainKiv::SelectPageButton(int pageId) {
-  for (const TPageButton& row : kPageButtons)
-    findChild<QToolButton*>(QString::fromLatin1(row.button))->setDown(false);
-  if (QToolButton* button = GetPageButton(pageId)) button->setDown(true);
+  QToolButton* selected = GetPageButton(pageId);
+  for (const TPageButton& row : kPageButtons) {
+    QToolButton* button = findChild<QToolButton*>(QString::fromLatin1(row.button));
+    SetPressed(*button, button == selected);
+  }
 }

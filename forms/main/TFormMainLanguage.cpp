@@ -1,10 +1,12 @@
-// The language: the language menu's items, the texts of the menus, the global and page actions,
-// the text members, the file dialogs and every page, and the closing steps.
+// The language: the language menu's items, the texts of the menus (with their access keys), the
+// global and page actions, the text members, the file dialogs and every page, and the closing
+// steps.
 #include <QApplication>
 
 #include "datamodule/DataModuleTexts.h"
 #include "forms/common/LanguageRows.h"
 #include "forms/main/MainWindowTexts.h"
+#include "forms/main/MenuAccessKeys.h"
 #include "forms/main/PageTable.h"
 #include "forms/main/PageTexts.h"
 #include "forms/common/TFileDialog.h"
@@ -22,6 +24,7 @@ using qyl::forms::TLanguageRow;
 
 constexpr TLanguageRow kMenuRows[] = {
     {"MenuFile", 6},
+    {"MenuPagine", 1010},
     {"MenuImpostazioni", 8},
     {"MenuAiuto", 9},
     {"ActionCarica", 11, 12},
@@ -101,6 +104,8 @@ void TFormMain::ApplyLanguage() {
   qyl::forms::ApplyPageTextRows(
       *this, qyl::forms::PageTextRows(),
       {text, [&translator](int id, const QString& arg) { return translator.GetComposedString(id, arg); }});
+
+  qyl::mainwindow::MarkAccessKeys(*ui_->MainMenu1);
 
   UpdateStatusTexts();
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);

@@ -18,6 +18,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/common/Contrast.h"
 #include "forms/common/DateTimeFormat.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TColor.h"
@@ -238,7 +239,9 @@ void TSensorChartPage::ShowSensorLog(int sensor, const qyl::mainwindow::TSensorL
   chart.zoomReset();
   chart.legend()->hide();
   int& colour = Members().FNextTraceColor;
-  auto* trace = new TChartTrace(type, axis, qyl::forms::ToQColor(kTraceColors[colour]), this);
+  // The trace keeps its colour's hue, dark or light enough to show on the chart.
+  const QColor traceColour = qyl::forms::ReadableOn(qyl::forms::ToQColor(kTraceColors[colour]), chart.backgroundBrush());
+  auto* trace = new TChartTrace(type, axis, traceColour, this);
   colour = (colour + 1) % static_cast<int>(std::size(kTraceColors));
   for (const qyl::mainwindow::TLogReading& reading : log.readings)
     reading.missing ? trace->AddNullPoint(reading.time) : trace->AddPoint(reading.time, reading.value);

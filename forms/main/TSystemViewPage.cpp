@@ -14,6 +14,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/LiveState.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/common/Contrast.h"
 #include "forms/common/NumberFormat.h"
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
@@ -201,7 +202,8 @@ void TSystemViewPage::FillSensorColumn() {
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     name->setFont(ui_->LabelSensori->font());
     QPalette namePalette = name->palette();
-    namePalette.setColor(QPalette::WindowText, ToQColor(kSensorNameColour));
+    namePalette.setColor(QPalette::WindowText,
+                         qyl::forms::Readable(ToQColor(kSensorNameColour), contents->palette().color(contents->backgroundRole())));
     name->setPalette(namePalette);
     qyl::forms::SetTag(name, kSensorLabelTag);
     auto* box = new QLabel(QStringLiteral("?"), contents);

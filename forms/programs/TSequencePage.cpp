@@ -10,6 +10,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/common/Contrast.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/NumberFormat.h"
 #include "forms/common/RowTabs.h"
@@ -511,7 +512,7 @@ void TSequencePage::StringGridProgrammiConsecutiviDrawCell(QPainter& painter, in
   } else {
     painter.fillRect(rect, ToQColor(look.brush));
   }
-  painter.setPen(ToQColor(look.font));
+  painter.setPen(qyl::forms::Readable(ToQColor(look.font), ToQColor(look.brush)));
   painter.drawText(rect, Qt::AlignCenter, grid.Cells(col, row));
 }
 

@@ -11,6 +11,7 @@
 #include "forms/devices/PumpDimmerLevels.h"
 #include "forms/devices/TPumpDimmerPage.h"
 #include "forms/main/TFormMainKiv.h"
+#include "tests/forms/support/CellContrast.h"
 #include "tests/forms/support/PageFixture.h"
 #include "ui_TFormMain.h"
 #include "ui_TPumpDimmerPage.h"
@@ -305,6 +306,20 @@ TEST_F(PumpDimmerPageTest, ProgramsWaitingForAPumpArePaintedMaroon) {
   module->PollSelectedPumpDimmer();
   ShowTab(0);
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(CellFill(row), grid) << row;
+}
+
+TEST_F(PumpDimmerPageTest, EveryCellsTextReadsOnItsFill) {
+  Open();
+  module->SelectPumpDimmer(0);
+  module->PollSelectedPumpDimmer();
+  SelectDimmer();
+  // A program waiting for a pump, selected in the grid that has the focus: red.
+  place->show();
+  place->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(place.get()));
+  Grid().setFocus();
+  Grid().SelectCell(1, 1);
+  qyl::test::ExpectCellTextsReadable(Grid(), 5);
 }
 
 TEST_F(PumpDimmerPageTest, PumpsBeyondTheDimmersTablesHaveNoValues) {

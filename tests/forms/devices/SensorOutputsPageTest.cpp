@@ -12,6 +12,7 @@
 #include "forms/devices/SensorOutputLinks.h"
 #include "forms/devices/TFormSensoreA.h"
 #include "forms/devices/TSensorPage.h"
+#include "tests/forms/support/CellContrast.h"
 #include "tests/forms/support/PageFixture.h"
 #include "ui_TFormSensoreA.h"
 #include "ui_TSensorPage.h"
@@ -100,6 +101,11 @@ TEST_F(SensorOutputsPageTest, GridListsTheProgramsLinksWithoutChangingSelections
     EXPECT_EQ(ActionStates(), (std::vector<bool>{program == 5, false, false, false}));
   }
   EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(SensorOutputsPageTest, EveryCellsTextReadsOnItsFill) {
+  Open();
+  qyl::test::ExpectCellTextsReadable(Grid(), 5);
 }
 
 TEST_F(SensorOutputsPageTest, LevelGridShowsTheStateInItsThirdColumn) {

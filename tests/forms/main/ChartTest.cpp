@@ -19,6 +19,7 @@
 #include "bus/QylBusWire.h"
 #include "data/TBaseTransformation.h"
 #include "data/TQylDataList.h"
+#include "forms/common/Contrast.h"
 #include "forms/common/DateTimeFormat.h"
 #include "forms/main/ChartTrace.h"
 #include "forms/main/SensorLog.h"
@@ -190,6 +191,35 @@ TEST_F(ChartTest, TickedSensorsArePlottedBackFromTheirLastReadingOneTypePerAxis)
   EXPECT_EQ(Trace(rowTemperature)->Axis(), 0);
   EXPECT_EQ(Axis(0).SensorType, 0);
   EXPECT_EQ(prompt.Messages().size(), 1);
+}
+
+TEST_F(ChartTest, EveryTraceColourKeepsItsHueAndShowsOnTheChart) {
+  // The ten trace colours in turn: yellow, red, white, lime, cyan, black, fuchsia, maroon, purple, light red.
+  const QColor designed[] = {{255, 255, 0}, {255, 0, 0},   {255, 255, 255}, {0, 255, 0}, {0, 255, 255},
+                             {0, 0, 0},     {255, 0, 255}, {128, 0, 0},     {64, 0, 128}, {255, 128, 128}};
+  GiveProbe0Log();
+  Connect();
+  // The chart's background: a colour or a gradient's stops.
+  const QBrush brush = Page().Chart().backgroundBrush();
+  QList<QColor> background = {brush.color()};
+  if (brush.gradient()) {
+    background.clear();
+    for (const QGradientStop& stop : brush.gradient()->stops()) background << stop.second;
+  }
+  for (int index = 0; index < 10; ++index) {
+    window->Members().FNextTraceColor = index;
+    Tick(rowPh, true);
+    ASSERT_NE(Trace(rowPh), nullptr) << index;
+    const QColor colour = Trace(rowPh)->Color();
+    for (const QColor& under : background)
+      EXPECT_GE(qyl::forms::ContrastRatio(colour, under), qyl::forms::kTextContrast) << index << " on " << under.name().toStdString();
+    if (designed[index].hslSaturation() > 0) {
+      EXPECT_NEAR(colour.hslHue(), designed[index].hslHue(), 2) << index;
+    }
+    ASSERT_FALSE(Trace(rowPh)->Series().isEmpty()) << index;
+    EXPECT_EQ(Trace(rowPh)->Series().constFirst()->color(), colour) << index;
+    Tick(rowPh, false);
+  }
 }
 
 TEST_F(ChartTest, ConductivityAndDensityAxesTakeTheNarrowMargin) {

@@ -5,9 +5,12 @@
 
 #include "tests/forms/main/MainWindowFixture.h"
 #include "forms/common/TFileDialog.h"
+#include "forms/main/MenuAccessKeys.h"
 #include "forms/main/TStatusBar.h"
 
 namespace {
+
+using qyl::mainwindow::WithoutAccessKey;
 
 void StoreLanguage(TQylRegistryData& settings, int language) {
   settings.SetIntData(QStringLiteral("Language"), language);
@@ -38,7 +41,7 @@ TEST_F(MainWindowTest, TheStoredLanguageChecksItsItemOrNone) {
 
 TEST_F(MainWindowTest, ALanguageItemAppliesItsTexts) {
   Create([](TQylRegistryData& settings) { StoreLanguage(settings, 0); });
-  EXPECT_EQ(Find<QMenu>("MenuLingua")->actions().at(1)->text(), "Italiano");
+  EXPECT_EQ(WithoutAccessKey(Find<QMenu>("MenuLingua")->actions().at(1)->text()), "Italiano");
   Find<QMenu>("MenuLingua")->actions().at(1)->trigger();
   EXPECT_EQ(module->Translator->LinguaCorrente(), 1);
   EXPECT_EQ(module->QylRegistryData->GetIntData("Language"), 1);
@@ -49,7 +52,7 @@ TEST_F(MainWindowTest, ALanguageItemAppliesItsTexts) {
   EXPECT_EQ(connect->text(), Text(24));
   EXPECT_EQ(connect->toolTip(), Text(24));
   EXPECT_EQ(connect->statusTip(), Text(25));
-  EXPECT_EQ(Find<QMenu>("MenuFile")->title(), Text(6));
+  EXPECT_EQ(WithoutAccessKey(Find<QMenu>("MenuFile")->title()), Text(6));
   EXPECT_EQ(Find<QMenu>("MenuLingua")->menuAction()->statusTip(), Text(31));
   EXPECT_EQ(Find<QAction>("MenuAggiornaController")->toolTip(), Text(18)) << "a hint without a caption part";
   EXPECT_EQ(Find<QAction>("ActionDimmerPompe")->statusTip(), Text(899));

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "codepage/CodePage.h"
+#include "forms/common/Contrast.h"
 #include "forms/common/Tag.h"
 #include "forms/main/TSystemViewPage.h"
 #include "tests/forms/main/SimWindowFixture.h"
@@ -149,7 +150,10 @@ TEST_F(SystemViewTest, BuildsARowPerDeviceAndABoxPerSensorOfTheDefaultInstallati
     EXPECT_EQ(boxes[i]->palette().color(QPalette::Window), qyl::forms::ToQColor(colours[i], boxes[i]->palette()));
     module->SelectSensor(tags[i]);
     EXPECT_EQ(names[i]->text(), module->GetSelectedSensorName());
-    EXPECT_EQ(names[i]->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    // Cyan, dark enough to read on the page.
+    const QColor name = names[i]->palette().color(QPalette::WindowText);
+    EXPECT_EQ(name.hslHue(), QColor(0, 255, 255).hslHue());
+    EXPECT_GE(qyl::forms::ContrastRatio(name, names[i]->parentWidget()->palette().color(QPalette::Window)), 4.5);
   }
 }
 

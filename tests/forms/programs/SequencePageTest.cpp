@@ -7,6 +7,7 @@
 
 #include "forms/devices/TimePicker.h"
 #include "tests/forms/programs/SequencePageFixture.h"
+#include "tests/forms/support/CellContrast.h"
 
 namespace {
 
@@ -212,6 +213,13 @@ TEST_F(SequencePageTest, APhaseWhoseDeviceLeftIsPaintedDeadAndModifiedAsANewPhas
   page->ActionStepModifyExecute();
   EXPECT_FALSE(editing);
   EXPECT_EQ(module->SelectedSequenceStep, 3);
+}
+
+TEST_F(SequencePageTest, EveryCellsTextReadsOnItsFill) {
+  Open();
+  engine->ChangeFaults(kPumpModule, [](qyl::sim::SimFaults& faults) { faults.absent = true; });
+  Poll();  // the title on teal, live phases on cream, the pump's dead phase on maroon
+  qyl::test::ExpectCellTextsReadable(Grid(), 5);
 }
 
 TEST_F(SequencePageTest, InvalidPhasesGoLastToFirstOrWithTheirSequence) {
