@@ -10,6 +10,7 @@ ScriptedPrompt::~ScriptedPrompt() { SetPromptService(nullptr); }
 
 void ScriptedPrompt::ShowMessage(PromptIcon icon, const QString& text, const QString& caption) {
   messages_.append({icon, text, caption});
+  if (whileShown) whileShown(messages_.constLast());
 }
 
 PromptButton ScriptedPrompt::Ask(PromptIcon icon, const QString& text, const QString& caption,

@@ -52,6 +52,8 @@ class ScriptedPrompt : public PromptService {
   // The objectNames of the dialogs run, in order.
   const QStringList& Dialogs() const { return dialogs_; }
   const QList<Shown>& Messages() const { return messages_; }
+  // What the test looks at while a message box would be up.
+  std::function<void(const Shown& message)> whileShown;
   const QList<Shown>& Questions() const { return questions_; }
 
   void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
