@@ -65,10 +65,10 @@ void TFormMain::SuperviseSave() {
   } else {
     // Given up: a warning only, nothing was written.
     const auto closeProgress = qScopeGuard([this] { dataModule_.CloseLoadProgress(); });
-    dataModule_.MarkLoadProgressRow(kRowSms, false);
     dataModule_.SetRefreshMode(1);
     members_.FSaveState = ssFailed;
     members_.FSaveCheckCount = 0;
+    dataModule_.MarkLoadProgressRow(kRowSms, false);
     const TTranslator& texts = *dataModule_.Translator;
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Warning,
                               texts.GetString(txModuleDataMissing) + QStringLiteral("\n - ") + texts.GetString(txSmsModule),
