@@ -64,12 +64,6 @@ TMappingResult TNauriDataModule::RunMappingDialog(TDeviceMappingModel& model) {
   return result;
 }
 
-void TNauriDataModule::MarkSensorsRow(bool ok) {
-  if (!FormCaricaDati) return;
-  FormCaricaDati->SetLoadStep(kRowSensors);
-  FormCaricaDati->SetLoadStepResult(ok ? 1 : 0);
-}
-
 // ---- power units and pump modules ----
 
 void TNauriDataModule::CiabattaReadDeviceDataError(TLoadingDeviceErrorList& errors, TEventOperation& operation) {
@@ -174,7 +168,7 @@ void TNauriDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& error
   if (kinds.fromFile == 0 || kinds.connected == 0) {
     WarnDuringLoad(txSensorsUnmatched, txSensorMappingCaption);
     operation = eoAccept;
-    MarkSensorsRow(false);
+    MarkLoadProgressRow(kRowSensors, false);
     return;
   }
 
@@ -223,7 +217,7 @@ void TNauriDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& error
 
   if (fileProbes.empty() && connectedProbes.empty()) {
     operation = eoAccept;
-    MarkSensorsRow(true);
+    MarkLoadProgressRow(kRowSensors, true);
     return;
   }
   if (fileProbes.empty() || connectedProbes.empty()) {
@@ -245,7 +239,7 @@ void TNauriDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& error
   TDeviceMappingModel model(TMappingKind::Sensors, candidates, rows);
   const TMappingResult result = RunMappingDialog(model);
   if (result == TMappingResult::Cancel) {
-    MarkSensorsRow(false);
+    MarkLoadProgressRow(kRowSensors, false);
     return;
   }
   if (result == TMappingResult::Ignore) {

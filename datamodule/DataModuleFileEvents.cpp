@@ -52,6 +52,12 @@ void TNauriDataModule::OpenLoadProgress(uint8_t mode) {
 
 void TNauriDataModule::CloseLoadProgress() { FormCaricaDati.reset(); }
 
+void TNauriDataModule::MarkLoadProgressRow(uint8_t row, bool ok) {
+  if (!FormCaricaDati) return;
+  FormCaricaDati->SetLoadStep(row);
+  FormCaricaDati->SetLoadStepResult(ok ? 1 : 0);
+}
+
 TNauriDataModule::TFileOperation::TFileOperation(TNauriDataModule& module) : module_(module) {
   module_.fileOperation_ = true;
   module_.dialogs_.SetBusyCursor(true);

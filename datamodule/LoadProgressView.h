@@ -22,6 +22,7 @@ class TLoadProgressView {
   virtual void SetLoadMode(uint8_t mode) = 0;
   // Marks a row as the running one; the current row again changes nothing.
   virtual void SetLoadStep(uint8_t row) = 0;
-  // The running row's result: 0 failed, for the rest of the window's life; else done.
+  // The running row's result: 0 failed, for the rest of the window's life; else done. The row is
+  // then no longer shown running.
   virtual void SetLoadStepResult(uint8_t ok) = 0;
 };

@@ -331,6 +331,8 @@ class TNauriDataModule : public QObject {
   // The progress window of a load or a save (mode 1 or 2), kept in FormCaricaDati until closed.
   void OpenLoadProgress(uint8_t mode);
   void CloseLoadProgress();
+  // Shows a row's result on the progress window, when there is one.
+  void MarkLoadProgressRow(uint8_t row, bool ok);
   std::unique_ptr<TLoadProgressView> FormCaricaDati;
   // Matches the DefinizioneCiabatte structure to its element size: three one-byte fields (outputs,
   // address, spare) or two (address, outputs).
@@ -553,7 +555,6 @@ class TNauriDataModule : public QObject {
   void PairSingleModule(TLoadingDeviceErrorList& errors, TEventOperation& operation, int text, int caption);
   void WarnDuringLoad(int text, int caption, bool keepRefresh = false);
   TMappingResult RunMappingDialog(TDeviceMappingModel& model);
-  void MarkSensorsRow(bool ok);
   // Memories.
   void ReadMailTexts();
   std::optional<bool> ReadSmsMemoryMarker();

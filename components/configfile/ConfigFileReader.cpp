@@ -391,6 +391,11 @@ bool WithFileDocument(TQylDataList& list, const QString& fileName,
 
 }  // namespace
 
+bool IsConfigurationFile(const QString& fileName) {
+  QDomDocument document;
+  return !ParseDeviceList(document, ReadFileDocument(fileName)).isNull();
+}
+
 bool LoadFromFile(TQylDataList& list, const QString& fileName) {
   return WithFileDocument(list, fileName, LoadDocument);
 }

@@ -30,6 +30,11 @@ namespace qyl::configfile {
 // Largest document a file may inflate to.
 inline constexpr qsizetype kMaxDocumentBytes = 64 * 1024 * 1024;
 
+// True when the file is a configuration file at all: a readable container holding one whole zlib
+// stream of XML whose document element is a "DeviceList" with children. Reports nothing, so a
+// caller can tell a damaged or foreign file from one that does not fit the system.
+bool IsConfigurationFile(const QString& fileName);
+
 // Loads the file into the list; on success LastFileName becomes the name.
 bool LoadFromFile(TQylDataList& list, const QString& fileName);
 

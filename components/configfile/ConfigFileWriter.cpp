@@ -171,8 +171,12 @@ bool SaveToStream(TQylDataList& list, QIODevice* stream) {
   list.DoWriteCustomListData(AddElement(root, QStringLiteral("CustomData")));
   for (int i = 0; i < list.GetDeviceCount(); ++i) {
     TMsDevice* device = list.GetDevice(i);
-    if (!device || !WriteData(*device, AddElement(root, QStringLiteral("Device")), true))
-      return false;
+    if (!device) return false;
+    const bool present = device->GetDeviceCount() > 0;
+    if (present) list.DoLoadProgress(device, lpWritesBegin);
+    const bool written = WriteData(*device, AddElement(root, QStringLiteral("Device")), true);
+    if (present) list.DoLoadProgress(device, written ? lpWritesDone : lpWritesFailed);
+    if (!written) return false;
   }
   return WriteDocument(document, *stream);
 }

@@ -35,7 +35,7 @@ bool SaveToFile(TQylDataList& list, const QString& fileName,
                 TKeyBlockSource& keys = SystemKeyBlockSource());
 
 // Writes the XML text of the whole list at the stream's position; nothing is written when a
-// device or an item fails.
+// device or an item fails. The list's OnLoadProgress frames each device type with instances.
 bool SaveToStream(TQylDataList& list, QIODevice* stream);
 
 // Writes a document whose root is the one device type's "Device" element.

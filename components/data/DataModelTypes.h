@@ -43,7 +43,8 @@ enum TRefreshOperation : int {
   roDataLoaded = 4,   // bytes of the item just read, 0
 };
 
-// Progress of the writes that load a configuration file into the devices of one type.
+// Progress of the writes that load a configuration file into the devices of one type, or that
+// save them into one.
 enum TLoadProgress : uint8_t { lpWritesBegin = 0, lpWritesDone = 1, lpWritesFailed = 2 };
 
 enum TLoadOperation : uint8_t { loAbort = 0, loSkip = 1, loDefault = 2 };

@@ -38,7 +38,8 @@ class TQylDataList : public TDataComponent {
   std::function<void(TDataComponent* sender, TRefreshOperation operation, int param1, int param2)>
       OnRefresh;
   std::function<void(TMsBaseData* sender)> OnWarningLoadFromFile;
-  // A configuration file, read and checked whole, is being written to the devices of a type.
+  // A configuration file, read and checked whole, is being written to the devices of a type; or
+  // the devices of a type are being written into a configuration file.
   std::function<void(TMsDevice* device, TLoadProgress progress)> OnLoadProgress;
   std::function<void(TQylDataList* sender, const QDomNode& customNode)> OnWriteCustomListData;
   std::function<void(TQylDataList* sender, const QDomNode& customNode, bool& abort)>

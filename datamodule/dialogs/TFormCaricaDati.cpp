@@ -71,19 +71,30 @@ void TFormCaricaDati::SetRowTexts(const std::array<int, 6>& texts) {
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].label->setText(qyl::Text(texts[i]));
 }
 
-void TFormCaricaDati::ResetRowColours() {
-  for (const Row& row : rows_) row.label->setPalette(palette());
+void TFormCaricaDati::HighlightOnly(const Row* running) {
+  for (const Row& row : rows_) {
+    QPalette colours = palette();
+    if (&row == running) colours.setColor(QPalette::WindowText, palette().color(QPalette::Link));
+    row.label->setPalette(colours);
+  }
 }
 
+const TFormCaricaDati::Row* TFormCaricaDati::RunningRow() const {
+  if (FLoadStep < 1 || FLoadStep > rows_.size() || !rows_[FLoadStep - 1].image->isHidden()) return nullptr;
+  return &rows_[FLoadStep - 1];
+}
+
+// The new texts keep the running row marked.
 void TFormCaricaDati::SetLoadMode(uint8_t mode) {
   if (mode == FLoadMode) return;
-  ResetRowColours();
+  const Row* running = RunningRow();
+  HighlightOnly(running);
   if (mode == kLoadMode || mode == kSaveMode) {
     setWindowTitle(qyl::Text(kWindowCaption[mode - 1]));
     ui_->LabelAttesaCarica->setText(qyl::Text(kHeading[mode - 1]));
     SetRowTexts(mode == kLoadMode ? kLoadTexts : kSaveTexts);
   }
-  ui_->ImageCurrent->show();
+  ui_->ImageCurrent->setVisible(running != nullptr);
   FLoadMode = mode;
   FStepResult = 0;
   PumpDialogMessages();
@@ -91,24 +102,23 @@ void TFormCaricaDati::SetLoadMode(uint8_t mode) {
 
 void TFormCaricaDati::SetLoadStep(uint8_t step) {
   if (step == FLoadStep || step < 1 || step > rows_.size()) return;
-  ResetRowColours();
   const Row& row = rows_[step - 1];
+  HighlightOnly(&row);
   ui_->ImageCurrent->move(row.image->pos());
   row.image->hide();
-  QPalette highlighted = row.label->palette();
-  highlighted.setColor(QPalette::WindowText, palette().color(QPalette::Link));
-  row.label->setPalette(highlighted);
   ui_->ImageCurrent->show();
   FLoadStep = step;
   FStepResult = 0;
   PumpDialogMessages();
 }
 
+// The row ends: its result shows and it no longer looks like the running one.
 void TFormCaricaDati::SetLoadStepResult(uint8_t ok) {
   if (FLoadStep < 1 || FLoadStep > rows_.size()) return;
-  QLabel* image = rows_[FLoadStep - 1].image;
-  if (ok == 0) image->setPixmap(ui_->ImageError->pixmap());
-  image->show();
+  const Row& row = rows_[FLoadStep - 1];
+  if (ok == 0) row.image->setPixmap(ui_->ImageError->pixmap());
+  HighlightOnly(nullptr);
+  row.image->show();
   ui_->ImageCurrent->hide();
   FStepResult = ok;
   PumpDialogMessages();

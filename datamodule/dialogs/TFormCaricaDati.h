@@ -1,6 +1,7 @@
 // The modeless window that follows a configuration file's load or save row by row: controller,
-// power units, sensors, pumps, Ethernet module, SMS module. An animation marks the running row;
-// a row's result shows a done or a failure picture, and a failure stays for the window's life.
+// power units, sensors, pumps, Ethernet module, SMS module. An animation and a highlighted label
+// mark the running row; a row's result shows a done or a failure picture in its place, and a
+// failure stays for the window's life.
 #pragma once
 
 #include <QDialog>
@@ -42,7 +43,10 @@ class TFormCaricaDati : public QDialog, public TLoadProgressView {
     QLabel* label;
   };
   void SetRowTexts(const std::array<int, 6>& texts);
-  void ResetRowColours();
+  // The current row while it has no result; else none.
+  const Row* RunningRow() const;
+  // Every row label in the window's colours but the running row's, which is highlighted.
+  void HighlightOnly(const Row* running);
 
   std::unique_ptr<Ui::TFormCaricaDati> ui_;
   std::array<Row, 6> rows_;

@@ -13,12 +13,14 @@ bool TFileDialog::Execute() {
   request.kind = kind_ == Save ? qyl::FileDialogRequest::Save : qyl::FileDialogRequest::Open;
   request.title = Title;
   request.filter = qyl::forms::QtFileFilter(Filter);
+  request.filterIndex = FilterIndex;
   request.folder = InitialDir;
   request.defaultSuffix = DefaultExt;
   request.fileName = FileName;
-  const QString chosen = qyl::Prompt().AskFileName(request);
-  if (chosen.isEmpty()) return false;
-  FileName = chosen;
+  const qyl::FileDialogAnswer chosen = qyl::Prompt().AskFileName(request);
+  if (chosen.fileName.isEmpty()) return false;
+  FileName = chosen.fileName;
+  FilterIndex = chosen.filterIndex;
   return true;
 }
 

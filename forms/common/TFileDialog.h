@@ -1,6 +1,7 @@
 // A named file dialog of a form, kept between uses as a form keeps its dialog component: the
 // title, the filter in the "description|pattern|description|pattern" form the language texts
-// give, the start folder, the suffix added to a name typed without one, and the last chosen name.
+// give, the filter chosen last, the start folder, the suffix added to a name typed without one
+// when the chosen filter names no extension, and the last chosen name.
 // It is shown through the prompt service, so tests answer it.
 #pragma once
 
@@ -17,11 +18,13 @@ class TFileDialog : public QObject {
   Kind DialogKind() const { return kind_; }
   QString Title;
   QString Filter;
+  int FilterIndex = 0;  // from 0; the dialog starts with it and keeps the user's choice
   QString InitialDir;
   QString DefaultExt;
   QString FileName;
 
-  // Shows the dialog; true with FileName set to the choice, false when the user cancelled.
+  // Shows the dialog; true with FileName and FilterIndex set to the choice, false when the user
+  // cancelled.
   bool Execute();
 
  private:

@@ -95,6 +95,7 @@ void TFormMain::DisconnectSystem() {
   // A save that waits for the module data is cancelled: nothing of a disconnected system is
   // written.
   if (members_.FSaveState == 1) members_.FSaveState = 3;
+  dataModule_.CloseLoadProgress();
   // A demonstration left running is stopped by a later connection with the programs' levels.
   members_.FDemoSavedLevels.clear();
 

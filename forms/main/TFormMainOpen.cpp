@@ -13,12 +13,20 @@
 
 namespace {
 
-enum OpenText { txLoadFailed = 63, txOpenCaption = 64, txOtherComposition = 695, txDeviceOffLine = 696 };
+enum OpenText {
+  txLoadFailed = 63,
+  txOpenCaption = 64,
+  txOtherComposition = 695,
+  txDeviceOffLine = 696,
+  txNotConfigurationFile = 1020
+};
 constexpr int kDeviceOffLineFlag = 0x10;
 
-void ShowOpenError(int text) {
-  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, qyl::Text(text), qyl::Text(txOpenCaption));
+void ShowOpenError(const QString& text) {
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, qyl::Text(txOpenCaption));
 }
+
+void ShowOpenError(int text) { ShowOpenError(qyl::Text(text)); }
 
 }  // namespace
 
@@ -27,6 +35,12 @@ void TFormMain::ActionCaricaExecute() {
   const QString fileName = OpenDialogConf->FileName;
   if (members_.FStatusFlags & kDeviceOffLineFlag) {
     ShowOpenError(txDeviceOffLine);
+    return;
+  }
+  // A damaged or foreign file is told as such before the data list reads it: the list's error
+  // path is that of a failed device access.
+  if (!qyl::configfile::IsConfigurationFile(fileName)) {
+    ShowOpenError(qyl::Text(txLoadFailed) + QLatin1Char('\n') + qyl::Text(txNotConfigurationFile));
     return;
   }
   if (!qyl::configfile::CheckSystemComposition(*dataModule_.QylDataList, fileName)) {

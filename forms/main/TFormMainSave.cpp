@@ -1,10 +1,14 @@
-// Saving the configuration: the save actions fix the file, then the main timer waits for the
-// SMS module's data that the data module's refresh reads, and writes the file once they are there.
+// Saving the configuration: the save actions fix the file and open the progress window in its save
+// mode, then the main timer waits for the SMS module's data that the data module's refresh reads,
+// and writes the file once they are there. The window goes with the wait's outcome.
+#include <QScopeGuard>
+
 #include "configfile/ConfigFileWriter.h"
 #include "forms/main/PageTable.h"
 #include "data/TBaseTransformation.h"
 #include "forms/common/TFileDialog.h"
 #include "forms/main/TFormMain.h"
+#include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "data/TQylDataList.h"
 #include "translator/TTranslator.h"
@@ -39,6 +43,7 @@ void TFormMain::BeginSave(const QString& fileName) {
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
   SelectPageButton(kNoPage);
   SetBusyCursor(true);
+  dataModule_.OpenLoadProgress(kLoadProgressSave);
   members_.FSaveState = ssWaiting;
 }
 
@@ -50,6 +55,7 @@ void TFormMain::SuperviseSave() {
   }
   members_.FSaveTickDivider = kTicksBetweenChecks;
   if (dataModule_.SmsDataLoaded) {
+    const auto closeProgress = qScopeGuard([this] { dataModule_.CloseLoadProgress(); });
     members_.FSaveState = ssWritten;
     WriteConfigurationFile();
     SetBusyCursor(false);
@@ -58,9 +64,11 @@ void TFormMain::SuperviseSave() {
     ++members_.FSaveCheckCount;
   } else {
     // Given up: a warning only, nothing was written.
+    const auto closeProgress = qScopeGuard([this] { dataModule_.CloseLoadProgress(); });
     dataModule_.SetRefreshMode(1);
     members_.FSaveState = ssFailed;
     members_.FSaveCheckCount = 0;
+    dataModule_.MarkLoadProgressRow(kRowSms, false);
     const TTranslator& texts = *dataModule_.Translator;
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Warning,
                               texts.GetString(txModuleDataMissing) + QStringLiteral("\n - ") + texts.GetString(txSmsModule),

@@ -3,7 +3,6 @@
 // read before the file is written, and the file is replaced only whole.
 #include <QAction>
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMainWindow>
@@ -27,6 +26,7 @@ constexpr int kTextExportedAt = 402;
 constexpr int kTextExportFailed = 467;
 constexpr int kTextExported = 468;
 constexpr int kTextExportCaption = 393;
+constexpr int kBitmapFilter = 1;  // the second filter; the first is text
 const char kTitleLine[] = "Pellumar Quorin";
 const char kSensorSeparator[] = "******************";
 
@@ -70,7 +70,7 @@ void TSensorChartPage::ActionEsportaDatiExecute() {
   saveDialog_->FileName = QStringLiteral("OZT") + qyl::forms::FormatDateTime(QStringLiteral("dd-mm-yy_hh-nn"), now);
   if (!saveDialog_->Execute()) return;
   const QString fileName = saveDialog_->FileName;
-  const bool bitmap = QFileInfo(fileName).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
+  const bool bitmap = saveDialog_->FilterIndex == kBitmapFilter;
   const std::optional<QByteArray> bytes = bitmap ? ChartBitmap() : ExportedText(now);
   if (!bytes || !WriteWhole(fileName, *bytes)) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextExportFailed), Text(kTextExportCaption));

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace qyl {
 namespace {
@@ -67,17 +68,24 @@ PromptButton MessageBoxPrompt::AskWithDefault(PromptIcon icon, const QString& te
   return AskQuestion(icon, text, caption, buttons, ToQt(defaultButton));
 }
 
-QString MessageBoxPrompt::AskFileName(const FileDialogRequest& request) {
+// The suffix added to a typed name follows the filter chosen, so the name the dialog asks about
+// before replacing a file is the name written.
+FileDialogAnswer MessageBoxPrompt::AskFileName(const FileDialogRequest& request) {
   const bool save = request.kind == FileDialogRequest::Save;
   QFileDialog dialog(nullptr, request.title, request.folder, request.filter);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  dialog.setDefaultSuffix(request.defaultSuffix);
+  const QStringList filters = dialog.nameFilters();
+  const auto chooseFilter = [&](int index) { dialog.setDefaultSuffix(SuffixForFilter(request, index)); };
+  if (request.filterIndex > 0 && request.filterIndex < filters.size()) dialog.selectNameFilter(filters[request.filterIndex]);
+  chooseFilter(request.filterIndex);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& filter) { chooseFilter(int(filters.indexOf(filter))); });
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   const OpenPrompt open;
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {{}, request.filterIndex};
+  return {dialog.selectedFiles().constFirst(), std::max(int(filters.indexOf(dialog.selectedNameFilter())), 0)};
 }
 
 bool MessageBoxPrompt::AskText(const QString& caption, const QString& prompt, QString& value) {

@@ -13,7 +13,7 @@ class MessageBoxPrompt : public PromptService {
                    unsigned buttons) override;
   PromptButton AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
                               unsigned buttons, PromptButton defaultButton) override;
-  QString AskFileName(const FileDialogRequest& request) override;
+  FileDialogAnswer AskFileName(const FileDialogRequest& request) override;
   bool AskText(const QString& caption, const QString& prompt, QString& value) override;
   int RunDialog(QDialog& dialog) override;
 };

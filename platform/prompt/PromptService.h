@@ -13,18 +13,32 @@ enum class PromptIcon { None, Information, Warning, Error, Question };
 // Buttons of a question and the answer given; a set of buttons is an OR of the values.
 enum PromptButton : unsigned { pbOk = 1, pbCancel = 2, pbYes = 4, pbNo = 8 };
 
-// A file dialog: open or save, its title, filter ("Texts (*.txt);;Pictures (*.bmp *.jpg)"),
-// start folder, suffix added to a name typed without one, and the name it starts with.
+// A file dialog: open or save, its title, filters ("Texts (*.txt);;Pictures (*.bmp *.jpg)") and
+// the one it starts with (from 0), start folder, suffix added to a name typed without one when the
+// chosen filter names no single extension, and the name it starts with.
 struct FileDialogRequest {
   enum Kind { Open, Save };
   Kind kind = Open;
   QString title;
   QString filter;
+  int filterIndex = 0;
   QString folder;
   QString defaultSuffix;
   QString fileName;
   bool overwritePrompt = true;  // Save: ask before replacing a file
 };
+
+// The chosen file's path, empty when the user cancelled, and the filter chosen (from 0).
+struct FileDialogAnswer {
+  QString fileName;
+  int filterIndex = 0;
+};
+
+// The suffix a file dialog adds to a name typed without one while that filter is chosen: the
+// filter's extension when its first pattern names one ("*.bmp"), else the request's default.
+QString SuffixForFilter(const FileDialogRequest& request, int filterIndex);
+// The name with that suffix when its file name has no suffix of its own.
+QString WithSuffix(const QString& fileName, const QString& suffix);
 
 class PromptService {
  public:
@@ -37,9 +51,9 @@ class PromptService {
   // without default buttons asks as Ask does.
   virtual PromptButton AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
                                       unsigned buttons, PromptButton defaultButton);
-  // The chosen file's path; empty when the user cancelled. A service without file dialogs
-  // cancels every one.
-  virtual QString AskFileName(const FileDialogRequest& request);
+  // The chosen file and filter; the name gets the chosen filter's suffix when typed without one.
+  // A service without file dialogs cancels every one.
+  virtual FileDialogAnswer AskFileName(const FileDialogRequest& request);
   // A line of text, starting from `value`; false when the user cancelled, and `value` unchanged.
   // A service without text input cancels every one.
   virtual bool AskText(const QString& caption, const QString& prompt, QString& value);

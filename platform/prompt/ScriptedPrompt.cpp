@@ -10,6 +10,7 @@ ScriptedPrompt::~ScriptedPrompt() { SetPromptService(nullptr); }
 
 void ScriptedPrompt::ShowMessage(PromptIcon icon, const QString& text, const QString& caption) {
   messages_.append({icon, text, caption});
+  if (whileShown) whileShown(messages_.constLast());
 }
 
 PromptButton ScriptedPrompt::Ask(PromptIcon icon, const QString& text, const QString& caption,
@@ -35,12 +36,14 @@ PromptButton ScriptedPrompt::Answer(unsigned buttons) {
   return pbOk;
 }
 
-QString ScriptedPrompt::AskFileName(const FileDialogRequest& request) {
+FileDialogAnswer ScriptedPrompt::AskFileName(const FileDialogRequest& request) {
   fileDialogs_.append(request);
-  if (fileNames_.empty()) return {};
-  const QString path = fileNames_.front();
+  if (fileNames_.empty()) return {{}, request.filterIndex};
+  FileDialogAnswer answer = fileNames_.front();
   fileNames_.pop_front();
-  return path;
+  if (answer.filterIndex < 0) answer.filterIndex = request.filterIndex;
+  answer.fileName = WithSuffix(answer.fileName, SuffixForFilter(request, answer.filterIndex));
+  return answer;
 }
 
 bool ScriptedPrompt::AskText(const QString& caption, const QString& prompt, QString& value) {

@@ -34,8 +34,10 @@ class ScriptedPrompt : public PromptService {
   // Answers for the coming questions, in order; without one a question gets its default button,
   // else its first.
   void QueueAnswer(PromptButton answer) { answers_.push_back(answer); }
-  // Names the coming file dialogs return, in order; without one a dialog is cancelled.
-  void QueueFileName(const QString& path) { fileNames_.push_back(path); }
+  // Names the coming file dialogs return, in order, each chosen with a filter (from 0; -1 keeps the
+  // one the dialog starts with); without one a dialog is cancelled. As in the dialog, a name
+  // without a suffix gets the chosen filter's.
+  void QueueFileName(const QString& path, int filterIndex = -1) { fileNames_.push_back({path, filterIndex}); }
   const QList<FileDialogRequest>& FileDialogs() const { return fileDialogs_; }
   // Texts the coming text inputs return, in order; without one an input is cancelled.
   void QueueText(const QString& text) { texts_.push_back(text); }
@@ -50,6 +52,8 @@ class ScriptedPrompt : public PromptService {
   // The objectNames of the dialogs run, in order.
   const QStringList& Dialogs() const { return dialogs_; }
   const QList<Shown>& Messages() const { return messages_; }
+  // What the test looks at while a message box would be up.
+  std::function<void(const Shown& message)> whileShown;
   const QList<Shown>& Questions() const { return questions_; }
 
   void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
@@ -57,7 +61,7 @@ class ScriptedPrompt : public PromptService {
                    unsigned buttons) override;
   PromptButton AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
                               unsigned buttons, PromptButton defaultButton) override;
-  QString AskFileName(const FileDialogRequest& request) override;
+  FileDialogAnswer AskFileName(const FileDialogRequest& request) override;
   bool AskText(const QString& caption, const QString& prompt, QString& value) override;
   int RunDialog(QDialog& dialog) override;
 
@@ -66,7 +70,7 @@ class ScriptedPrompt : public PromptService {
   PromptButton Answer(unsigned buttons);
 
   std::deque<PromptButton> answers_;
-  std::deque<QString> fileNames_;
+  std::deque<FileDialogAnswer> fileNames_;
   std::deque<std::pair<QString, DialogScript>> dialogScripts_;
   QStringList dialogs_;
   QList<FileDialogRequest> fileDialogs_;

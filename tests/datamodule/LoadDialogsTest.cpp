@@ -51,6 +51,9 @@ TEST_F(LoadDialogsTest, TheProgressWindowMarksTheRunningRowAndKeepsAFailure) {
   for (int row = 0; row < 6; ++row) EXPECT_FALSE(Child(form, QStringLiteral("Image") + kRows[row])->isVisible());
   const QColor normal = Child(form, "LabelUP")->palette().color(QPalette::WindowText);
   const QColor link = form.palette().color(QPalette::Link);
+  EXPECT_EQ(Child(form, "LabelController")->palette().color(QPalette::WindowText), link)
+      << "the running row stays marked under the mode's texts";
+  EXPECT_TRUE(current->isVisible());
 
   form.SetLoadStep(4);
   form.SetLoadStep(5);
@@ -64,6 +67,7 @@ TEST_F(LoadDialogsTest, TheProgressWindowMarksTheRunningRowAndKeepsAFailure) {
   EXPECT_TRUE(ethernet->isVisible());
   EXPECT_FALSE(current->isVisible());
   EXPECT_EQ(ethernet->pixmap().toImage(), Child(form, "ImageError")->pixmap().toImage());
+  EXPECT_EQ(Child(form, "LabelEthernet")->palette().color(QPalette::WindowText), normal) << "ended: not running";
   form.SetLoadStep(5);  // the current row: nothing changes, not even the result
   EXPECT_EQ(form.FStepResult, 0);
   EXPECT_FALSE(current->isVisible());
@@ -80,6 +84,7 @@ TEST_F(LoadDialogsTest, TheProgressWindowMarksTheRunningRowAndKeepsAFailure) {
   EXPECT_EQ(Child(form, "LabelAttesaCarica")->text(), "text 893");
   EXPECT_EQ(Child(form, "LabelController")->text(), "text 887");
   EXPECT_EQ(Child(form, "LabelUP")->palette().color(QPalette::WindowText), normal);
+  EXPECT_FALSE(current->isVisible()) << "no row runs";
 }
 
 TDeviceMappingModel TwoUnits(TMappingKind kind) {

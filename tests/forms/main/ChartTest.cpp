@@ -2,6 +2,7 @@
 // profile): ticking reads and plots a log, the types share two axes, the export, the axis range
 // dialog and the logging period handlers.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
@@ -311,18 +312,34 @@ TEST_F(ChartTest, TheTextExportListsTheTickedSensorsOldestFirstAndAFailedOneKeep
   QLocale::setDefault(locale);
 }
 
-TEST_F(ChartTest, TheBitmapExportHoldsTheChartAtItsSize) {
+// The chosen filter decides what is written; the proposed name, kept, gets its extension.
+TEST_F(ChartTest, TheExportWritesWhatTheChosenFilterSaysUnderItsExtension) {
   Connect();
   ShowWindow();
   Tick(rowTemperature, true);
-  const QString file = folder.filePath("chart.bmp");
-  prompt.QueueFileName(file);
+  clock.SetNow(QDateTime(QDate(2026, 12, 17), QTime(14, 5)));
+  const QString kept = folder.filePath("OZT17-12-26_14-05");
+  prompt.QueueFileName(kept, 1);
   Find<QAction>("ActionEsportaDati")->trigger();
   ASSERT_EQ(prompt.Messages().size(), 1);
   EXPECT_EQ(prompt.Messages()[0].text, Text(468));
-  const QImage image(file, "BMP");
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"OZT17-12-26_14-05.bmp"});
+  const QImage image(kept + ".bmp", "BMP");
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), Page().Form().ChartSensori->size());
+
+  prompt.QueueFileName(kept);  // the dialog starts with the filter chosen last
+  Find<QAction>("ActionEsportaDati")->trigger();
+  ASSERT_EQ(prompt.FileDialogs().size(), 2);
+  EXPECT_EQ(prompt.FileDialogs()[1].filterIndex, 1);
+  prompt.QueueFileName(kept, 0);
+  Find<QAction>("ActionEsportaDati")->trigger();
+  EXPECT_EQ(prompt.FileDialogs()[2].filterIndex, 1);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+            (QStringList{"OZT17-12-26_14-05.bmp", "OZT17-12-26_14-05.txt"}));
+  QFile text(kept + ".txt");
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(text.readLine().startsWith("Pellumar Quorin"));
 }
 
 TEST_F(ChartTest, AClickBesideThePlotPicksAnAxisWhoseRangeTheDialogSets) {

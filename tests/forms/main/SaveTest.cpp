@@ -1,8 +1,9 @@
 // Saving the configuration: the file each save writes, the wait for the module data on the main
-// timer, giving up, and a save that a disconnect cancels.
+// timer, giving up, a save that a disconnect cancels, and the progress window that follows it all.
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/forms/main/ProgressRows.h"
 #include "tests/forms/main/SimWindowFixture.h"
 #include "forms/common/TFileDialog.h"
 
@@ -26,12 +27,19 @@ class SaveTest : public SimWindowTest {
     }
     return -1;
   }
+  void RecordProgress() {
+    RecordProgressRows(*module, progress_);
+    prompt.whileShown = [this](const qyl::ScriptedPrompt::Shown&) { atMessage_.push_back(ProgressRows(*module)); };
+  }
   int Count(const QList<qyl::ScriptedPrompt::Shown>& shown, int text) const {
     return int(std::count_if(shown.begin(), shown.end(), [&](const auto& s) { return s.text.startsWith(Text(text)); }));
   }
 
   QTemporaryDir files;
+  std::vector<std::string> progress_;
+  std::vector<std::string> atMessage_;  // the window as each message shows
 };
+
 
 }  // namespace
 
@@ -97,4 +105,60 @@ TEST_F(SaveTest, ACancelledDialogOrADisconnectWritesNothing) {
   module->SmsDataLoaded = true;
   TicksUntilDone(40);
   EXPECT_FALSE(QFileInfo::exists(File("late.vzd")));
+}
+
+TEST_F(SaveTest, TheProgressWindowFollowsTheSaveAndGoesWithItsOutcome) {
+  RecordProgress();
+  module->SmsDataLoaded = false;
+  prompt.QueueFileName(File("a.vzd"));
+  Find<QAction>("ActionSalvaConNome")->trigger();
+  auto* form = dynamic_cast<TFormCaricaDati*>(module->FormCaricaDati.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(ProgressRows(*module), ">.....");
+  EXPECT_EQ(form->windowTitle(), Text(66));
+  EXPECT_EQ(form->findChild<QLabel*>("LabelAttesaCarica")->text(), Text(893));
+  int text = 887;
+  for (const char* row : {"Controller", "UP", "Sensor", "Pump", "Ethernet", "SMS"})
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Label") + row)->text(), Text(text++)) << row;
+
+  // The refresh reads the SMS module's data while the main timer waits for them.
+  bool smsRowMarked = false;
+  for (int tick = 0; tick < 400 && window->Members().FSaveState == 1; ++tick) {
+    module->TimerRefreshTimer();
+    smsRowMarked = smsRowMarked || ProgressRows(*module) == ".....>";
+    if (tick % 2 == 1) window->TimerMainTimer();
+  }
+  EXPECT_TRUE(smsRowMarked);
+  ASSERT_EQ(window->Members().FSaveState, 2);
+  EXPECT_TRUE(QFileInfo::exists(File("a.vzd")));
+  EXPECT_EQ(progress_, kEveryRowInTurn);
+  EXPECT_EQ(atMessage_, std::vector<std::string>{"++++++"}) << "the success box shows over the whole window";
+  EXPECT_EQ(ProgressRows(*module), "none");
+
+  // A write that fails, a wait given up and a disconnect each close the window.
+  atMessage_.clear();
+  module->SmsDataLoaded = true;
+  prompt.QueueFileName(files.filePath("missing/b.vzd"));
+  Find<QAction>("ActionSalvaConNome")->trigger();
+  EXPECT_NE(ProgressRows(*module), "none");
+  TicksUntilDone(20);
+  EXPECT_EQ(window->Members().FSaveState, 3);
+  EXPECT_EQ(prompt.Messages().constLast().text, Text(67));
+  EXPECT_EQ(ProgressRows(*module), "none");
+
+  atMessage_.clear();
+  module->SmsDataLoaded = false;
+  prompt.QueueFileName(File("c.vzd"));
+  Find<QAction>("ActionSalvaConNome")->trigger();
+  TicksUntilDone(1000);
+  EXPECT_EQ(atMessage_, std::vector<std::string>{".....x"}) << "the warning shows the SMS module's row failed";
+  EXPECT_EQ(ProgressRows(*module), "none");
+
+  prompt.QueueFileName(File("d.vzd"));
+  Find<QAction>("ActionSalvaConNome")->trigger();
+  EXPECT_NE(ProgressRows(*module), "none");
+  prompt.QueueAnswer(qyl::pbYes);
+  Find<QAction>("ActionDisconnetti")->trigger();
+  EXPECT_EQ(ProgressRows(*module), "none");
 }

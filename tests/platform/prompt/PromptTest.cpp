@@ -1,9 +1,13 @@
-// The prompt service: the message boxes answer Enter with their default button and the text
-// input gives back what was typed; the scripted service follows the same rules without a window.
+// The prompt service: the message boxes answer Enter with their default button, the text input
+// gives back what was typed and the file dialog the chosen filter, whose extension a name typed
+// without one gets; the scripted service follows the same rules without a window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -88,6 +92,70 @@ TEST_F(PromptTest, TheScriptedServiceAnswersFromItsScriptThenWithTheDefault) {
   EXPECT_EQ(value, "typed");
   ASSERT_EQ(prompt.TextInputs().size(), 2);
   EXPECT_EQ(prompt.TextInputs()[1].value, "start");
+}
+
+qyl::FileDialogRequest ExportRequest(const QString& folder) {
+  qyl::FileDialogRequest request;
+  request.kind = qyl::FileDialogRequest::Save;
+  request.filter = QStringLiteral("Text file (*.txt);;Pictures (*.bmp *.jpg)");
+  request.folder = folder;
+  request.defaultSuffix = QStringLiteral("txt");
+  request.fileName = QStringLiteral("OZT17-12-26_14-05");
+  return request;
+}
+
+// The user keeps the proposed name and, with `downs` presses of the down key on the file type,
+// chooses another filter.
+TEST_F(PromptTest, TheFileDialogReportsTheChosenFilterAndItsExtensionFollowsIt) {
+  QTemporaryDir folder;
+  qyl::MessageBoxPrompt boxes;
+  struct Case {
+    int startFilter, downs, filter;
+    const char* name;
+  } cases[] = {{0, 0, 0, "OZT17-12-26_14-05.txt"}, {0, 1, 1, "OZT17-12-26_14-05.bmp"},
+               {1, 0, 1, "OZT17-12-26_14-05.bmp"}};
+  for (const Case& c : cases) {
+    qyl::FileDialogRequest request = ExportRequest(folder.path());
+    request.filterIndex = c.startFilter;
+    OnModal([&c](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      ASSERT_NE(dialog, nullptr);
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      for (int i = 0; i < c.downs; ++i) QTest::keyClick(types, Qt::Key_Down);
+      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    const qyl::FileDialogAnswer answer = boxes.AskFileName(request);
+    EXPECT_EQ(answer.fileName.toStdString(), folder.filePath(c.name).toStdString()) << c.startFilter << " " << c.downs;
+    EXPECT_EQ(answer.filterIndex, c.filter) << c.startFilter << " " << c.downs;
+  }
+}
+
+TEST_F(PromptTest, TheScriptedFileDialogGivesTheFilterSuffixToANameWithoutOne) {
+  qyl::ScriptedPrompt prompt;
+  qyl::FileDialogRequest request = ExportRequest(QStringLiteral("/tmp"));
+  request.filterIndex = 1;
+  struct Case {
+    const char* queued;
+    int filter;
+    const char* name;
+    int chosen;
+  } cases[] = {{"/tmp/a", -1, "/tmp/a.bmp", 1},   {"/tmp/a", 0, "/tmp/a.txt", 0},
+               {"/tmp/a.log", 1, "/tmp/a.log", 1}, {"/tmp/x.d/a", 0, "/tmp/x.d/a.txt", 0}};
+  for (const Case& c : cases) {
+    prompt.QueueFileName(QString::fromLatin1(c.queued), c.filter);
+    const qyl::FileDialogAnswer answer = qyl::Prompt().AskFileName(request);
+    EXPECT_EQ(answer.fileName.toStdString(), c.name) << c.queued;
+    EXPECT_EQ(answer.filterIndex, c.chosen) << c.queued;
+  }
+  const qyl::FileDialogAnswer cancelled = qyl::Prompt().AskFileName(request);
+  EXPECT_TRUE(cancelled.fileName.isEmpty());
+  EXPECT_EQ(cancelled.filterIndex, 1);
+
+  request.filter = QStringLiteral("All (*);;Any (*.*);;Dated (x (*.cfg))");
+  EXPECT_EQ(qyl::SuffixForFilter(request, 0), "txt");
+  EXPECT_EQ(qyl::SuffixForFilter(request, 1), "txt");
+  EXPECT_EQ(qyl::SuffixForFilter(request, 2), "cfg");
 }
 
 }  // namespace
