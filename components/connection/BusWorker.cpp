@@ -1,16 +1,12 @@
 #include "connection/BusWorker.h"
 
-#include <chrono>
-
 #include "connection/BusWork.h"
 
 namespace qyl::connection {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-// A call done within this time passes without any event being processed.
-constexpr auto kQuietTime = std::chrono::milliseconds(40);
-// Then the events are processed this often while the call runs.
+// Events are processed this often while calls run, counted over a run of calls that follow
+// each other closely: a run of short calls is no different from one long call.
 constexpr auto kEventPeriod = std::chrono::milliseconds(40);
 
 }  // namespace
@@ -37,7 +33,9 @@ void BusWorker::Run(const std::function<void()>& call) {
   callError_ = nullptr;
   changed_.notify_all();
   std::exception_ptr workError;
-  auto eventsDue = Clock::now() + kQuietTime;
+  const Clock::time_point start = Clock::now();
+  if (start - callEnded_ > kEventPeriod) eventsProcessed_ = start;  // the event loop had its turn
+  Clock::time_point eventsDue = eventsProcessed_ + kEventPeriod;
   while (!callDone_) {
     if (WorkWaiting()) {
       const std::function<bool()>* work = work_;
@@ -58,8 +56,10 @@ void BusWorker::Run(const std::function<void()>& call) {
     lock.unlock();
     ProcessBusWorkEvents();
     lock.lock();
-    eventsDue = Clock::now() + kEventPeriod;
+    eventsProcessed_ = Clock::now();
+    eventsDue = eventsProcessed_ + kEventPeriod;
   }
+  callEnded_ = Clock::now();
   call_ = nullptr;
   const std::exception_ptr error = callError_ ? callError_ : workError;
   lock.unlock();

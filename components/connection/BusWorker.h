@@ -4,6 +4,7 @@
 // windows keep painting through a long wait.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -20,8 +21,9 @@ class BusWorker {
   BusWorker& operator=(const BusWorker&) = delete;
 
   // Runs call and returns once it is done (an exception it throws comes out here). From the
-  // application's thread the call runs on the worker, and a wait longer than a moment processes
-  // the pending events every few tens of milliseconds; from any other thread it runs at once.
+  // application's thread the call runs on the worker while the pending events are processed
+  // every few tens of milliseconds, counted over calls that follow each other closely; from any
+  // other thread it runs at once.
   void Run(const std::function<void()>& call);
   // From code a call runs, such as a library callback: runs work on the thread waiting in Run and
   // returns its result (false when it threw; Run throws it). From any other thread it runs at once.
@@ -42,6 +44,10 @@ class BusWorker {
   bool stopping_ = false;
   std::thread::id workerId_;
   std::thread thread_;
+  // The waiting thread's own.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point callEnded_;
+  Clock::time_point eventsProcessed_;
 };
 
 }  // namespace qyl::connection

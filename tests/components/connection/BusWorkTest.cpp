@@ -1,119 +1,16 @@
-// The connection's calls on its worker thread, headless: the window keeps painting through a long
-// call while the user's input is dropped; what runs from the events meanwhile reaches no bus; the
-// library's callbacks come back to the waiting thread. A long call here is one the fake bus holds
-// until the test lets it go, so nothing depends on how fast a thread runs.
-#include <QApplication>
-#include <QPushButton>
-#include <QTest>
+// The connection's calls on its worker thread: what runs from the events processed meanwhile
+// reaches no bus, settings wait for the call, and the library's callbacks come back to the
+// waiting thread.
 #include <QTimer>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "connection/BusWork.h"
-#include "tests/components/connection/ConnectionFixture.h"
+#include "tests/components/connection/BusWorkFixture.h"
 
 namespace {
 
 using qyl::connection::BusWorkUnderWay;
-
-// Holds a bus call until it is opened; gives up after a bound far beyond any test's need.
-class Gate {
- public:
-  bool WaitOpen() {
-    std::unique_lock lock(mutex_);
-    return opened_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
-  }
-  void Open() {
-    {
-      const std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    opened_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-};
-
-// Counts the paints of a widget made while bus work let events through.
-class PaintsDuringBusWork : public QObject {
- public:
-  explicit PaintsDuringBusWork(QWidget& widget) { widget.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && BusWorkUnderWay() && ++count == 2 && onSecond) onSecond();
-    return false;
-  }
-  int count = 0;
-  std::function<void()> onSecond;
-};
-
-// A click as the window system hands it over from another thread (the way a display connection's
-// reader does): the thread waits until the application's thread has taken it, then runs `then`.
-std::thread ClickFromAnotherThread(QWidget& widget, std::function<void()> then = {}) {
-  QWindow* window = widget.window()->windowHandle();
-  const QPointF local = widget.mapTo(widget.window(), widget.rect().center());
-  const QPointF global = widget.mapToGlobal(widget.rect().center());
-  static int timestamp = 0;
-  timestamp += 10000;  // never a double click
-  const int pressed = timestamp;
-  return std::thread([=] {
-    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                        Qt::NoModifier, pressed);
-    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                        Qt::NoModifier, pressed + 1);
-    if (then) then();
-  });
-}
-
-class BusWorkTest : public ConnectionTest {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "connection_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  }
-  // The next data call waits for the gate and then moves every byte.
-  void HoldDataCalls() {
-    Bus().onData = [this](const FakeDataCall& call, uint8_t*) { return gate.WaitOpen() ? call.length : 0; };
-  }
-
-  Gate gate;
-  uint8_t buffer[4] = {};
-};
-
-TEST_F(BusWorkTest, ALongCallKeepsTheWindowPaintingAndDropsTheUsersClicks) {
-  Join();
-  QPushButton button(QStringLiteral("Read"));
-  button.resize(200, 60);
-  button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-  int clicks = 0;
-  QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
-  // The click reaches the button while no bus work runs.
-  std::thread user = ClickFromAnotherThread(button);
-  ASSERT_TRUE(QTest::qWaitFor([&clicks] { return clicks == 1; }));
-  user.join();
-
-  // During the call the button is repainted over and over; after its second paint the user
-  // clicks, and only once the click was taken does the bus answer.
-  QTimer repaint;
-  QObject::connect(&repaint, &QTimer::timeout, &button, qOverload<>(&QWidget::update));
-  repaint.start(0);
-  PaintsDuringBusWork paints(button);
-  paints.onSecond = [&] { user = ClickFromAnotherThread(button, [this] { gate.Open(); }); };
-  HoldDataCalls();
-  EXPECT_TRUE(connection.GetData(nullptr, 1, buffer, 4, -1));
-  user.join();
-  EXPECT_GE(paints.count, 2);
-  EXPECT_FALSE(BusWorkUnderWay());
-  QCoreApplication::processEvents();
-  EXPECT_EQ(clicks, 1);  // dropped, not held back for later
-}
+using BusWorkTest = BusWorkTestBase<QCoreApplication>;
 
 TEST_F(BusWorkTest, WhatRunsFromEventsDuringACallReachesNoBus) {
   Join();
