@@ -19,7 +19,8 @@ class BusWorkEvents {
 };
 
 enum class UserInput {
-  Dropped,    // the windows repaint and timers run; what the user does meanwhile is ignored
+  Dropped,    // the windows repaint and timers run; the user's input waits for the event loop,
+              // and input handed over regardless (a flush asked for by another thread) is dropped
   Delivered,  // for a progress window that is application modal and takes a cancel click
 };
 
