@@ -62,7 +62,7 @@ bool TNauriDataModule::ReadControllerClock() {
   int length = 1;
   if (!timer->SendCommand(kClockCommand, answer, length, kClockAnswerRoom)) return false;
   if (length > 0 && answer[0] & kClockBlackOut) {
-    qyl::CurrentClock().Wait(kBlackOutSettleMs);
+    QylMsConnection->WaitDuringBusWork(kBlackOutSettleMs);
     MarkOutputsInBlackOut();
     WriteControllerClock(true);
     return true;

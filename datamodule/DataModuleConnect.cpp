@@ -1,6 +1,5 @@
 // Connecting to the controller system and closing it, the compatibility check and the languages
 // the main unit holds.
-#include <QCoreApplication>
 #include <QTimer>
 #include <array>
 
@@ -15,6 +14,7 @@
 #include "translator/TTranslator.h"
 #include "clock/Clock.h"
 #include "codepage/CodePage.h"
+#include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/PromptService.h"
 
@@ -58,7 +58,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   if (mode == kInteractive) {
     dialogs_.ShowWaitBox(Translator->GetString(txWaitBoxCaption), Translator->GetString(txConnectingWait));
     waitBoxShown_ = true;
-    QCoreApplication::processEvents();
+    qyl::connection::ProcessBusWorkEvents();
   }
   QylMsConnection->SetAnswerTimeout(mode == kSilent ? kSilentJoinTimeoutMs : kAnswerTimeoutMs);
   QylMsConnection->BusAccessEnabled = true;
@@ -83,7 +83,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   ControllerLanguages.clear();
   if (waitBoxShown_) {
     dialogs_.SetWaitText(Translator->GetString(txLoadingData));
-    QCoreApplication::processEvents();
+    qyl::connection::ProcessBusWorkEvents();
   }
   try {
     return ReadDeviceData(mode);
@@ -331,11 +331,11 @@ void TNauriDataModule::FinishAbort() {
   QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
 }
 
-// Runs the work from the event loop once no prompt or modal dialog is open, outside the call
-// chain that asked for it.
+// Runs the work from the event loop once no prompt or modal dialog is open and no bus work lets
+// events through, outside the call chain that asked for it.
 void TNauriDataModule::RunWhenIdle(void (TNauriDataModule::*work)()) {
   QTimer::singleShot(0, this, [this, work] {
-    if (qyl::OpenPromptCount() > 0 || fileOperation_) {
+    if (qyl::OpenPromptCount() > 0 || fileOperation_ || qyl::connection::BusWorkUnderWay()) {
       QTimer::singleShot(kIdleRetryMs, this, [this, work] { RunWhenIdle(work); });
       return;
     }

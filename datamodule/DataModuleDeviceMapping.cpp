@@ -2,10 +2,10 @@
 // handlers pair them automatically where only one answer is possible and otherwise ask the user
 // in a mapping dialog. They run while the file is read; their swaps of definition rows and their
 // names only fill buffers, which reach the devices once the whole file has been read.
-#include <QCoreApplication>
 #include <QDomElement>
 #include <algorithm>
 
+#include "connection/BusWork.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/CustomDataNumbers.h"
@@ -60,7 +60,7 @@ TMappingResult TNauriDataModule::RunMappingDialog(TDeviceMappingModel& model) {
   SetRefreshMode(1);
   const TMappingResult result = dialogs_.RunDeviceMapping(model);
   SetRefreshMode(0);
-  QCoreApplication::processEvents();
+  qyl::connection::ProcessBusWorkEvents();
   return result;
 }
 

@@ -1,11 +1,11 @@
 // Loading a configuration file into the connected system: the progress window, the checks of the
 // numbers and of the composition, the two layouts of DefinizioneCiabatte, the tables an older
 // file lacks and the sampling periods the probes take afterwards.
-#include <QCoreApplication>
 #include <QDomElement>
 #include <QFileInfo>
 
 #include "configfile/ConfigFileReader.h"
+#include "connection/BusWork.h"
 #include "data/ParseFloat.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
@@ -72,7 +72,7 @@ bool TNauriDataModule::LoadConfigurationFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName) || !CanStartFileOperation()) return false;
   const TFileOperation running(*this);
   OpenLoadProgress(kLoadProgressLoad);
-  QCoreApplication::processEvents();
+  qyl::connection::ProcessBusWorkEvents();
   const TLoadSettings settings(*this);
   const bool result = qyl::configfile::LoadFromFile(*QylDataList, fileName) && !CommunicationAborted;
   if (result) ApplySamplingPeriods();

@@ -1,9 +1,9 @@
 // Whole memory images: the Ethernet module's web file system in its external flash, cleared page
 // ranges there, and the SMS module's memory with its validity marker.
-#include <QCoreApplication>
 #include <QIODevice>
 #include <array>
 
+#include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TExtMemoryHandler.h"
@@ -23,7 +23,7 @@ constexpr std::array<uint8_t, 2> kInvalidMarker{0xAB, 0xBA};
 int Percent(qint64 done, qint64 size) { return size > 0 ? static_cast<int>(done * 100 / size) : 100; }
 
 // Lets the windows repaint and the timers run; the user's input waits.
-void PumpEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void PumpEvents() { qyl::connection::ProcessBusWorkEvents(); }
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 // The refresh tick: with the clock resynchronised, one device of each kind polled in turn, the
 // programs evaluated and the output states written, the Ethernet and SMS modules' status polled
 // every tenth tick, and the status reported to the main window. Everything runs on the GUI thread.
-#include <QCoreApplication>
-
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "data/TQylDataList.h"
@@ -11,6 +9,7 @@
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "clock/Clock.h"
+#include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
 #include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
@@ -68,8 +67,9 @@ int TakePosition(int& index, int count) {
 }  // namespace
 
 void TNauriDataModule::TimerRefreshTimer() {
-  // The SMS step lets messages through: a tick that starts meanwhile returns at once.
-  if (ticking_ || RefreshMode == 0 || !IsConnected()) return;
+  // A tick that falls due while bus work lets events through (this tick's own SMS step among
+  // them) returns at once: it would talk in the middle of that work.
+  if (qyl::connection::BusWorkUnderWay() || ticking_ || RefreshMode == 0 || !IsConnected()) return;
   if (RefreshMode == 1) {
     FindItem(*Master, "TempoScroll")->LoadAllData();
     return;
@@ -236,7 +236,7 @@ bool TNauriDataModule::PollSmsStatus() {
   } else if (!SmsDataLoaded) {
     if (FormCaricaDati) FormCaricaDati->SetLoadStep(kSmsDataLoadStep);
     const int generation = connectionGeneration_;
-    QCoreApplication::processEvents();
+    qyl::connection::ProcessBusWorkEvents();
     if (generation != connectionGeneration_ || !IsConnected()) return false;
     ModuloSMS->SelectIfValidAddress(address);
     if (!SmsStatusFailed && (static_cast<int>(status->GetElementOfArrayInStruct(0, 0, 0, 0)) & kSmsBusyFlag) == 0) {

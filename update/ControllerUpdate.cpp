@@ -1,6 +1,5 @@
 #include "update/ControllerUpdate.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include "bus/QylBusWire.h"
 #include "clock/Clock.h"
 #include "configfile/ConfigFileWriter.h"
+#include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
@@ -174,7 +174,7 @@ bool TControllerUpdate::EnterBootLoader() {
     FailAndDisconnect(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A07)")));
     return false;
   }
-  qyl::CurrentClock().Wait(kBootLoaderEntryWaitMs);
+  module.QylMsConnection->WaitDuringBusWork(kBootLoaderEntryWaitMs);
   if (!module.QylMsConnection->ResyncCurrentDevice()) {
     FailAndDisconnect(WithCode(txCannotReconnect, "A08"));
     return false;
@@ -249,7 +249,7 @@ void TControllerUpdate::ActionProgrammaExecute() {
   const qyl::update::RefreshStopped refresh(module);  // before the form's first message pump
   auto progress = std::make_unique<TFormAggiorna>();  // controller mode, step 1 current
   progress->show();
-  QApplication::processEvents();
+  qyl::connection::ProcessBusWorkEvents();
   progress->SetUpdateStepResult(dataLoaded);
 
   QString backup;

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "clock/Clock.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
@@ -117,7 +116,7 @@ void SmsUpdate::Program(QByteArray firmware, const QByteArray& image, int contai
   stream.open(QIODevice::ReadOnly);
   module.SetDeviceEchoOff(module.ModuloSMS);
   progress.AddUpdateProgress(0, 0);
-  qyl::CurrentClock().Wait(kMemoryWaitMs);
+  module.QylMsConnection->WaitDuringBusWork(kMemoryWaitMs);
   const int written = module.WriteSmsMemoryImage(&stream, &progress);
   module.SetDeviceEchoOn(module.ModuloSMS);
   if (written != 0) {
@@ -126,7 +125,7 @@ void SmsUpdate::Program(QByteArray firmware, const QByteArray& image, int contai
     return;
   }
   progress.SetUpdateStepResult(true);
-  qyl::CurrentClock().Wait(kMemoryWaitMs);
+  module.QylMsConnection->WaitDuringBusWork(kMemoryWaitMs);
   progress.SetUpdateStep(usDownloading);
   if (bootMode) {
     progress.SetUpdateStepResult(false);
@@ -134,7 +133,7 @@ void SmsUpdate::Program(QByteArray firmware, const QByteArray& image, int contai
     RestoreModuleItems(*module.ModuloSMS);
     progress.SetUpdateStepResult(true);
   }
-  qyl::CurrentClock().Wait(kMemoryWaitMs);
+  module.QylMsConnection->WaitDuringBusWork(kMemoryWaitMs);
   const bool valid = module.WriteSmsMemoryMarker(true);
   progress.SetUpdateStepResult(valid);
   if (!valid) {

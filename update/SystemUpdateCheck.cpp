@@ -1,9 +1,8 @@
 #include "update/SystemUpdateCheck.h"
 
-#include <QApplication>
-
 #include <optional>
 
+#include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
@@ -216,7 +215,7 @@ void FindBootLoaders(TNauriDataModule& dataModule, TDataModuleDialogs& dialogs, 
   }
   dialogs.ShowWaitBox(Text(txSystemConnection), Text(txSearchingBootLoaders));
   dialogs.SetBusyCursor(true);
-  QApplication::processEvents();
+  qyl::connection::ProcessBusWorkEvents();
   dataModule.QylMsConnection->SetMinAddress(0);
   dataModule.BootLoaders->FindDevices();
   if (smsModule && dataModule.ModuloSMS->GetDeviceCount() == 0) dataModule.ModuloSMS->FindDevices();

@@ -1,9 +1,8 @@
 #include "update/TFormAggiorna.h"
 
-#include <QApplication>
-
 #include <algorithm>
 
+#include "connection/BusWork.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
 #include "update/StepPictures.h"
@@ -171,8 +170,9 @@ void TFormAggiorna::ShowDeviceNumber(int n) {
   PumpDialogMessages();
 }
 
+// Application modal: the cancel button is all the user reaches meanwhile.
 bool TFormAggiorna::PumpDialogMessages() {
-  QApplication::processEvents();
+  qyl::connection::ProcessBusWorkEvents(qyl::connection::UserInput::Delivered);
   const bool clicked = std::exchange(cancelClicked_, false);
   if (clicked && ui_->ButtonAnnulla->isEnabled() && ui_->ButtonAnnulla->isVisible() && ConfirmUpdateCancel()) {
     return false;

@@ -1,9 +1,11 @@
 #include "connection/TQylMsConnection.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "bus/QylBusWire.h"
 #include "clock/Clock.h"
+#include "connection/BusWork.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
 
@@ -36,74 +38,76 @@ void TQylMsConnection::SetDllName(const QString& name) {
 void TQylMsConnection::SetBaudRate(int baud) {
   if (!InRange(baud, kMinBaud, kMaxBaud)) return;
   baudRate_ = baud;
-  if (Live()) bus_->SetBaudRate(static_cast<uint32_t>(baud));
+  Apply([this, baud] { bus_->SetBaudRate(static_cast<uint32_t>(baud)); });
 }
 
 void TQylMsConnection::SetBootBaudRate(int baud) {
   if (!InRange(baud, kMinBaud, kMaxBaud)) return;
   bootBaudRate_ = baud;
-  if (Live()) bus_->SetBootBaudRate(static_cast<uint32_t>(baud));
+  Apply([this, baud] { bus_->SetBootBaudRate(static_cast<uint32_t>(baud)); });
 }
 
 void TQylMsConnection::SetPort(int port) {
   if (!InRange(port, 1, 100)) return;
   port_ = port;
-  if (!Live()) return;
-  bus_->SetPort(static_cast<uint32_t>(port));
-  port_ = static_cast<int>(bus_->GetPort());
+  Apply([this, port] {
+    bus_->SetPort(static_cast<uint32_t>(port));
+    port_ = static_cast<int>(bus_->GetPort());
+  });
 }
 
 void TQylMsConnection::SetMaxPort(int count) {
   maxPort_ = count;
-  if (!Live()) return;
-  bus_->SetMaxPort(static_cast<uint32_t>(count));
-  maxPort_ = static_cast<int>(bus_->GetMaxPort());
+  Apply([this, count] {
+    bus_->SetMaxPort(static_cast<uint32_t>(count));
+    maxPort_ = static_cast<int>(bus_->GetMaxPort());
+  });
 }
 
 void TQylMsConnection::SetAnswerTimeout(int ms) {
   if (ms < 0) return;
   answerTimeout_ = ms;
-  if (Live()) bus_->SetAnswerTimeout(ms);
+  Apply([this, ms] { bus_->SetAnswerTimeout(ms); });
 }
 
 void TQylMsConnection::SetAnswerEnumerationTimeout(int ms) {
   if (ms < 0) return;
   answerEnumerationTimeout_ = ms;
-  if (Live()) bus_->SetEnumerationTimeout(static_cast<uint32_t>(ms));
+  Apply([this, ms] { bus_->SetEnumerationTimeout(static_cast<uint32_t>(ms)); });
 }
 
 void TQylMsConnection::SetConnectionTimeout(int ms) {
   if (ms < 0) return;
   connectionTimeout_ = ms;
-  if (Live()) bus_->SetConnectionTimeout(static_cast<uint32_t>(ms));
+  Apply([this, ms] { bus_->SetConnectionTimeout(static_cast<uint32_t>(ms)); });
 }
 
 void TQylMsConnection::SetMaxAddress(int address) {
   if (!InRange(address, 0, kMaxBusAddress) || !MultiSlave()) return;
   maxAddress_ = address;
-  if (Live()) bus_->SetMaxSlaveAddress(static_cast<uint32_t>(address));
+  Apply([this, address] { bus_->SetMaxSlaveAddress(static_cast<uint32_t>(address)); });
 }
 
 void TQylMsConnection::SetMinAddress(int address) {
   if (!InRange(address, 0, kMaxBusAddress) || !MultiSlave()) return;
   minAddress_ = address;
-  if (Live()) bus_->SetMinSlaveAddress(static_cast<uint32_t>(address));
+  Apply([this, address] { bus_->SetMinSlaveAddress(static_cast<uint32_t>(address)); });
 }
 
 void TQylMsConnection::SetEcho(bool on) {
   echo_ = on;
-  if (Live()) bus_->SetEcho(on);
+  Apply([this, on] { bus_->SetEcho(on); });
 }
 
 void TQylMsConnection::SetBootEcho(bool on) {
   bootEcho_ = on;
-  if (Live()) bus_->SetBootEcho(on);
+  Apply([this, on] { bus_->SetBootEcho(on); });
 }
 
 void TQylMsConnection::SetBootTime(int ms) {
   if (ms < 0) return;
   bootTime_ = ms;
-  if (Live()) bus_->SetBootTime(static_cast<uint32_t>(ms));
+  Apply([this, ms] { bus_->SetBootTime(static_cast<uint32_t>(ms)); });
 }
 
 void TQylMsConnection::SetProtocol(TProtocolType protocol) {
@@ -164,7 +168,7 @@ bool TQylMsConnection::GetDllVersion(TFileVersionData* version) {
 }
 
 void TQylMsConnection::UnloadDll() {
-  if (!IsLoaded()) return;
+  if (!IsLoaded() || callUnderWay_) return;
   std::lock_guard<std::mutex> guard(unloadLock_);
   if (bus_) library_.Destroy(bus_);
   bus_ = nullptr;
@@ -177,10 +181,81 @@ bool TQylMsConnection::Live() const { return IsLoaded() && bus_ && MultiSlave();
 
 bool TQylMsConnection::GateB() { return MultiSlave() && GetBusConnected(); }
 
-bool TQylMsConnection::GateA() { return BusAccessEnabled && GateB(); }
+bool TQylMsConnection::GateA() { return BusAccessEnabled && !Refused() && GateB(); }
+
+// ---- calls on the worker ----
+
+bool TQylMsConnection::Refused() const { return callUnderWay_ || qyl::connection::BusWorkUnderWay(); }
+
+void TQylMsConnection::Apply(std::function<void()> push) {
+  if (!Live()) return;
+  if (callUnderWay_)
+    deferredSettings_.push_back(std::move(push));
+  else
+    push();
+}
+
+template <class Result, class Call>
+Result TQylMsConnection::OnBus(Call call) {
+  Result result{};
+  connectedBeforeCall_ = bus_->GetBusConnected();
+  callUnderWay_ = true;
+  struct CallEnd {
+    TQylMsConnection& connection;
+    ~CallEnd() {
+      connection.callUnderWay_ = false;
+      for (const auto& push : std::exchange(connection.deferredSettings_, {})) push();
+    }
+  } end{*this};
+  worker_.Run([&] { result = call(); });
+  return result;
+}
+
+int32_t TQylMsConnection::ReadOnBus(uint8_t* buffer, int length, const std::function<int32_t(uint8_t*)>& call) {
+  if (!buffer || length <= 0) return OnBus<int32_t>([&] { return call(buffer); });
+  std::vector<uint8_t> copy(buffer, buffer + length);
+  const int32_t moved = OnBus<int32_t>([&] { return call(copy.data()); });
+  std::copy(copy.begin(), copy.end(), buffer);
+  return moved;
+}
+
+int32_t TQylMsConnection::WriteOnBus(const uint8_t* data, int length,
+                                     const std::function<int32_t(const uint8_t*)>& call) {
+  if (!data || length <= 0) return OnBus<int32_t>([&] { return call(data); });
+  const std::vector<uint8_t> copy(data, data + length);
+  return OnBus<int32_t>([&] { return call(copy.data()); });
+}
+
+bool TQylMsConnection::TCallBackRelay::Relay(void* relay, int32_t phase, int32_t value) {
+  const auto* self = static_cast<const TCallBackRelay*>(relay);
+  return self->worker->OnWaitingThread(
+      [self, phase, value] { return self->target.Code(self->target.Object, phase, value); });
+}
+
+int TQylMsConnection::UpgradeOnBus(TProgressCallBack callback,
+                                   const std::function<int(TProgressCallBackCode, void*)>& upgrade) {
+  bus_->SetAutoInsertEchoOnBoot(AutoInsertEchoOnBoot);
+  TCallBackRelay relay{&worker_, callback};
+  // Without a callback of its own the library calls the registered one.
+  return OnBus<int>([&] {
+    return callback.Code ? upgrade(&TCallBackRelay::Relay, &relay) : upgrade(nullptr, nullptr);
+  });
+}
+
+void TQylMsConnection::WaitDuringBusWork(uint32_t ms) {
+  const auto wait = [ms] { qyl::CurrentClock().Wait(ms); };
+  if (!Live()) {
+    worker_.Run(wait);
+    return;
+  }
+  OnBus<bool>([&] {
+    wait();
+    return true;
+  });
+}
 
 bool TQylMsConnection::Online() {
-  if (!BusAccessEnabled || !MultiSlave() || !LoadDll()) return false;
+  if (Refused() || !BusAccessEnabled || !MultiSlave() || !LoadDll()) return false;
   // The order matters: the port count before the port, the highest address before the lowest.
   bus_->SetBaudRate(static_cast<uint32_t>(baudRate_));
   bus_->SetBootBaudRate(static_cast<uint32_t>(bootBaudRate_));
@@ -201,37 +276,48 @@ bool TQylMsConnection::Online() {
 // ---- bus lifetime ----
 
 bool TQylMsConnection::ConnectToBus() {
-  if (!BusAccessEnabled || !LoadDll() || !MultiSlave() || !Online()) return false;
-  return bus_->ConnectToBus();
+  if (Refused() || !BusAccessEnabled || !LoadDll() || !MultiSlave() || !Online()) return false;
+  return OnBus<bool>([this] { return bus_->ConnectToBus(); });
 }
 
 void TQylMsConnection::DisconnectFromBus() {
-  if (Live()) bus_->DisconnectFromBus();
+  if (Live() && !Refused()) OnBus<bool>([this] {
+      bus_->DisconnectFromBus();
+      return true;
+    });
 }
 
-bool TQylMsConnection::GetBusConnected() { return Live() && bus_->GetBusConnected(); }
+bool TQylMsConnection::GetBusConnected() {
+  if (!Live()) return false;
+  return callUnderWay_ ? connectedBeforeCall_ : bus_->GetBusConnected();
+}
 
 bool TQylMsConnection::FindPort() {
-  if (!BusAccessEnabled || !LoadDll() || !Live() || !bus_->FindPort()) return false;
+  if (Refused() || !BusAccessEnabled || !LoadDll() || !Live() || !OnBus<bool>([this] { return bus_->FindPort(); }))
+    return false;
   port_ = static_cast<int>(bus_->GetPort());
   return true;
 }
 
-bool TQylMsConnection::Break() { return MultiSlave() && Online() && bus_->Break(); }
+bool TQylMsConnection::Break() {
+  return !Refused() && MultiSlave() && Online() && OnBus<bool>([this] { return bus_->Break(); });
+}
 
 bool TQylMsConnection::EnumerateDevice(int address) {
-  return BusAccessEnabled && Live() && bus_->EnumerateDevice(address);
+  return BusAccessEnabled && Live() && !Refused() && OnBus<bool>([this, address] { return bus_->EnumerateDevice(address); });
 }
 
 bool TQylMsConnection::ChangeEchoMode(bool on) {
-  if (!Live() || !bus_->ChangeEchoMode(on)) return false;
+  if (!Live() || Refused() || !OnBus<bool>([this, on] { return bus_->ChangeEchoMode(on); })) return false;
   bus_->SetEcho(on);
   echo_ = on;
   return true;
 }
 
 bool TQylMsConnection::ChangeBaudRate(int baud) {
-  if (!Live() || baud < 0 || !bus_->ChangeBaudRate(static_cast<uint32_t>(baud))) return false;
+  if (!Live() || Refused() || baud < 0 ||
+      !OnBus<bool>([this, baud] { return bus_->ChangeBaudRate(static_cast<uint32_t>(baud)); }))
+    return false;
   baudRate_ = baud;
   return true;
 }
@@ -247,97 +333,130 @@ bool Fits8(int value) { return InRange(value, 0, 0xFF); }
 
 bool TQylMsConnection::GetData(const void*, int index, uint8_t* buffer, int length, int sub) {
   return GateA() && Fits16(index) &&
-         AllMoved(bus_->GetData(static_cast<uint32_t>(index), buffer, length, sub), length);
+         AllMoved(ReadOnBus(buffer, length,
+                            [&](uint8_t* into) { return bus_->GetData(static_cast<uint32_t>(index), into, length, sub); }),
+                  length);
 }
 
 bool TQylMsConnection::SetData(const void*, int index, const uint8_t* data, int length, int sub) {
   return GateA() && Fits16(index) && length >= 0 &&
-         AllMoved(bus_->SetData(static_cast<uint32_t>(index), data, static_cast<uint32_t>(length),
-                                sub),
+         AllMoved(WriteOnBus(data, length,
+                             [&](const uint8_t* from) {
+                               return bus_->SetData(static_cast<uint32_t>(index), from, static_cast<uint32_t>(length), sub);
+                             }),
                   length);
 }
 
 bool TQylMsConnection::GetVector(const void*, int index, uint8_t* buffer, int length, int start,
                                  int count) {
   return GateA() && Fits16(index) && Fits16(start) &&
-         AllMoved(bus_->GetVector(static_cast<uint32_t>(index), buffer, length,
-                                  static_cast<uint16_t>(start), count),
+         AllMoved(ReadOnBus(buffer, length,
+                            [&](uint8_t* into) {
+                              return bus_->GetVector(static_cast<uint32_t>(index), into, length,
+                                                     static_cast<uint16_t>(start), count);
+                            }),
                   length);
 }
 
 bool TQylMsConnection::SetVector(const void*, int index, const uint8_t* data, int length,
                                  int start, int count) {
   return GateA() && Fits16(index) && Fits16(start) && length >= 0 &&
-         AllMoved(bus_->SetVector(static_cast<uint32_t>(index), data,
-                                  static_cast<uint32_t>(length), static_cast<uint16_t>(start),
-                                  count),
+         AllMoved(WriteOnBus(data, length,
+                             [&](const uint8_t* from) {
+                               return bus_->SetVector(static_cast<uint32_t>(index), from,
+                                                      static_cast<uint32_t>(length), static_cast<uint16_t>(start),
+                                                      count);
+                             }),
                   length);
 }
 
 bool TQylMsConnection::GetVectorElement(const void*, int index, uint8_t* buffer, int length,
                                         int element, int sub) {
   return GateA() && Fits16(index) && Fits16(element) &&
-         AllMoved(bus_->GetVectorElement(static_cast<uint32_t>(index), buffer, length,
-                                         static_cast<uint16_t>(element), sub),
+         AllMoved(ReadOnBus(buffer, length,
+                            [&](uint8_t* into) {
+                              return bus_->GetVectorElement(static_cast<uint32_t>(index), into, length,
+                                                            static_cast<uint16_t>(element), sub);
+                            }),
                   length);
 }
 
 bool TQylMsConnection::SetVectorElement(const void*, int index, const uint8_t* data, int length,
                                         int element, int sub) {
   return GateA() && Fits16(index) && Fits16(element) && length >= 0 &&
-         AllMoved(bus_->SetVectorElement(static_cast<uint32_t>(index), data,
-                                         static_cast<uint32_t>(length),
-                                         static_cast<uint16_t>(element), sub),
+         AllMoved(WriteOnBus(data, length,
+                             [&](const uint8_t* from) {
+                               return bus_->SetVectorElement(static_cast<uint32_t>(index), from,
+                                                             static_cast<uint32_t>(length),
+                                                             static_cast<uint16_t>(element), sub);
+                             }),
                   length);
 }
 
 bool TQylMsConnection::GetMatrixElement(const void*, int index, uint8_t* buffer, int length,
                                         int row, int column, int sub) {
   return GateA() && Fits16(index) && Fits8(row) && Fits8(column) &&
-         AllMoved(bus_->GetMatrixElement(static_cast<uint32_t>(index), buffer, length,
-                                         static_cast<uint8_t>(row),
-                                         static_cast<uint8_t>(column), sub),
+         AllMoved(ReadOnBus(buffer, length,
+                            [&](uint8_t* into) {
+                              return bus_->GetMatrixElement(static_cast<uint32_t>(index), into, length,
+                                                            static_cast<uint8_t>(row), static_cast<uint8_t>(column),
+                                                            sub);
+                            }),
                   length);
 }
 
 bool TQylMsConnection::SetMatrixElement(const void*, int index, const uint8_t* data, int length,
                                         int row, int column, int sub) {
   return GateA() && Fits16(index) && Fits8(row) && Fits8(column) && length >= 0 &&
-         AllMoved(bus_->SetMatrixElement(static_cast<uint32_t>(index), data,
-                                         static_cast<uint32_t>(length),
-                                         static_cast<uint8_t>(row),
-                                         static_cast<uint8_t>(column), sub),
+         AllMoved(WriteOnBus(data, length,
+                             [&](const uint8_t* from) {
+                               return bus_->SetMatrixElement(static_cast<uint32_t>(index), from,
+                                                             static_cast<uint32_t>(length), static_cast<uint8_t>(row),
+                                                             static_cast<uint8_t>(column), sub);
+                             }),
                   length);
 }
 
 bool TQylMsConnection::GetMatrixRow(const void*, int index, uint8_t* buffer, int length, int row) {
   return GateA() && Fits16(index) && Fits8(row) &&
-         AllMoved(bus_->GetMatrixRow(static_cast<uint32_t>(index), buffer, length,
-                                     static_cast<uint8_t>(row)),
+         AllMoved(ReadOnBus(buffer, length,
+                            [&](uint8_t* into) {
+                              return bus_->GetMatrixRow(static_cast<uint32_t>(index), into, length,
+                                                        static_cast<uint8_t>(row));
+                            }),
                   length);
 }
 
 bool TQylMsConnection::SetMatrixRow(const void*, int index, const uint8_t* data, int length,
                                     int row) {
   return GateA() && Fits16(index) && Fits8(row) && length >= 0 &&
-         AllMoved(bus_->SetMatrixRow(static_cast<uint32_t>(index), data,
-                                     static_cast<uint32_t>(length), static_cast<uint8_t>(row)),
+         AllMoved(WriteOnBus(data, length,
+                             [&](const uint8_t* from) {
+                               return bus_->SetMatrixRow(static_cast<uint32_t>(index), from,
+                                                         static_cast<uint32_t>(length), static_cast<uint8_t>(row));
+                             }),
                   length);
 }
 
 bool TQylMsConnection::ReadByAddress(const void*, int address, uint8_t* buffer, int length,
                                      int space) {
   return GateA() && address >= 0 && Fits8(length) && Fits8(space) &&
-         AllMoved(bus_->ReadByAddress(static_cast<uint32_t>(address), buffer,
-                                      static_cast<uint8_t>(length), static_cast<uint8_t>(space)),
+         AllMoved(ReadOnBus(buffer, length,
+                            [&](uint8_t* into) {
+                              return bus_->ReadByAddress(static_cast<uint32_t>(address), into,
+                                                         static_cast<uint8_t>(length), static_cast<uint8_t>(space));
+                            }),
                   length);
 }
 
 bool TQylMsConnection::WriteByAddress(const void*, int address, const uint8_t* data, int length,
                                       int space) {
   return GateA() && address >= 0 && Fits8(length) && Fits8(space) &&
-         AllMoved(bus_->WriteByAddress(static_cast<uint32_t>(address), data,
-                                       static_cast<uint8_t>(length), static_cast<uint8_t>(space)),
+         AllMoved(WriteOnBus(data, length,
+                             [&](const uint8_t* from) {
+                               return bus_->WriteByAddress(static_cast<uint32_t>(address), from,
+                                                           static_cast<uint8_t>(length), static_cast<uint8_t>(space));
+                             }),
                   length);
 }
 
@@ -346,75 +465,93 @@ bool TQylMsConnection::WriteByAddress(const void*, int address, const uint8_t* d
 bool TQylMsConnection::SendCommand(const void*, uint8_t command, uint8_t* data, int* length,
                                    int maxLength) {
   if (!GateA()) return false;
-  const bool answered = bus_->SendCommand(command, data, length, maxLength);
+  int moved = length ? *length : 0;
+  bool answered = false;
+  // The buffer holds the request going out and the answer coming back.
+  ReadOnBus(data, std::max(maxLength, moved), [&](uint8_t* buffer) {
+    answered = bus_->SendCommand(command, buffer, length ? &moved : nullptr, maxLength);
+    return 0;
+  });
+  if (length) *length = moved;
   // The library reports the answer's full size; only maxLength bytes of it were copied.
   if (length && *length > maxLength) *length = std::max(maxLength, 0);
   return answered;
 }
 
-bool TQylMsConnection::SendNMTCommand(const void*, uint32_t command) {
+bool TQylMsConnection::SendNMTCommand(const void* caller, uint32_t command) {
   if (!GateA() || command != kNmtReset) return false;
-  if (!bus_->SendCommand(kResetCommand, nullptr, nullptr, 0)) return false;
-  qyl::CurrentClock().Wait(kResetSettleMs);
+  if (!SendCommand(caller, kResetCommand, nullptr, nullptr, 0)) return false;
+  WaitDuringBusWork(kResetSettleMs);
   return ResyncCurrentDevice();
 }
 
-bool TQylMsConnection::ResyncCurrentDevice() { return GateA() && bus_->ResyncCurrentDevice(); }
+bool TQylMsConnection::ResyncCurrentDevice() {
+  return GateA() && OnBus<bool>([this] { return bus_->ResyncCurrentDevice(); });
+}
 
 bool TQylMsConnection::DeleteCurrentDevice() { return GateA() && bus_->DeleteCurrentDevice(); }
 
-bool TQylMsConnection::StoreChanges() { return GateA() && bus_->StoreChanges(); }
+bool TQylMsConnection::StoreChanges() { return GateA() && OnBus<bool>([this] { return bus_->StoreChanges(); }); }
 
 bool TQylMsConnection::ReconnectMasterDevice() {
-  return GateA() && bus_->ReconnectMasterDevice();
+  return GateA() && OnBus<bool>([this] { return bus_->ReconnectMasterDevice(); });
 }
 
 int TQylMsConnection::UpgradeFirmware(const QByteArray& firmware, bool resyncAfter,
                                       TProgressCallBack callback) {
   if (!GateA()) return urNoCurrentDevice;
-  bus_->SetAutoInsertEchoOnBoot(AutoInsertEchoOnBoot);
-  return bus_->UpgradeFirmwareFromStream(reinterpret_cast<const uint8_t*>(firmware.constData()),
-                                         static_cast<uint32_t>(firmware.size()), resyncAfter,
-                                         callback.Code, callback.Object);
+  return UpgradeOnBus(callback, [&](TProgressCallBackCode code, void* object) {
+    return bus_->UpgradeFirmwareFromStream(reinterpret_cast<const uint8_t*>(firmware.constData()),
+                                           static_cast<uint32_t>(firmware.size()), resyncAfter, code, object);
+  });
 }
 
 int TQylMsConnection::UpgradeFirmware(const char* text, bool resyncAfter,
                                       TProgressCallBack callback) {
   if (!GateA()) return urNoCurrentDevice;
-  bus_->SetAutoInsertEchoOnBoot(AutoInsertEchoOnBoot);
-  return bus_->UpgradeFirmware(text, resyncAfter, callback.Code, callback.Object);
+  return UpgradeOnBus(callback, [&](TProgressCallBackCode code, void* object) {
+    return bus_->UpgradeFirmware(text, resyncAfter, code, object);
+  });
 }
 
 void TQylMsConnection::RegisterCallBack(TProgressCallBack callback) {
-  if (Live()) bus_->RegisterCallBack(callback.Code, callback.Object);
+  Apply([this, callback] {
+    registered_ = {&worker_, callback};
+    if (callback.Code)
+      bus_->RegisterCallBack(&TCallBackRelay::Relay, &registered_);
+    else
+      bus_->RegisterCallBack(nullptr, nullptr);
+  });
 }
 
 // ---- device list ----
+// While a call is under way the library belongs to the worker: the list reads as empty and
+// stays as it is.
 
-uint32_t TQylMsConnection::GetLastError() { return GateB() ? bus_->GetLastError() : 0; }
+uint32_t TQylMsConnection::GetLastError() { return GateB() && !callUnderWay_ ? bus_->GetLastError() : 0; }
 
-uint32_t TQylMsConnection::GetConnectError() { return Live() ? bus_->GetLastError() : 0; }
+uint32_t TQylMsConnection::GetConnectError() { return Live() && !callUnderWay_ ? bus_->GetLastError() : 0; }
 
-int TQylMsConnection::GetDeviceCount() { return GateB() ? bus_->GetDeviceCount() : 0; }
+int TQylMsConnection::GetDeviceCount() { return GateB() && !callUnderWay_ ? bus_->GetDeviceCount() : 0; }
 
 int TQylMsConnection::GetCurrentDeviceIndex() {
-  return GateB() ? bus_->GetCurrentDeviceIndex() : -1;
+  return GateB() && !callUnderWay_ ? bus_->GetCurrentDeviceIndex() : -1;
 }
 
 bool TQylMsConnection::SetCurrentDeviceIndex(int index) {
-  return GateB() && bus_->SetCurrentDeviceIndex(index);
+  return GateB() && !Refused() && bus_->SetCurrentDeviceIndex(index);
 }
 
 TDeviceProperties* TQylMsConnection::GetCurrentDevice() {
-  return GateB() ? bus_->GetCurrentDevice() : nullptr;
+  return GateB() && !callUnderWay_ ? bus_->GetCurrentDevice() : nullptr;
 }
 
 bool TQylMsConnection::SetCurrentDevice(TDeviceProperties* device) {
-  return GateB() && bus_->SetCurrentDevice(device);
+  return GateB() && !Refused() && bus_->SetCurrentDevice(device);
 }
 
-bool TQylMsConnection::GetBroadCastMode() { return GateB() && bus_->GetBroadCastMode(); }
+bool TQylMsConnection::GetBroadCastMode() { return GateB() && !callUnderWay_ && bus_->GetBroadCastMode(); }
 
 void TQylMsConnection::SetBroadCastMode(bool on) {
-  if (GateB()) bus_->SetBroadCastMode(on);
+  if (GateB() && !Refused()) bus_->SetBroadCastMode(on);
 }

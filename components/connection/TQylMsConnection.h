@@ -1,17 +1,22 @@
 // The one component through which the program reaches the bus library: it loads
 // libQylMsBus.so at its first use, accepts it only from major version 4 on, pushes its settings
-// into the bus object and forwards every bus operation behind its gates.
+// into the bus object and forwards every bus operation behind its gates. Operations that move
+// bytes run on a thread of its own while the calling thread keeps the windows painted
+// (BusWorker.h); what that thread's events ask of the connection meanwhile reaches no bus.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "bus/QylMsBus.h"
 #include "connection/ConnectionTypes.h"
 #include "connection/BusLibrary.h"
+#include "connection/BusWorker.h"
 
 class TQylMsConnection : public QObject {
   Q_OBJECT
@@ -112,6 +117,9 @@ class TQylMsConnection : public QObject {
   int UpgradeFirmware(const QByteArray& firmware, bool resyncAfter, TProgressCallBack callback);
   int UpgradeFirmware(const char* text, bool resyncAfter, TProgressCallBack callback);
   void RegisterCallBack(TProgressCallBack callback);
+  // A wait on the program's clock that bus work needs (a device restarting), with the windows
+  // painted meanwhile.
+  void WaitDuringBusWork(uint32_t ms);
 
   uint32_t GetLastError();
   // The library's error after a failed ConnectToBus, when GetLastError no longer reaches it.
@@ -132,6 +140,27 @@ class TQylMsConnection : public QObject {
   QString Text(int id) const;
   void ShowLoadFailure();
   static bool AllMoved(int32_t moved, int length) { return length >= 0 && moved == length; }
+  // Gate of every operation that moves bytes or changes the current device: refused while a call
+  // is under way or while events are processed during bus work.
+  bool Refused() const;
+  // A setting for the bus object: at once, or once the call under way is done.
+  void Apply(std::function<void()> push);
+  // Runs a library call that may block on the worker; `Result` is what it returns.
+  template <class Result, class Call>
+  Result OnBus(Call call);
+  // The same for calls that read into buffer / send data: the library works on a copy, which the
+  // application's thread reads back once the call is done.
+  int32_t ReadOnBus(uint8_t* buffer, int length, const std::function<int32_t(uint8_t*)>& call);
+  int32_t WriteOnBus(const uint8_t* data, int length, const std::function<int32_t(const uint8_t*)>& call);
+  int UpgradeOnBus(TProgressCallBack callback, const std::function<int(TProgressCallBackCode, void*)>& upgrade);
+
+  // A progress callback of the caller's, called on the caller's thread while the library runs on
+  // the worker.
+  struct TCallBackRelay {
+    qyl::connection::BusWorker* worker = nullptr;
+    TProgressCallBack target;
+    static bool Relay(void* relay, int32_t phase, int32_t value);
+  };
 
   QString libraryFolder_;
   QString dllName_ = QStringLiteral("QylMsBus.dll");
@@ -153,4 +182,9 @@ class TQylMsConnection : public QObject {
   BusLibrary library_;
   TQylMSBus* bus_ = nullptr;
   std::mutex unloadLock_;
+  qyl::connection::BusWorker worker_;
+  bool callUnderWay_ = false;
+  bool connectedBeforeCall_ = false;  // what GetBusConnected answers while a call is under way
+  std::vector<std::function<void()>> deferredSettings_;
+  TCallBackRelay registered_;
 };

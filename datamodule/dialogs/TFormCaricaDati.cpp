@@ -1,9 +1,9 @@
 #include "datamodule/dialogs/TFormCaricaDati.h"
 
-#include <QApplication>
 #include <QMovie>
 #include <QPainter>
 
+#include "connection/BusWork.h"
 #include "datamodule/dialogs/CentreOnScreen.h"
 #include "texts/TextSource.h"
 #include "ui_TFormCaricaDati.h"
@@ -125,7 +125,7 @@ void TFormCaricaDati::SetLoadStepResult(uint8_t ok) {
 }
 
 bool TFormCaricaDati::PumpDialogMessages() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  qyl::connection::ProcessBusWorkEvents();
   show();
   return true;
 }

@@ -2,9 +2,16 @@
 
 #include <QApplication>
 
+#include "connection/BusWork.h"
+
 namespace qyl::forms {
 
-HourGlass::HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+// The window system takes the cursor when events are next processed: once here, as bus work,
+// since bus work usually follows.
+HourGlass::HourGlass() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  qyl::connection::ProcessBusWorkEvents();
+}
 
 HourGlass::~HourGlass() { QApplication::restoreOverrideCursor(); }
 

@@ -1,4 +1,5 @@
-// The hourglass over the whole application while it lives.
+// The hourglass over the whole application while it lives, on the screen before the work that
+// follows begins.
 #pragma once
 
 namespace qyl::forms {

@@ -406,22 +406,19 @@ void TFormMain::SetControlBlinking(QWidget* control, bool on) {
 
 void TFormMain::ShowWaitBox(const QString& caption, const QString& text) {
   if (!waitBox_) waitBox_ = new TFormConnetti(this);
-  waitBox_->setWindowTitle(caption);
-  waitBox_->LabelAttesa()->setText(text);
-  waitBox_->show();
+  waitBox_->ShowWaiting(caption, text);
 }
 
 void TFormMain::SetWaitText(const QString& text) {
-  if (waitBox_) waitBox_->LabelAttesa()->setText(text);
+  if (waitBox_) waitBox_->SetWaitText(text);
 }
 
 void TFormMain::CloseWaitBox() { delete waitBox_; }
 
 void TFormMain::SetBusyCursor(bool busy) {
-  if (busy == busyCursor_) return;
-  busyCursor_ = busy;
+  if (busy == hourGlass_.has_value()) return;
   if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    hourGlass_.emplace();
   else
-    QApplication::restoreOverrideCursor();
+    hourGlass_.reset();
 }

@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "datamodule/DataModuleInterfaces.h"
 #include "forms/main/ScreenScale.h"
+#include "forms/common/HourGlass.h"
 #include "forms/common/TFormMainMembers.h"
 #include "forms/common/TPageHost.h"
 #include "update/UpdatePackages.h"
@@ -278,7 +280,7 @@ class TFormMain : public QMainWindow,
   QTimer firstIdleTimer_;
   bool firstIdleDone_ = false;
   QPointer<TFormConnetti> waitBox_;
-  bool busyCursor_ = false;
+  std::optional<qyl::forms::HourGlass> hourGlass_;
   QString saveFile_;        // the file the pending or last save writes
   QString connectionFile_;  // the file saved during this connection, empty before
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "clock/Clock.h"
+#include "connection/BusWork.h"
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
 #include "forms/common/DateTimeFormat.h"
@@ -123,9 +124,10 @@ void TFormMain::StatusBarMouseMove(int x, int y) {
     QToolTip::showText(bar.mapToGlobal(QPoint(x, y)), hint, &bar);
 }
 
+// The save it supervises talks to the bus: never in the middle of bus work that lets events through.
 void TFormMain::TimerMainTimer() {
   BlinkStep();
-  SuperviseSave();
+  if (!qyl::connection::BusWorkUnderWay()) SuperviseSave();
 }
 
 void TFormMain::BlinkStep() {

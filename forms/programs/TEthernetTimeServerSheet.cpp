@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "clock/Clock.h"
+#include "connection/TQylMsConnection.h"
 #include "controls/TIpAddressEdit.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
@@ -164,7 +164,7 @@ void TEthernetTimeServerSheet::ButtonTestSNTPClick() {
   if (reading->running) {
     {
       qyl::forms::HourGlass hourGlass;
-      qyl::CurrentClock().Wait(kSynchronisationWaitMs);
+      module.QylMsConnection->WaitDuringBusWork(kSynchronisationWaitMs);
     }
     answer = AskTimeServer();
     reading = answer ? ReadTimeServerAnswer(*answer) : std::nullopt;

@@ -1,7 +1,11 @@
 // The refresh tick against the simulated default installation on an unpaced pty, with the fake
 // clock moved between ticks: what each tick reads, writes and hands to the main window, the lost
 // link, the hand-back at disconnection and the status mask with its texts.
+#include <QTimer>
+
+#include "bus/FirmwareText.h"
 #include "bus/QylBusWire.h"
+#include "connection/TQylMsConnection.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
@@ -146,6 +150,42 @@ TEST_F(RefreshTest, ALostClockAnswerDisconnectsWithOneMessage) {
   EXPECT_TRUE(Tick().empty());
   EXPECT_EQ(prompt.Messages().size(), 1);
   EXPECT_EQ(module->QylMsConnection->AnswerTimeout(), 500);
+}
+
+// The refresh an update check leaves running falls due while a firmware transfer's progress
+// callback lets events through, as the window's progress form does: the tick reads nothing, the
+// bus stays with the device being updated, and the transfer ends well.
+TEST_F(RefreshTest, ATickDueDuringATransfersProgressCallbackTalksToNoDevice) {
+  Connect();
+  module->SetRefreshMode(1);
+  module->TimerRefresh->setInterval(0);
+  const auto fired = std::make_shared<int>(0);  // outlives the test body with the module
+  QObject::connect(module->TimerRefresh, &QTimer::timeout, [fired] { ++*fired; });
+  TQylMsConnection& connection = *module->QylMsConnection;
+  module->Pompa->SetSelectedDevice(0);
+  const int updated = connection.GetCurrentDeviceIndex();
+  std::string text(qyl::bus::kFirmwareTextMarker);
+  for (int record = 0; record < 4; ++record) text += "\r\n:0102030405060708";
+  int firedInCallbacks = 0;
+  size_t requestsInCallbacks = 0;
+  std::function<bool(int, int)> progress = [&](int, int) {
+    const size_t requests = engine->RequestLog().size();
+    const int ticks = *fired;
+    QCoreApplication::processEvents();
+    firedInCallbacks += *fired - ticks;
+    requestsInCallbacks += engine->RequestLog().size() - requests;
+    return true;
+  };
+  engine->ClearRequestLog();
+  EXPECT_EQ(connection.UpgradeFirmware(text.c_str(), true, TProgressCallBack::From(&progress)), urOk);
+  module->SetRefreshMode(0);
+  EXPECT_GT(firedInCallbacks, 0);
+  EXPECT_EQ(requestsInCallbacks, 0u);
+  EXPECT_EQ(connection.GetCurrentDeviceIndex(), updated);
+  EXPECT_EQ(engine->FirmwareRecords(kPumps).size(), 4u);
+  for (const SimRequest& request : engine->RequestLog()) EXPECT_EQ(request.device, kPumps);
+  EXPECT_TRUE(module->IsConnected());
+  EXPECT_TRUE(prompt.Messages().isEmpty());
 }
 
 // The main unit carries on with the last sensor values and the XY timers; the next connection

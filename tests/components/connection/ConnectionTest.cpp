@@ -2,34 +2,10 @@
 // settings reach the bus object, the gates in front of the operations and the result rules.
 #include <gtest/gtest.h>
 
-#include "tests/components/connection/FakeBus.h"
-#include "connection/TQylMsConnection.h"
 #include "clock/FakeClock.h"
-#include "prompt/ScriptedPrompt.h"
-#include "texts/FakeTexts.h"
+#include "tests/components/connection/ConnectionFixture.h"
 
 namespace {
-
-class ConnectionTest : public ::testing::Test {
- protected:
-  ConnectionTest() {
-    connection.SetLibraryFolder(QStringLiteral(FAKEBUS_DIR));
-    connection.SetDllName(QStringLiteral("FakeBusV4.dll"));
-  }
-  FakeBus& Bus() { return *static_cast<FakeBus*>(connection.FMsBusComObject()); }
-  // Loaded and on the bus with one device.
-  void Join() {
-    ASSERT_TRUE(connection.LoadDll());
-    Bus().devices.push_back(TDeviceProperties{});
-    Bus().current = 0;
-    ASSERT_TRUE(connection.ConnectToBus());
-    Bus().calls.clear();
-  }
-
-  qyl::ScriptedPrompt prompt;
-  qyl::FakeTexts texts;
-  TQylMsConnection connection;
-};
 
 // The failure message has its texts even where the text source has none.
 TEST_F(ConnectionTest, TheLoadFailureMessageIsNeverEmpty) {

@@ -173,8 +173,11 @@ class FakeBus final : public TQylMSBus {
   void SetBootEcho(bool on) override { Log(std::string("SetBootEcho ") + (on ? "1" : "0")); }
   uint32_t GetBootEcho() override { return 0; }
   bool ChangeEchoMode(bool) override { return true; }
-  int32_t UpgradeFirmwareFromStream(const uint8_t*, uint32_t, bool, TProgressCallBackCode, void*) override {
+  // Reports the start and one record to the callback it is given, if any.
+  int32_t UpgradeFirmwareFromStream(const uint8_t*, uint32_t, bool, TProgressCallBackCode code,
+                                    void* object) override {
     Log("UpgradeFirmwareFromStream");
+    if (code && !(code(object, 0, 0) && code(object, 1, 10))) return urAborted;
     return 0;
   }
   void SetEnumerationTimeout(uint32_t ms) override { Log("SetEnumerationTimeout " + std::to_string(ms)); }
