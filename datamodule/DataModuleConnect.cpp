@@ -181,7 +181,9 @@ void TNauriDataModule::Disconnect() {
   ++connectionGeneration_;
   HandBackProgramState();
   QylMsConnection->DisconnectFromBus();
-  for (TMsDevice* device : {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet}) {
+  // Boot loaders found during this connection go too: their bus indexes end with it.
+  for (TMsDevice* device :
+       {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet, BootLoaders}) {
     device->Disconnect();
   }
   ControllerLanguages.clear();
