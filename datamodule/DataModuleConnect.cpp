@@ -43,6 +43,14 @@ constexpr int kFastClockSyncMs = 3000;
 // Versions of the SMS module whose data are not read.
 bool IsOldSmsModule(int version) { return version < 258 || version == 262; }
 
+// The errors of a failed bus access, which the link lost or a device that stopped answering
+// cause; the data model's other errors (a damaged configuration file, a value an item cannot
+// hold, an item a device lacks) leave the link alone.
+bool IsBusAccessFailure(TMsComponentErrorCode code) {
+  return code == ceUploadFailed || code == ceDeviceUnreachable || code == ceAutodetectFailed ||
+         code == ceWriteFailed || code == ceAddressNotFound;
+}
+
 // A 16-bit value in the given byte order.
 int Word(const uint8_t* bytes, bool bigEndian) {
   return bigEndian ? bytes[0] << 8 | bytes[1] : bytes[1] << 8 | bytes[0];
@@ -181,7 +189,9 @@ void TNauriDataModule::Disconnect() {
   ++connectionGeneration_;
   HandBackProgramState();
   QylMsConnection->DisconnectFromBus();
-  for (TMsDevice* device : {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet}) {
+  // Boot loaders found during this connection go too: their bus indexes end with it.
+  for (TMsDevice* device :
+       {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet, BootLoaders}) {
     device->Disconnect();
   }
   ControllerLanguages.clear();
@@ -317,7 +327,9 @@ void TNauriDataModule::AbortCommunication() {
   CommunicationAborted = true;
 }
 
-void TNauriDataModule::QylDataListError(TDataComponent*, TMsComponentErrorCode code, uint32_t busCode, uint8_t&) {
+void TNauriDataModule::QylDataListError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode,
+                                        uint8_t&) {
+  if (!IsBusAccessFailure(code)) QylDataList->RaiseError(sender, code, busCode);
   AbortCommunication();
   const QString text = Translator->GetString(txCommunicationError) + '\n' + Translator->GetString(txErrorCode) + ' ' +
                        QString::number(static_cast<int>(code)) + '.' + QString::number(static_cast<int32_t>(busCode)) +

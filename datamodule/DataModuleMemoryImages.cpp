@@ -6,6 +6,7 @@
 #include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
+#include "datamodule/RefreshRestore.h"
 #include "datamodule/TExtMemoryHandler.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/UpdateProgressView.h"
@@ -41,7 +42,7 @@ int TNauriDataModule::WriteExtMemoryImage(QIODevice* stream, TUpdateProgressView
   if (!CanStartFileOperation()) return TExtMemoryHandler::kCommandFailed;
   const TFileOperation running(*this);
   const QByteArray image = stream->seek(0) ? stream->readAll() : QByteArray();
-  const uint8_t mode = RefreshMode;
+  const TRefreshRestore refresh(*this);
   SetRefreshMode(0);
   ExtMemory->SetOpen(true);
   ExtMemory->Seek((startPage - ExtMemory->ReservedPages()) * ExtMemory->BytesPerPage);
@@ -52,7 +53,6 @@ int TNauriDataModule::WriteExtMemoryImage(QIODevice* stream, TUpdateProgressView
     if (CommunicationAborted) ExtMemory->SetError(TExtMemoryHandler::kCommandFailed);
   }
   ExtMemory->SetOpen(false);
-  SetRefreshMode(mode);
   return ExtMemory->ErrorCode();
 }
 

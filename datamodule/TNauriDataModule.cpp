@@ -57,6 +57,7 @@ TNauriDataModule::TNauriDataModule(TDataModuleHost& host, TDataModuleDialogs& di
   Translator->setObjectName(QStringLiteral("Translator"));
   QylRegistryData->setObjectName(QStringLiteral("QylRegistryData"));
   QylDataList->SetConnection(QylMsConnection);
+  QylDataList->OnError = std::bind_front(&TNauriDataModule::QylDataListError, this);
   BindCustomTransformations();
   CreateDevices();
   ExtMemory = std::make_unique<TExtMemoryHandler>(*ModuloEthernet);

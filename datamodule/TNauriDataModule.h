@@ -103,8 +103,9 @@ class TNauriDataModule : public QObject {
   // with no prompt open, FinishAbort has the main window disconnect.
   void AbortCommunication();
   void FinishAbort();
-  // The data list's error outside a refresh tick: the abort, then the error message with both
-  // codes. The abort mode stays as the list set it.
+  // The data list's error outside a refresh tick. A failed bus access: the abort, then the error
+  // message with both codes; any other error is raised as the list raises it without a handler.
+  // The abort mode stays as the list set it.
   void QylDataListError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode, uint8_t& abortMode);
   // Outputs whose live state a program or the user does not own start from state 0.
   void ResetProgramOutputStates();

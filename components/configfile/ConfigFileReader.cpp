@@ -63,9 +63,11 @@ QDomElement ParseDeviceList(QDomDocument& document, const std::optional<QByteArr
   return root;
 }
 
+// The device types a file configures: every one but the type of the devices in their boot loader.
 std::vector<TMsDevice*> Devices(const TQylDataList& list) {
   std::vector<TMsDevice*> devices;
-  for (int i = 0; i < list.GetDeviceCount(); ++i) devices.push_back(list.GetDevice(i));
+  for (int i = 0; i < list.GetDeviceCount(); ++i)
+    if (TMsDevice* device = list.GetDevice(i); device && !device->HoldsBootLoaders()) devices.push_back(device);
   return devices;
 }
 
@@ -109,7 +111,6 @@ class TFileReader {
                                 abort);
     if (abort) return false;
     for (TMsDevice* device : Devices(list)) {
-      if (!device) continue;
       const QDomElement node = DeviceNode(deviceList, device->Model());
       if (node.isNull()) {
         load_.Raise(*device, device->SelectedDevice, [device] { device->DoMissingDeviceNode(); });
@@ -362,7 +363,6 @@ bool CheckDocumentComposition(TQylDataList& list, const std::optional<QByteArray
   const QDomElement deviceList = DeviceListOf(list, document, text);
   if (deviceList.isNull()) return false;
   for (TMsDevice* device : Devices(list)) {
-    if (!device) continue;
     const QDomElement node = DeviceNode(deviceList, device->Model());
     const bool connected = !device->VirtualDevices && device->GetDeviceCount() > 0;
     if (node.isNull() ? connected : !CheckDeviceComposition(*device, node)) return false;

@@ -47,7 +47,8 @@ bool LoadFromStream(TQylDataList& list, QIODevice* stream);
 
 // True when the file describes the connected system: per device type with a "Device" element as
 // many instance elements as instances and OnCheckDeviceComposition agreeing, and no connected
-// device type missing. On true LastFileName becomes the name. Writes nothing to any device.
+// device type missing; the type of the devices in their boot loader takes no part, here as in a
+// load. On true LastFileName becomes the name. Writes nothing to any device.
 bool CheckSystemComposition(TQylDataList& list, const QString& fileName);
 bool CheckSystemComposition(TQylDataList& list, QIODevice* stream);
 

@@ -196,6 +196,8 @@ bool WriteData(TMsDevice& device, QDomElement deviceNode, bool allInstances) {
   deviceNode.setAttribute(QStringLiteral("mu"),
                           device.StoreUserValue ? QStringLiteral("user") : QStringLiteral("ecu"));
   if (!allInstances) return WriteInstanceData(device, deviceNode);
+  // A device in its boot loader holds no configuration: its type is written without instances.
+  if (device.HoldsBootLoaders()) return true;
   for (int i = 0; i < device.GetDeviceCount(); ++i) {
     device.SetSelectedDevice(i);
     if (!WriteInstanceData(device, deviceNode)) return false;

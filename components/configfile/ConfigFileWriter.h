@@ -42,7 +42,8 @@ bool SaveToStream(TQylDataList& list, QIODevice* stream);
 bool SaveToStream(TMsDevice& device, QIODevice* stream, bool allInstances);
 
 // Fills a "Device" element with the type's attributes and all instances, or the selected one.
-// Writing all instances leaves the last one selected.
+// Writing all instances leaves the last one selected; the type of the devices in their boot
+// loader gets no instance element.
 bool WriteData(TMsDevice& device, QDomElement deviceNode, bool allInstances);
 
 // Adds the selected instance's "IstanzaDispositivo" element to a "Device" element.

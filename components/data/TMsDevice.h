@@ -25,6 +25,8 @@ class TMsDevice : public TDataComponent {
   // ---- properties; a value outside the accepted range leaves the property unchanged ----
   int Model() const { return model_; }
   void SetModel(int model);    // -1..65535, -1 matches every model
+  // Model 0: the type adopts the devices that answer from their boot loader.
+  bool HoldsBootLoaders() const { return model_ == 0; }
   int Client() const { return client_; }
   void SetClient(int client);  // -1..255, -1 matches every client code
   int Group() const { return group_; }

@@ -66,6 +66,10 @@ void TQylDataList::DoError(TDataComponent* sender, TMsComponentErrorCode code, u
     OnError(sender, code, busCode, LoadState);
     return;
   }
+  RaiseError(sender, code, busCode);
+}
+
+void TQylDataList::RaiseError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode) {
   ErrorsEnabled = false;
   throw Exception(QStringLiteral("Component %1 caused an error: code %2.%3")
                       .arg(sender ? sender->Name() : QString())

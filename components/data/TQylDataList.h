@@ -61,6 +61,9 @@ class TQylDataList : public TDataComponent {
   bool GetNeverSaved() const { return LastFileName.isEmpty(); }
 
   void DoError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode);
+  // The exception an error raises without an OnError handler ("Component ... caused an error:
+  // code ..."); error reporting stays off until it is enabled again.
+  [[noreturn]] void RaiseError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode);
   void DoRefresh(TDataComponent* sender, TRefreshOperation operation, int param1, int param2);
   bool DoBeforeSetData(TMsBaseData* item);
   void DoSetData(TMsBaseData* item);

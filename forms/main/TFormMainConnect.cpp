@@ -74,12 +74,13 @@ bool TFormMain::ConnectSystem(int mode) {
   ui_->ActionAggiornaOnLine->setEnabled(false);
   dm.SetRefreshMode(2);
 
-  const int columns = FindItem(master, "CurveRiferimenti")->GetDetectedDimensionX();
+  // Older main units lack the curves.
+  TMsBaseData* curves = FindItem(master, "CurveRiferimenti");
+  const int columns = curves->GetDefined() ? curves->GetDetectedDimensionX() : 0;
   members_.FCurvePoints = columns > 0 ? columns : kDefaultCurvePoints;
   for (std::vector<double>& curve : members_.FCurveBuffer) curve.assign(members_.FCurvePoints, 0.0);
-  members_.FTestMailTick = 0;
+  EndTestMail();
   connectionFile_.clear();
-  // The Ethernet page's test-mail button and label come with their page.
   ChartPage->ResetSensorChart();
   return true;
 }

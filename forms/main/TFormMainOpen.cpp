@@ -1,6 +1,7 @@
 // Opening a configuration file onto the connected system: the file is checked against the system
 // before the data module loads it.
 #include "configfile/ConfigFileReader.h"
+#include "datamodule/RefreshRestore.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/dialogs/TFormCaricaDati.h"
 #include "datamodule/dialogs/TFormCaricaMapping.h"
@@ -47,6 +48,7 @@ void TFormMain::ActionCaricaExecute() {
     ShowOpenError(txOtherComposition);
     return;
   }
+  const TRefreshRestore refresh(dataModule_);
   dataModule_.SetRefreshMode(0);
   ui_->PageControl->setCurrentWidget(ui_->TabDisconnesso);
   SelectPageButton(kNoPage);
@@ -55,7 +57,7 @@ void TFormMain::ActionCaricaExecute() {
     connectionFile_ = fileName;
     ui_->ActionSalva->setEnabled(true);
     ui_->ActionSalvaConNome->setEnabled(true);
-  } else {
+  } else if (!dataModule_.CommunicationAborted) {  // a lost link has given its own message
     dataModule_.SetRefreshMode(1);
     ShowOpenError(txLoadFailed);
   }

@@ -2,6 +2,7 @@
 // as their host.
 #include "connection/TQylMsConnection.h"
 #include "data/TMsDevice.h"
+#include "datamodule/RefreshRestore.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/main/TFormMain.h"
 #include "forms/common/TFileDialog.h"
@@ -45,6 +46,7 @@ void TFormMain::ConnectUpdateActions() {
 }
 
 void TFormMain::ActionProgrammaExecute() {
+  const TRefreshRestore refresh(dataModule_);
   UpdateHost host(*this);
   TControllerUpdate(dataModule_, host).ActionProgrammaExecute();
 }
@@ -61,6 +63,7 @@ void TFormMain::MenuAggiornaControllerClick() {
 }
 
 void TFormMain::ActionProgrammaLingueExecute() {
+  const TRefreshRestore refresh(dataModule_);
   TLanguageProgramming languages(dataModule_, *this);
   languages.ActionProgrammaLingueExecute();
   members_.FUploadedStringCount = languages.FUploadedStringCount;

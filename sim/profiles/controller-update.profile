@@ -1,6 +1,8 @@
 # The main unit alone, for the controller update tests: firmware 1.19 (0x0113; tests move it to
 # 1.20), a language area of 65535 bytes, the language tables, old and new function keys. Fields
-# are named so that tests read writes by name. Format: sim/README.md.
+# are named so that tests read writes by name. As older firmware, it lacks the newer items (the
+# reference curves among them) but has the tables the program reads of every main unit.
+# Format: sim/README.md.
 
 master expect-guest-echo
 
@@ -32,6 +34,7 @@ device MainUnit
   item 13 OffsetMareaM scalar size 2 = 15
   item 16 TempoPerBlackOut scalar size 2 = 30
   item 19 DispositivoTimer scalar size 1 = 0
+  item 24 UnitaMisuraSensore vector 8 size 1
   item 25 OreCampionamento vector 8 size 1 fill 1 = 2 3
   item 26 DutyContrastoLCD scalar size 1 = 35
   item 27 DutyLuminositaLCD scalar size 1 = 80
@@ -43,6 +46,8 @@ device MainUnit
   item 33 NomeShortCut matrix 4 16 size 1
   item 35 ContatoriBlackOut vector 2 size 2 read-only = 3 4
   item 36 IdentificativiLingue vector 8 size 1 fill 255 = 0 1
+  item 37 DefinizioneModuloSMS scalar fields 1,1,1 = 0 255 0
+  item 40 DefinizioneModuloEthernet scalar fields 1,1,1 = 0 255 0
   item 42 ShortCutTastiNEW vector 4 fields 1:Type,2:Time
   item 55 LanguageVersion scalar size 2 = 0x0102
   item 59 CurrentSequence scalar size 1 = 2

@@ -2,7 +2,9 @@
 # tests: two dosing-pump modules with firmware versions 11 and 12, a pump dimmer waiting in its
 # boot loader, a density interface (a sensor module with hardware code 0x80), a sensor module of
 # another kind, an SMS module whose memory holds the valid marker and an Ethernet module with
-# firmware 2.0. Format: sim/README.md.
+# firmware 2.0. The main unit, older firmware as in controller-update.profile, lacks the newer
+# items but has the tables the program reads, the definitions of these modules among them.
+# Format: sim/README.md.
 
 master expect-guest-echo
 
@@ -34,10 +36,12 @@ device MainUnit
   item 13 OffsetMareaM scalar size 2 = 15
   item 16 TempoPerBlackOut scalar size 2 = 30
   item 19 DispositivoTimer scalar size 1 = 0
+  item 24 UnitaMisuraSensore vector 8 size 1
   item 25 OreCampionamento vector 8 size 1 fill 1 = 2 3
   item 26 DutyContrastoLCD scalar size 1 = 35
   item 27 DutyLuminositaLCD scalar size 1 = 80
   item 28 GestioneDisplay scalar size 1 = 1
+  item 29 DefinizionePompe vector 4 fields 1,1,1 fill 255 = 4 4 0 4 9 0
   item 30 PinBloccoTastiera vector 4 size 1 = 1 2 3 0x85
   # Function keys in the old format (type in bits 13-15, seconds below) and the new one.
   item 31 ShortCutTasti vector 4 size 2 = 0x2005 0x400A 0 0
@@ -45,6 +49,8 @@ device MainUnit
   item 33 NomeShortCut vector 64 size 1
   item 35 ContatoriBlackOut vector 2 size 2 read-only = 3 4
   item 36 IdentificativiLingue vector 8 size 1 fill 255 = 0 1
+  item 37 DefinizioneModuloSMS scalar fields 1,1,1 = 0 5 0
+  item 40 DefinizioneModuloEthernet scalar fields 1,1,1 = 0 7 0
   item 42 ShortCutTastiNEW vector 4 fields 1:Type,2:Time
   item 55 LanguageVersion scalar size 2 = 0x0102
   item 59 CurrentSequence scalar size 1 = 2

@@ -178,17 +178,20 @@ TEST_F(SimSystemTest, NoBusAndAFailedReadEndInTheirMessages) {
   EXPECT_EQ(prompt.Messages()[0].caption, Text(txSystemCaption));
   EXPECT_EQ(dialogs.shown.last(), "close");
 
-  // The power unit keeps its output count as a vector: the designed scalar read is refused.
+  // The power unit keeps its output count as a vector: the designed scalar read is refused, a
+  // failed read (component error 0) that ends the communication.
   Start([](SimInstallation& i) {
     qyl::sim::SimItem& outputs = Device(i, kPowerUnit1).items.front();
     outputs = qyl::sim::MakeItem(outputs.serialCode, qyl::sim::ItemKind::kVector, 2, 1, 1, {8, 8});
   });
   EXPECT_FALSE(module->Connect(3));
   ASSERT_EQ(prompt.Messages().size(), 2);
-  EXPECT_TRUE(prompt.Messages()[1].text.startsWith(Text(txDataLoadError) + "\nComponent NUscite"))
+  EXPECT_TRUE(prompt.Messages()[1].text.startsWith(Text(txCommunicationError) + "\n" + Text(txErrorCode) + " 0."))
       << prompt.Messages()[1].text.toStdString();
-  EXPECT_EQ(prompt.Messages()[1].caption, Text(txSystemCaption));
+  EXPECT_TRUE(prompt.Messages()[1].text.endsWith(Text(txSystemDisconnected)));
+  EXPECT_EQ(prompt.Messages()[1].caption, QString::fromLatin1(kApplicationTitle));
   EXPECT_FALSE(module->IsConnected());
+  EXPECT_TRUE(module->CommunicationAborted);
 }
 
 // Records the refresh mode in force while each message is open. Installed for its lifetime, which

@@ -202,6 +202,40 @@ TEST_F(ConfigFileBus, BadDocumentsWriteNothingAndKeepTheBuffers) {
   }
 }
 
+// A device waiting in its boot loader holds no configuration, and the bus index of one found in an
+// earlier connection may name another device by now: its type is saved without instances and
+// takes no part in a composition check or a load, whatever instances the file or the type holds.
+TEST_F(ConfigFileBus, BootLoadersAreNoPartOfAFile) {
+  ASSERT_EQ(bootLoaders->GetDeviceCount(), 1);
+  QDomDocument dom;
+  ASSERT_TRUE(dom.setContent(document));
+  const QDomElement bootNode = ChildWith(dom.documentElement(), QStringLiteral("Model"), QStringLiteral("0"));
+  EXPECT_EQ(bootNode.attribute(QStringLiteral("Name")), QStringLiteral("BootLoaders"));
+  EXPECT_EQ(bootNode.childNodes().count(), 0) << "no instance of a boot loader is written";
+
+  const auto check = [this](const QByteArray& text) {
+    QByteArray copy = text;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    return qyl::configfile::CheckSystemComposition(list, &stream);
+  };
+  // A file that holds a boot loader's instance, of this device or of another one.
+  const QByteArray withInstance = EditedTree([](QDomElement& root) {
+    QDomElement instance = root.ownerDocument().createElement(QStringLiteral("IstanzaDispositivo"));
+    instance.setAttribute(QStringLiteral("ID"), QString::number(0x3000 + kLittle));
+    ChildWith(root, QStringLiteral("Model"), QStringLiteral("0")).appendChild(instance);
+  });
+  for (const QByteArray& text : {document, withInstance}) {
+    EXPECT_TRUE(check(text));
+    ChangeDevices();
+    ASSERT_TRUE(Load(text));
+    for (uint8_t address : kSensors) EXPECT_TRUE(Matches(address)) << int(address);
+  }
+  bootLoaders->Disconnect();
+  EXPECT_TRUE(check(withInstance)) << "the boot loader left";
+  EXPECT_TRUE(errors.isEmpty());
+}
+
 // The file's instance of the little-endian module carries a serial code that is not connected.
 TEST_F(ConfigFileBus, PairingOutcomes) {
   const QByteArray moved = Edited(QStringLiteral("ID=\"%1\"").arg(0x3000 + kLittle),
@@ -608,11 +642,8 @@ TEST_F(ConfigFileBus, LoadProgressFramesEachTypesWrites) {
   EXPECT_EQ(readsBefore, std::size(kSensors));
   const size_t all = engine_.RequestLog().size();
   EXPECT_FALSE(Writes().empty());
-  // The modules in the boot loader have nothing to write: their events only.
-  EXPECT_EQ(progress, (std::vector<Event>{{sensors, lpWritesBegin, 0},
-                                          {sensors, lpWritesDone, all},
-                                          {bootLoaders, lpWritesBegin, all},
-                                          {bootLoaders, lpWritesDone, all}}));
+  // The type of the modules in their boot loader takes no part in a load.
+  EXPECT_EQ(progress, (std::vector<Event>{{sensors, lpWritesBegin, 0}, {sensors, lpWritesDone, all}}));
 
   // A refused write ends the type's writes as failed.
   progress.clear();

@@ -90,23 +90,27 @@ TEST_F(DosingPumpPageTest, ManualDoseSaysSoOnlyWhenItReachedTheModule) {
   EXPECT_EQ(prompt.Messages()[0].text, Text(443));
   EXPECT_EQ(prompt.Messages()[0].caption, Text(444));
 
-  // Refused: the data module reports the failure (an exception while its errors are on, nothing
-  // after that); the page says nothing of a dose either way.
-  for (const bool errorsOn : {true, false}) {
-    engine->ChangeFaults(kPumpModule, [](qyl::sim::SimFaults& faults) { faults.codeAnswers = 1; });
-    module->QylDataList->ErrorsEnabled = errorsOn;
-    if (errorsOn)
-      EXPECT_ANY_THROW(page->ButtonEseguiManualeClick());
-    else
-      page->ButtonEseguiManualeClick();
-  }
+  // Refused while the data module's errors are off: nothing is said.
+  engine->ChangeFaults(kPumpModule, [](qyl::sim::SimFaults& faults) { faults.codeAnswers = 1; });
+  module->QylDataList->ErrorsEnabled = false;
+  page->ButtonEseguiManualeClick();
   EXPECT_TRUE(Writes().empty());
   EXPECT_EQ(prompt.Messages().size(), 1);
 
   module->QylDataList->ErrorsEnabled = true;
   Form().ButtonEseguiManuale->click();
+  EXPECT_EQ(Writes(), Lines{"DosingPumps DoseManuale[0] unchanged"}) << "the same dose again";
   EXPECT_EQ(prompt.Messages().size(), 2);
   EXPECT_EQ(prompt.Messages().back().text, Text(443));
+
+  // Refused while they are on: the data module's message of a failed access ends the
+  // communication; the page says nothing of a dose.
+  engine->ChangeFaults(kPumpModule, [](qyl::sim::SimFaults& faults) { faults.codeAnswers = 1; });
+  page->ButtonEseguiManualeClick();
+  EXPECT_TRUE(Writes().empty());
+  ASSERT_EQ(prompt.Messages().size(), 3);
+  EXPECT_TRUE(prompt.Messages().back().text.startsWith(Text(225)));
+  EXPECT_TRUE(module->CommunicationAborted);
 }
 
 TEST_F(DosingPumpPageTest, PumpsBeyondTheModulesItemsAreListedWithoutValues) {
