@@ -1,4 +1,5 @@
-// The wait box: its label, its size and place, and a tool window without a close button.
+// The wait box: its label, its size and place (growing with a long text), and a tool window without
+// a close button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,7 +29,7 @@ TEST(FormConnetti, AToolWindowWithOneCentredBoldLine) {
   EXPECT_TRUE(label->font().bold());
   EXPECT_EQ(label->font().pointSize(), 15);
   EXPECT_EQ(box.size(), QSize(497, 48));
-  EXPECT_EQ(label->width(), box.width());
+  EXPECT_EQ(label->geometry().center(), box.rect().center());
 
   const Qt::WindowFlags flags = box.windowFlags();
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
@@ -37,6 +38,12 @@ TEST(FormConnetti, AToolWindowWithOneCentredBoldLine) {
   EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);  // Qt itself adds the system menu the buttons need
   EXPECT_FALSE(box.isModal());
   EXPECT_EQ(box.frameGeometry().center(), box.screen()->availableGeometry().center());
+
+  // A longer text widens the box while it shows, the whole text inside it.
+  label->setText("Searching for devices waiting in their boot loader...");
+  QApplication::sendPostedEvents();
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  EXPECT_TRUE(box.rect().contains(label->geometry()));
 }
 
 }  // namespace
