@@ -16,6 +16,7 @@
 #include "datamodule/dialogs/TFormCaricaMapping.h"
 #include "datamodule/dialogs/TFormConnetti.h"
 #include "forms/devices/TFormBlackOut.h"
+#include "forms/devices/TFormCalibraPompa.h"
 #include "forms/devices/TFormCalibraSensore.h"
 #include "forms/devices/TFormCurvaRif.h"
 #include "forms/devices/TFormProgPompa.h"
@@ -280,6 +281,9 @@ const DialogRow kDialogs[] = {
        return std::make_unique<TFormFaseSequenza>(Module(test), 0, -1, Page(test, "TabSequenze"));
      }), EachItemOf("ComboTipoFase")},
     {"FormFasiNonValide", "ActionSequenze", Run([](LayoutTest&) { return std::make_unique<TFormFasiNonValide>(); })},
+    {"FormCalibraPompa", "ActionPompe", Run([](LayoutTest& test) {
+       return std::make_unique<TFormCalibraPompa>(Module(test), Page(test, "TabPompe"));
+     })},
     {"FormProgPompa", "ActionPompe", Run([](LayoutTest& test) {
        return std::make_unique<TFormProgPompa>(Module(test), 0, 0, Page(test, "TabPompe"));
      }), EachItemOf("ComboTipoProg")},
