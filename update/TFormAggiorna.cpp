@@ -13,7 +13,11 @@
 namespace {
 
 constexpr int kLineEndBytes = 2;  // a firmware record's CR LF, counted with the record
-constexpr int kBesideGap = 16;
+// Where the form's grid holds the steps: one row each from the first, their marks and labels on
+// the left, the progress on the right.
+constexpr int kFirstStepRow = 1;
+constexpr int kMarkColumn = 0;
+constexpr int kProgressColumn = 3;
 
 // One row of the mode table: the caption (0 keeps it) and what the mode shows.
 struct TUpdateModeRow {
@@ -64,6 +68,11 @@ TFormAggiorna::TFormAggiorna(QWidget* owner)
 
 TFormAggiorna::~TFormAggiorna() = default;
 
+void TFormAggiorna::PlaceAt(QWidget* widget, int row, int column) {
+  ui_->LayoutFormAggiorna->removeWidget(widget);
+  ui_->LayoutFormAggiorna->addWidget(widget, row, column);
+}
+
 QLabel* TFormAggiorna::StepImage(uint8_t step) const {
   const std::array<QLabel*, 6> images = {ui_->ImageLoading,     ui_->ImageFirmware, ui_->ImageReconnect,
                                          ui_->ImageDownloading, ui_->ImageLanguage, ui_->ImageSelecting};
@@ -103,21 +112,19 @@ void TFormAggiorna::SetUpdateStep(uint8_t step) {
     bar->hide();
     ui_->LabelPercentualeAggiornamento->hide();
   } else {
-    QLabel* image = StepImage(step);
-    QLabel* label = StepLabel(step);
-    ui_->ImageCurrent->move(image->pos());
-    image->hide();
-    label->setPalette(HotLight(palette()));
-    bar->move(bar->x(), label->y());
+    // The marker takes the step's place, the bar stands on its row and the percentage under it.
+    const int row = kFirstStepRow + step - usLoading;
+    PlaceAt(ui_->ImageCurrent, row, kMarkColumn);
+    PlaceAt(bar, row, kProgressColumn);
+    PlaceAt(ui_->LabelPercentualeAggiornamento, row + 1, kProgressColumn);
+    StepImage(step)->hide();
+    StepLabel(step)->setPalette(HotLight(palette()));
     bar->setVisible(step == usFirmware || step == usLanguages);
     if (step == usLanguages) {
-      QLabel* counter = ui_->LabelCurrentLanguage;
-      counter->setPalette(HotLight(palette()));
-      counter->move(label->x() + label->sizeHint().width() + kBesideGap, label->y());
-      counter->show();
+      ui_->LabelCurrentLanguage->setPalette(HotLight(palette()));
+      ui_->LabelCurrentLanguage->show();
     }
     ui_->ImageCurrent->show();
-    ui_->LabelPercentualeAggiornamento->move(ui_->LabelPercentualeAggiornamento->x(), bar->y() + kBesideGap);
     ui_->LabelPercentualeAggiornamento->setVisible(bar->isVisibleTo(this));
   }
   ShowPercent(0);

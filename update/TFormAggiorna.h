@@ -70,6 +70,7 @@ class TFormAggiorna : public QWidget, public TUpdateProgressView {
  private:
   QLabel* StepImage(uint8_t step) const;
   QLabel* StepLabel(uint8_t step) const;
+  void PlaceAt(QWidget* widget, int row, int column);
   void ShowPercent(int percent);
 
   std::unique_ptr<Ui::TFormAggiorna> ui_;

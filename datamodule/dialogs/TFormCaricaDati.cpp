@@ -49,8 +49,12 @@ TFormCaricaDati::TFormCaricaDati(QWidget* owner)
             {ui_->ImagePump, ui_->LabelPump},
             {ui_->ImageEthernet, ui_->LabelEthernet},
             {ui_->ImageSMS, ui_->LabelSMS}}};
+  // A row's mark keeps its place while hidden, so that the current-step marker can take it.
   for (const Row& row : rows_) {
     row.image->setPixmap(ResultPicture(true));
+    QSizePolicy keepsPlace = row.image->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    row.image->setSizePolicy(keepsPlace);
     row.image->hide();
   }
   ui_->ImageError->setPixmap(ResultPicture(false));
@@ -62,6 +66,9 @@ TFormCaricaDati::TFormCaricaDati(QWidget* owner)
   setWindowTitle(qyl::Text(kWindowCaption[0]));
   ui_->LabelAttesaCarica->setText(qyl::Text(kHeading[0]));
   SetRowTexts(kLoadTexts);
+  // The rows take their places at the opening size before the marker takes the first one's.
+  adjustSize();
+  layout()->activate();
   SetLoadStep(1);
 }
 

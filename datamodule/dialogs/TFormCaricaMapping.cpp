@@ -1,6 +1,7 @@
 #include "datamodule/dialogs/TFormCaricaMapping.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 
 #include "datamodule/dialogs/CentreOnScreen.h"
@@ -54,6 +55,7 @@ TFormCaricaMapping::TFormCaricaMapping(TDeviceMappingModel& model, const Texts& 
   ui_->LabelAnomalie->setText(qyl::Text(texts.explanation));
   ui_->ListRealDevices->setHorizontalHeaderLabels({qyl::Text(texts.leftTitle), qyl::Text(texts.rightTitle)});
   ui_->ListRealDevices->setItemDelegateForColumn(kFromFile, new PickListDelegate(*this));
+  ui_->ListRealDevices->horizontalHeader()->setSectionResizeMode(kConnected, QHeaderView::ResizeToContents);
   ui_->ButtonOk->setText(qyl::Text(kOkText));
   ui_->ButtonIgnora->setText(qyl::Text(kIgnoreText));
   ui_->ButtonInterrompi->setText(qyl::Text(kAbortText));

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "forms/common/TColor.h"
@@ -16,6 +18,20 @@ TStringGrid::TStringGrid(QWidget* parent)
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
     if (row >= 0 && col >= 0) emit cellSelected(col, row);
   });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+  connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { updateGeometry(); });
+}
+
+// A grid that never scrolls sideways is at least as wide as its columns, with room for the
+// vertical scroll bar whenever it may show.
+QSize TStringGrid::minimumSizeHint() const {
+  QSize size = QTableWidget::minimumSizeHint();
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return size;
+  int width = 2 * frameWidth();
+  for (int col = 0; col < columnCount(); ++col) width += isColumnHidden(col) ? 0 : columnWidth(col);
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) width += verticalScrollBar()->sizeHint().width();
+  size.setWidth(std::max(size.width(), width));
+  return size;
 }
 
 QString TStringGrid::Cells(int col, int row) const {
@@ -24,7 +40,23 @@ QString TStringGrid::Cells(int col, int row) const {
 }
 
 void TStringGrid::SetCells(int col, int row, const QString& text) {
-  if (QTableWidgetItem* cell = CellItem(col, row)) cell->setText(text);
+  QTableWidgetItem* cell = CellItem(col, row);
+  if (!cell) return;
+  cell->setText(text);
+  WidenColumnFor(col, text);
+}
+
+// A shown column grows to the widest text set in it, with the margins the cells draw beside it;
+// a grid sized to its columns grows with it.
+void TStringGrid::WidenColumnFor(int col, const QString& text) {
+  if (text.isEmpty() || isColumnHidden(col) || columnWidth(col) == 0) return;
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  const int grow = widest + margins - columnWidth(col);
+  if (grow <= 0) return;
+  setColumnWidth(col, columnWidth(col) + grow);
+  if (minimumWidth() == maximumWidth() && maximumWidth() < QWIDGETSIZE_MAX) setFixedWidth(maximumWidth() + grow);
 }
 
 int TStringGrid::Objects(int col, int row) const {

@@ -1,9 +1,11 @@
 // A grid of texts addressed as (column, row), each cell also holding a number of its own (its
-// object: a table row, an index, a state code). The leading FixedRows rows and FixedCols columns
-// are part of the grid (they hold titles and numbers) but the user never makes them current nor
-// selects them; a filter may refuse further cells (a double click on a refused cell is still
-// reported). cellSelected reports every new current cell; filling under a QSignalBlocker keeps it
-// quiet. A drawing function, when set, paints every cell itself.
+// object: a table row, an index, a state code); a column grows to show the whole of every text
+// set in it. The leading FixedRows rows and FixedCols columns are part of the grid (they hold
+// titles and numbers) but the user never makes them current nor selects them; a filter may
+// refuse further cells (a double click on a refused cell is still reported). cellSelected
+// reports every new current cell; filling under a QSignalBlocker keeps it quiet. A drawing
+// function, when set, paints every cell itself. A grid that does not scroll sideways is never
+// laid out narrower than its columns.
 #pragma once
 
 #include <QColor>
@@ -66,6 +68,7 @@ class TStringGrid : public QTableWidget {
   TGridRect Selection() const;
 
   bool CanSelect(int col, int row) const;
+  QSize minimumSizeHint() const override;
   void SetCellFilter(CellFilter filter) { cellFilter_ = std::move(filter); }
   void SetCellPainter(CellPainter painter);
   const CellPainter& Painter() const { return cellPainter_; }
@@ -82,6 +85,7 @@ class TStringGrid : public QTableWidget {
 
  private:
   QTableWidgetItem* CellItem(int col, int row);
+  void WidenColumnFor(int col, const QString& text);
   bool Refused(const QModelIndex& index) const;
 
   int fixedRows_ = 1;

@@ -6,6 +6,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -38,6 +39,7 @@ constexpr int kEditWidth = 50;
 constexpr int kFirstEditTop = 40;
 constexpr int kEditGap = 2;
 constexpr int kLabelSpacing = 16;
+constexpr int kHourGap = 4;  // between an hour and its edit
 constexpr int kDragStart = 3;  // pixels the mouse moves before a point is dragged
 constexpr qreal kPointHitRadius = 8;
 const char* const kMarkFormat = "#,##0.#";
@@ -120,9 +122,10 @@ void TFormCurvaRif::CreateEdits() {
     edit->setGeometry(kEditLeft, top, kEditWidth, edit->sizeHint().height());
     top += edit->height() + kEditGap;
     edit->SetLabelPosition(TChildLabel::lpLeft);
-    edit->SetLabelSpacing(kLabelSpacing);
+    edit->SetLabelSpacing(kHourGap);
     edit->SetLabelCaption(QString::number(static_cast<int>(PointHour(i))) + QLatin1Char('.'));
-    if (edit->Label()) edit->Label()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The hour ends just before its edit, however many digits it has.
+    if (edit->Label()) edit->Label()->SetLabelAlignment(Qt::AlignRight);
     qyl::forms::SetTag(edit, i);
     edit->SetLimit(1, module.GetSensorLimit(qyl::datamodule::slMaximum));
     edit->SetLimit(2, module.GetSensorLimit(qyl::datamodule::slMinimum));
@@ -134,7 +137,12 @@ void TFormCurvaRif::CreateEdits() {
     };
     FEdits.append(edit);
   }
-  box.resize(kEditLeft + kEditWidth + 2 * kLabelSpacing, top + kEditGap);
+  // The box holds its title whole beside the edits; the scroll box shows the box's whole width.
+  QLabel& title = *ui_->LabelRiferimenti;
+  title.adjustSize();
+  box.resize(std::max(kEditLeft + kEditWidth, title.x() + title.width()) + 2 * kLabelSpacing, top + kEditGap);
+  QScrollArea& scroll = *ui_->ScrollBoxValues;
+  scroll.setMinimumWidth(box.width() + 2 * scroll.frameWidth() + scroll.verticalScrollBar()->sizeHint().width());
 }
 
 // Points lie evenly through the day, also when their count does not divide 24.

@@ -12,6 +12,7 @@
 
 #include "forms/common/Hint.h"
 #include "forms/common/LanguageRows.h"
+#include "forms/common/TStringGrid.h"
 
 namespace qyl::forms {
 namespace {
@@ -40,6 +41,8 @@ QString HeaderCell(QObject* object, int column) {
 void SetHeaderCell(QObject* object, int column, const QString& text) {
   if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
     tree->headerItem()->setText(column, text);
+  } else if (auto* grid = qobject_cast<TStringGrid*>(object)) {
+    grid->SetCells(column, 0, text);
   } else if (auto* table = qobject_cast<QTableWidget*>(object)) {
     if (table->rowCount() < 1 || column >= table->columnCount()) return;
     QTableWidgetItem* cell = table->item(0, column);

@@ -22,6 +22,7 @@ enum InfoText {
   txMainUnit = 367,
   txEthernetModule = 500,
   txSmsModule = 585,
+  txBusAddress = 1050,
 };
 constexpr int kColumnWidths[] = {200, 150, 150, 150};
 constexpr int kRowHeight = 24;
@@ -55,6 +56,7 @@ TFormInfoSistema::TFormInfoSistema(TNauriDataModule& dataModule, QWidget* owner)
   grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid.SetCells(1, 0, qyl::Text(txFirmwareVersion));
   grid.SetCells(2, 0, qyl::Text(txHardwareCode));
+  grid.SetCells(3, 0, qyl::Text(txBusAddress));
   if (dataModule_.IsConnected()) AddDeviceRows();
   qyl::forms::FitGridRows(grid, kRowsShown);
 }

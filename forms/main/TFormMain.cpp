@@ -31,6 +31,7 @@
 #include "forms/main/TFormAbout.h"
 #include "forms/main/TFormInfoSistema.h"
 #include "forms/main/TSystemViewPage.h"
+#include "forms/main/WindowTitleFit.h"
 #include "forms/devices/TSensorPage.h"
 #include "forms/devices/TLightDimmerPage.h"
 #include "ui_TSystemViewPage.h"
@@ -68,6 +69,7 @@ TFormMain::TFormMain(TNauriDataModule& dataModule, QWidget* owner)
     : QMainWindow(owner), dataModule_(dataModule), ui_(std::make_unique<Ui::TFormMain>()) {
   // 1. The members start with their initial values (TFormMainMembers); the window's components.
   ui_->setupUi(this);
+  new qyl::mainwindow::TWindowTitleFit(this);
   LoadConfiguration = [this](const QString& fileName) { return dataModule_.LoadConfigurationFile(fileName); };
   StatusFlagText = [this](int flag) { return dataModule_.GetStatusFlagText(flag); };
   ActionList1 = new QActionGroup(this);

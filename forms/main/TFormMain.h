@@ -215,9 +215,8 @@ class TFormMain : public QMainWindow,
   TPowerUnitPage* PowerUnitPage;
   TSettingsPage* SettingsPage;
   TSensorChartPage* ChartPage;
-  // The chart page shows and hides; the concrete window places the export button beside its own
-  // controls.
-  virtual void TabGraficoShow();
+  // The chart page shows and hides.
+  void TabGraficoShow();
   void TabGraficoHide();
   TSystemViewPage* SystemViewPage;
   TSensorPage* SensorPage;

@@ -47,6 +47,9 @@ bool TFormMain::ConnectSystem(int mode) {
   if (mode == cmAdopt) return master.GetDeviceCount() > 0;
   if (mode == cmSilent && !master.DataLoaded) return true;
   members_.FStatusColor = qyl::forms::clLime;
+  // The hint of the button that started this is stale now: its tool bar went inactive under the
+  // wait box.
+  ui_->StatusBar->clearMessage();
   ui_->StatusBar->SetPanelText(spConnection, members_.FTextConnected);
   ui_->ActionConnetti->setEnabled(false);
   ui_->ActionDisconnetti->setEnabled(true);
@@ -103,6 +106,7 @@ void TFormMain::DisconnectSystem() {
   members_.FStatusFlags = 0;
   members_.FStatusColor = qyl::forms::clRed;
   TStatusBar& bar = *ui_->StatusBar;
+  bar.clearMessage();
   bar.SetPanelText(spConnection, members_.FTextDisconnected);
   bar.SetPanelText(spVersion, QString());
   bar.SetPanelText(spTime, QString());

@@ -8,9 +8,7 @@
 #include "forms/main/MenuAccessKeys.h"
 #include "forms/main/Pictures.h"
 #include "forms/common/TImageList.h"
-#include "forms/main/TSensorChartPage.h"
 #include "ui_TFormMain.h"
-#include "ui_TSensorChartPage.h"
 
 TFormMainKiv* FormMainKiv = nullptr;
 
@@ -157,12 +155,6 @@ QToolButton* TFormMainKiv::GetPageButton(int pageId) {
   for (const TPageButton& row : kPageButtons)
     if (row.pageId == pageId) return findChild<QToolButton*>(QString::fromLatin1(row.button));
   return nullptr;
-}
-
-void TFormMainKiv::TabGraficoShow() {
-  TFormMain::TabGraficoShow();
-  QToolButton* button = ChartPage->Form().ButtonEsportaDati;
-  button->move(button->x() - ScrollBox1->width(), button->y());
 }
 
 void TFormMainKiv::SelectPageButton(int pageId) {

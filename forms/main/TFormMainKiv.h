@@ -17,8 +17,6 @@ class TFormMainKiv : public TFormMain {
 
   void SelectPageButton(int pageId) override;
   QToolButton* GetPageButton(int pageId) override;
-  // The export button stands left of the logo's width too.
-  void TabGraficoShow() override;
 
   TImageList* ImageListKiv;
   QToolBar* ToolBar1;

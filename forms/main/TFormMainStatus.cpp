@@ -27,6 +27,7 @@ enum TestMailStatus { tmIdle = 0, tmSent = 2, tmFailed = 3 };
 constexpr uint64_t kTestMailTimeoutMs = 30000;
 constexpr int kBalloonMs = 5000;
 constexpr int kLockedProgramFlag = 256;
+constexpr int kIconsLeft = 6;  // the first status icon's distance from its panel's left edge
 
 const TStatusBar::Panel kDesignedPanels[] = {
     {380, {}, Qt::AlignLeft, false},
@@ -56,7 +57,7 @@ void TFormMain::StatusBarDrawPanel(QPainter& painter, int panel, const QRect& re
     painter.fillRect(rect, ui_->StatusBar->palette().color(QPalette::Window));
     if (!dataModule_.IsConnected()) return;
     ClearBlinkList(TBlinkEntry::StatusIcon);
-    QPoint position(rect.left() + 6, rect.top() + (rect.height() - ImageListSmall->Height()) / 2);
+    QPoint position(rect.left() + kIconsLeft, rect.top() + (rect.height() - ImageListSmall->Height()) / 2);
     for (const TStatusIcon& icon : StatusIcons(members_.FStatusFlags)) {
       if (icon.hint == kLockedProgramFlag && members_.FStatusBalloonPending) {
         members_.FStatusBalloonPending = false;
@@ -149,6 +150,8 @@ void TFormMain::RefreshStatus(int flags, bool lockedNow) {
   if (flags != members_.FStatusFlags || lockedNow) {
     members_.FStatusBalloonPending = lockedNow;
     members_.FStatusFlags = flags;
+    const int icons = int(StatusIcons(flags).size());
+    ui_->StatusBar->SetPanelContentWidth(spIcons, icons ? kIconsLeft + icons * StatusIconStep(ImageListSmall->Width()) : 0);
     ui_->StatusBar->update();
   }
   if (lockedNow && ui_->PageControl->currentWidget() == ui_->TabProgrammiXY) XYProgramsPage->RefreshLockStates();

@@ -1,13 +1,11 @@
 // The export of the history chart: the ticked sensors' readings as a text file, or the chart as a
-// bitmap; and the export button, which stands on the window while the page shows. Everything is
+// bitmap; and the export button, under the chart's right end while the page shows. Everything is
 // read before the file is written, and the file is replaced only whole.
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QSaveFile>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QtCharts/QChartView>
 
@@ -49,15 +47,7 @@ void TSensorChartPage::hideEvent(QHideEvent* event) {
 
 void TSensorChartPage::TabGraficoShow() {
   exportAction_->setEnabled(HasTraces());
-  QToolButton& button = *ui_->ButtonEsportaDati;
-  QWidget& window = *this->window();
-  button.setParent(&window);
-  button.adjustSize();
-  const auto* main = qobject_cast<QMainWindow*>(&window);
-  const int bottom = main && main->statusBar() ? main->statusBar()->geometry().top() : window.height();
-  button.move(window.width() - button.width(), bottom - button.height());
-  button.show();
-  button.raise();
+  ui_->ButtonEsportaDati->show();
 }
 
 void TSensorChartPage::TabGraficoHide() {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace {
 constexpr int kPanelGap = 2;
@@ -17,16 +18,63 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
   if (index < 0 || index >= int(panels_.size()) || panels_[index].Text == text) return;
+  const int before = LeastWidth(index);
   panels_[index].Text = text;
-  update(PanelRect(index));
+  Changed(index, before);
+}
+
+void TStatusBar::SetPanelContentWidth(int index, int width) {
+  if (index < 0 || index >= int(panels_.size()) || panels_[index].ContentWidth == width) return;
+  const int before = LeastWidth(index);
+  panels_[index].ContentWidth = width;
+  Changed(index, before);
+}
+
+// A panel whose least width changed may move the others.
+void TStatusBar::Changed(int index, int leastBefore) {
+  if (LeastWidth(index) == leastBefore) {
+    update(PanelRect(index));
+    return;
+  }
+  updateGeometry();
+  update();
+}
+
+int TStatusBar::LeastWidth(int index) const {
+  if (index == 0) return 0;
+  const Panel& panel = panels_[index];
+  const int text = panel.Text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(panel.Text) + 2 * kTextMargin;
+  return std::max(text, panel.ContentWidth) + kPanelGap;
+}
+
+std::vector<int> TStatusBar::PanelWidths() const {
+  std::vector<int> widths;
+  int excess = -width();
+  for (int i = 0; i < int(panels_.size()); ++i) {
+    widths.push_back(std::max(panels_[i].Width, LeastWidth(i)));
+    excess += widths.back();
+  }
+  for (int i = 0; i < int(widths.size()) && excess > 0; ++i) {
+    const int given = std::clamp(widths[i] - LeastWidth(i), 0, excess);
+    widths[i] -= given;
+    excess -= given;
+  }
+  return widths;
 }
 
 QRect TStatusBar::PanelRect(int index) const {
   if (index < 0 || index >= int(panels_.size())) return {};
+  const std::vector<int> widths = PanelWidths();
   int left = 0;
-  for (int i = 0; i < index; ++i) left += panels_[i].Width;
-  const int width = index + 1 == int(panels_.size()) ? std::max(0, this->width() - left) : panels_[index].Width;
+  for (int i = 0; i < index; ++i) left += widths[i];
+  const int width = index + 1 == int(panels_.size()) ? std::max(0, this->width() - left) : widths[index];
   return QRect(left, kPanelGap, width - kPanelGap, height() - kPanelGap);
+}
+
+QSize TStatusBar::minimumSizeHint() const {
+  int width = 0;
+  for (int i = 0; i < int(panels_.size()); ++i) width += LeastWidth(i);
+  return {width, QStatusBar::minimumSizeHint().height()};
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {

@@ -1,5 +1,5 @@
-// The wait box: its label, its size and place, a tool window without a close button, and each of
-// its texts whole and painted by the time it is shown.
+// The wait box: its label, its size and place (growing with a long text), a tool window without a
+// close button, and each of its texts whole and painted by the time it is shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -57,7 +57,7 @@ TEST_F(FormConnetti, AToolWindowWithOneCentredBoldLine) {
   EXPECT_TRUE(label->font().bold());
   EXPECT_EQ(label->font().pointSize(), 15);
   EXPECT_EQ(box.size(), QSize(497, 48));
-  EXPECT_EQ(label->width(), box.width());
+  EXPECT_EQ(label->geometry().center(), box.rect().center());
 
   const Qt::WindowFlags flags = box.windowFlags();
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
@@ -66,6 +66,12 @@ TEST_F(FormConnetti, AToolWindowWithOneCentredBoldLine) {
   EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);  // Qt itself adds the system menu the buttons need
   EXPECT_FALSE(box.isModal());
   EXPECT_EQ(box.frameGeometry().center(), box.screen()->availableGeometry().center());
+
+  // A longer text widens the box while it shows, the whole text inside it.
+  label->setText("Searching for devices waiting in their boot loader...");
+  QApplication::sendPostedEvents();
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  EXPECT_TRUE(box.rect().contains(label->geometry()));
 }
 
 // The connection's two texts and the boot-loader search's, in both languages: whatever follows

@@ -64,14 +64,22 @@ TEST_F(ProgressFormTest, FirmwareRecordsCountWithTheirLineEnds) {
 }
 
 TEST_F(ProgressFormTest, StepsMoveTheMarkerAndKeepTheirBar) {
+  // Whether two controls stand on one row of the form (centred in it, to a pixel).
+  const auto sameRow = [](const QWidget* a, const QWidget* b) {
+    return std::abs(a->geometry().center().y() - b->geometry().center().y()) <= 1;
+  };
+  form.show();
+  form.PumpDialogMessages();
   EXPECT_EQ(form.FCurrentStep, 1);
   EXPECT_FALSE(Bar()->isVisibleTo(&form));
-  EXPECT_EQ(Label("ImageCurrent")->pos(), Label("ImageLoading")->pos());
+  EXPECT_TRUE(sameRow(Label("ImageCurrent"), Label("LabelLoading")));
+  EXPECT_LT(Label("ImageCurrent")->x(), Label("LabelLoading")->x());
 
   form.SetUpdateStep(2);
   EXPECT_TRUE(Bar()->isVisibleTo(&form));
-  EXPECT_EQ(Bar()->y(), Label("LabelFirmware")->y());
-  EXPECT_EQ(Label("ImageCurrent")->pos(), Label("ImageFirmware")->pos());
+  EXPECT_TRUE(sameRow(Bar(), Label("LabelFirmware")));
+  EXPECT_TRUE(sameRow(Label("ImageCurrent"), Label("LabelFirmware")));
+  EXPECT_GT(Label("LabelPercentualeAggiornamento")->y(), Bar()->y());
   form.SetUpdatePercent(40);
   form.SetUpdateStep(2);  // already current: nothing is reset
   EXPECT_EQ(Bar()->value(), 40);

@@ -238,18 +238,20 @@ TEST_F(ChartTest, ConductivityAndDensityAxesTakeTheNarrowMargin) {
   EXPECT_NEAR(ValueAxis(Qt::AlignLeft).min(), low - 0.01 * std::abs(low), 1e-9);
 }
 
-TEST_F(ChartTest, TheExportButtonStandsOnTheWindowLeftOfTheLogoWhileThePageShows) {
+TEST_F(ChartTest, TheExportButtonStandsUnderTheChartsRightEndWhileThePageShows) {
   Connect();
   ShowWindow();
   Tick(rowTemperature, true);
   Find<QAction>("ActionVisualizzazione")->trigger();
   Find<QAction>("ActionGrafico")->trigger();
+  QCoreApplication::sendPostedEvents();
   QToolButton& button = *Page().Form().ButtonEsportaDati;
-  EXPECT_EQ(button.parentWidget(), window.get());
+  const QRect chart = Page().Form().ChartSensori->geometry();
   EXPECT_TRUE(button.isVisible());
   EXPECT_TRUE(Find<QAction>("ActionEsportaDati")->isEnabled());
-  EXPECT_EQ(button.x(), window->width() - button.width() - window->ScrollBox1->width());
-  EXPECT_EQ(button.y() + button.height(), Form().StatusBar->geometry().top());
+  EXPECT_EQ(button.parentWidget(), Page().Form().ChartSensori->parentWidget());
+  EXPECT_EQ(button.geometry().right(), chart.right());
+  EXPECT_GT(button.y(), chart.bottom()) << "clear of the chart's frame";
   Find<QAction>("ActionVisualizzazione")->trigger();
   EXPECT_FALSE(button.isVisible());
   EXPECT_FALSE(Find<QAction>("ActionEsportaDati")->isEnabled());

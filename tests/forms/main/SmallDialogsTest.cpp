@@ -143,7 +143,7 @@ TEST_F(SmallDialogsTest, SystemInformationOffLineShowsTheHeadersAlone) {
   const std::vector<QStringList> rows = OpenInformation(&caption);
   EXPECT_EQ(caption, Text(363) + "|" + Text(183));
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], QStringList({"", Text(364), Text(365), ""}));
+  EXPECT_EQ(rows[0], QStringList({"", Text(364), Text(365), Text(1050)}));
   EXPECT_EQ(rows[1], QStringList({"", "", "", ""}));
 }
 
@@ -153,7 +153,7 @@ TEST_F(SmallDialogsTest, SystemInformationListsEveryDeviceOfTheDefaultInstallati
   const std::vector<QStringList> rows = OpenInformation(nullptr, &rowsShown);
   const QString probe = module->MakeSensorLabel(module->GetElementName(3, 0), 0);
   const std::vector<QStringList> expected = {
-      {"", Text(364), Text(365), ""},
+      {"", Text(364), Text(365), Text(1050)},
       {Text(367), "3.12", "1", "0"},
       {module->MakePowerUnitLabel("Lights and filter", 0), "2.4", "2", "1"},
       {module->MakePowerUnitLabel("Heaters", 1), "2.4", "2", "2"},

@@ -48,13 +48,13 @@ TEST_F(SimWindowTest, BlinkingIconsShowInTheOnPhaseOnly) {
   window->resize(1000, 600);
   window->RefreshStatus(4 | 8, false);
   TStatusBar& bar = *Form().StatusBar;
-  const QRect panel = bar.PanelRect(4);
   const TImageList& icons = window->SmallImages();
 
   const auto iconArea = [&](const TBlinkEntry& entry) {
     return bar.grab().toImage().copy(entry.X, entry.Y, icons.Width(), icons.Height());
   };
   bar.grab();  // a paint registers the blinking icon
+  const QRect panel = bar.PanelRect(4);  // as the bar was laid out for the paint
   ASSERT_EQ(window->Members().FBlinkList.size(), 1u);
   const TBlinkEntry entry = window->Members().FBlinkList.front();
   EXPECT_EQ(entry.Kind, TBlinkEntry::StatusIcon);
@@ -176,10 +176,10 @@ TEST_F(SimWindowTest, IconHintsAndTheLockedProgramBalloonShowTheFlagTexts) {
   // The window's activation reaches it as events; a balloon shown before them would be closed by them.
   QCoreApplication::processEvents();
   TStatusBar& bar = *Form().StatusBar;
-  const QRect icons = bar.PanelRect(4);
   const int step = StatusIconStep(window->SmallImages().Width());
 
   window->RefreshStatus(4 | 256, true);
+  const QRect icons = bar.PanelRect(4);  // once the time panel holds its text
   bar.grab();
   QCoreApplication::processEvents();
   EXPECT_EQ(asked, std::vector<int>{256});

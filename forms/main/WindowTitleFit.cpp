@@ -1,0 +1,51 @@
+#include "forms/main/WindowTitleFit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QWidget>
+
+namespace qyl::mainwindow {
+namespace {
+
+// Room a title bar takes beside its caption: the window's icon and up to three buttons.
+constexpr int kTitleBarExtra = 120;
+
+bool IsTitledWindow(const QWidget& widget) {
+  const Qt::WindowType type = widget.windowType();
+  return widget.isWindow() && (type == Qt::Dialog || type == Qt::Tool);
+}
+
+// Widens a shown window whose title would be cut.
+void FitTitle(QWidget& window) {
+  const int needed = TWindowTitleFit::TitleWidth(window);
+  if (window.width() < needed) window.resize(std::min(needed, window.maximumWidth()), window.height());
+}
+
+}  // namespace
+
+TWindowTitleFit::TWindowTitleFit(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+int TWindowTitleFit::TitleWidth(const QWidget& window) {
+  const QString program = QGuiApplication::applicationDisplayName();
+  QString title = window.windowTitle();
+  // The caption as Qt hands it to the window manager.
+  if (title.isEmpty())
+    title = program;
+  else if (!program.isEmpty() && title != program)
+    title += QStringLiteral(" \u2014 ") + program;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtra;
+}
+
+bool TWindowTitleFit::eventFilter(QObject* watched, QEvent* event) {
+  // A hidden window's new title waits for its show.
+  if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->isVisible() && IsTitledWindow(*widget)) FitTitle(*widget);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace qyl::mainwindow

@@ -1,0 +1,24 @@
+// Every dialog and tool window of the program opens at least as wide as its title bar needs: the
+// caption as the window manager shows it ("caption — program"), in the bold title font, beside
+// the window's icon and buttons. Watches the whole application from the object's parent on.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace qyl::mainwindow {
+
+class TWindowTitleFit final : public QObject {
+ public:
+  // Installs itself on the application for the parent's lifetime.
+  explicit TWindowTitleFit(QObject* parent);
+
+  // The width a window needs for its whole title.
+  static int TitleWidth(const QWidget& window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace qyl::mainwindow

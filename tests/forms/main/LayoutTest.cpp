@@ -1,0 +1,349 @@
+// Every page and dialog as a user opens it, in each language, against the default installation:
+// nothing visible is cut at the window's least size or at a dialog's opening size.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+
+#include "datamodule/TDeviceMappingModel.h"
+#include "datamodule/dialogs/TFormCaricaDati.h"
+#include "datamodule/dialogs/TFormCaricaMapping.h"
+#include "datamodule/dialogs/TFormConnetti.h"
+#include "forms/devices/TFormBlackOut.h"
+#include "forms/devices/TFormCalibraPompa.h"
+#include "forms/devices/TFormCalibraSensore.h"
+#include "forms/devices/TFormCurvaRif.h"
+#include "forms/devices/TFormProgPompa.h"
+#include "forms/devices/TFormSensoreA.h"
+#include "forms/main/PageTable.h"
+#include "forms/main/ScreenScale.h"
+#include "forms/main/StatusIcons.h"
+#include "forms/common/TImageList.h"
+#include "forms/main/TFormRangeAsse.h"
+#include "forms/programs/TFormAgenda.h"
+#include "forms/programs/TFormFaseSequenza.h"
+#include "forms/programs/TFormFasiNonValide.h"
+#include "update/TFormAggiorna.h"
+#include "update/TFormProgLingue.h"
+#include "update/TFormSelezionaLingua.h"
+#include "update/TFormSelezioneFirmware.h"
+#include "update/UpdateTexts.h"
+#include "tests/forms/main/SimWindowFixture.h"
+#include "tests/forms/support/LayoutFaults.h"
+
+namespace {
+
+QString Lines(const QStringList& faults) { return faults.join(QLatin1Char('\n')); }
+
+class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<int> {
+ public:
+  using SimWindowTest::Find;
+  using SimWindowTest::module;
+  using SimWindowTest::window;
+
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    if (GetParam() != 0) Find<QAction>(qPrintable(QStringLiteral("MenuLingua%1").arg(GetParam())))->trigger();
+    window->show();
+  }
+
+  void Connect() {
+    Find<QAction>("ActionConnetti")->trigger();
+    ASSERT_TRUE(module->IsConnected());
+  }
+
+  // Lets the layouts that a change asks for run, each after the one inside it.
+  void Settle() {
+    for (int round = 0; round < 4; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+
+  // Checks the window with every sheet of each tab control under `page` shown in turn: the sheets
+  // a user picks by their tabs, and every sheet of a control whose code picks them.
+  void CheckSheets(QWidget& page, const QString& where, QStringList& faults) {
+    Settle();
+    for (const QString& fault : qyl::test::LayoutFaults(*window)) faults.append(where + QStringLiteral(": ") + fault);
+    for (QTabWidget* tabs : page.findChildren<QTabWidget*>()) {
+      if (!tabs->isVisible() || tabs->count() < 2) continue;
+      const bool byCode = !tabs->tabBar()->isVisible();
+      const int current = tabs->currentIndex();
+      for (int i = 0; i < tabs->count(); ++i) {
+        if (i == current || !(byCode || tabs->isTabVisible(i))) continue;
+        tabs->setCurrentIndex(i);
+        Settle();
+        for (const QString& fault : qyl::test::LayoutFaults(*window))
+          faults.append(where + QLatin1Char('/') + tabs->tabText(i) + QStringLiteral(": ") + fault);
+      }
+      tabs->setCurrentIndex(current);
+    }
+  }
+};
+
+TEST_P(LayoutTest, EveryPageFitsTheWindowAtItsLeastSize) {
+  Connect();
+  window->resize(window->minimumSize());
+  QStringList faults;
+  for (const TPageRow& row : PageTable()) {
+    QAction* action = Find<QAction>(row.action);
+    if (!action->isEnabled()) continue;
+    action->trigger();
+    QWidget* sheet = Find<QWidget>(row.sheet);
+    CheckSheets(*sheet, QString::fromLatin1(row.action), faults);
+    const QScrollArea& box = *Form().ScrollBox2;
+    if (box.horizontalScrollBar()->isVisible())
+      faults.append(QString::fromLatin1(row.action) + QStringLiteral(": the page scrolls sideways"));
+  }
+  EXPECT_TRUE(faults.isEmpty()) << window->width() << "x" << window->height() << "\n" << Lines(faults).toStdString();
+}
+
+TEST_P(LayoutTest, SingleLineFieldsKeepToTheirContentOnAWideWindow) {
+  Connect();
+  window->resize(1600, 1000);
+  QStringList faults;
+  for (const TPageRow& row : PageTable()) {
+    QAction* action = Find<QAction>(row.action);
+    if (!action->isEnabled()) continue;
+    action->trigger();
+    Settle();
+    for (const QString& fault : qyl::test::StretchedFields(*Find<QWidget>(row.sheet)))
+      faults.append(QString::fromLatin1(row.action) + QStringLiteral(": ") + fault);
+  }
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+// The status bar of a window on a large screen (panels scaled by 1.8) made 1024 pixels wide,
+// every status icon shown: each panel on the bar, the texts and the icons whole.
+TEST_P(LayoutTest, TheStatusPanelsFitANarrowWindowOfALargeScreen) {
+  Connect();
+  TStatusBar& bar = *Form().StatusBar;
+  const TScreenScale large = ScreenScale({1920, 1080});
+  const int designed[] = {380, 120, 55, 90, 70};
+  for (size_t i = 0; i < std::size(designed); ++i) bar.Panels()[i].Width = large.Scale(designed[i]);
+  window->resize(1024, 700);
+  window->RefreshStatus(0xFFF, false);
+  Settle();
+  ASSERT_EQ(window->width(), 1024);
+  const int icons = int(StatusIcons(0xFFF).size()) * StatusIconStep(window->SmallImages().Width());
+  EXPECT_LE(bar.PanelRect(4).right(), bar.width());
+  EXPECT_GE(bar.PanelRect(4).width(), icons);
+  for (int panel = 1; panel <= 3; ++panel) {
+    const QString text = bar.Panels()[panel].Text;
+    EXPECT_GE(bar.PanelRect(panel).width(), bar.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+  }
+  EXPECT_LE(bar.minimumSizeHint().width(), window->minimumWidth());
+}
+
+// The hint of the button the user pressed does not outlive the connection it ended or began.
+TEST_P(LayoutTest, TheStatusHintClearsOnDisconnectAndConnect) {
+  Connect();
+  TStatusBar& bar = *Form().StatusBar;
+  const auto hover = [&](const char* button) {
+    auto* widget = Find<QWidget>(button);
+    QStatusTipEvent tip(widget->statusTip());
+    QCoreApplication::sendEvent(widget, &tip);
+    ASSERT_FALSE(bar.currentMessage().isEmpty()) << button;
+  };
+  hover("ToolButtonDisconnetti");
+  Find<QAction>("ActionDisconnetti")->trigger();
+  ASSERT_FALSE(module->IsConnected());
+  EXPECT_EQ(bar.currentMessage(), QString());
+  hover("ToolButtonConnetti");
+  Connect();
+  EXPECT_EQ(bar.currentMessage(), QString());
+}
+
+// The windows the program shows while it works: the wait box with its longest text, the load and
+// save progress, and the update progress in every mode at every step.
+TEST_P(LayoutTest, TheProgressWindowsShowTheirTextsWhole) {
+  QStringList faults;
+  const auto check = [&](const QWidget& shown, const QString& where) {
+    Settle();
+    for (const QString& fault : qyl::test::LayoutFaults(shown)) faults.append(where + QStringLiteral(": ") + fault);
+  };
+  window->ShowWaitBox(qyl::Text(txSystemConnection), qyl::Text(txSearchingBootLoaders));
+  check(*window->findChild<TFormConnetti*>(), QStringLiteral("wait box"));
+  window->CloseWaitBox();
+
+  TFormCaricaDati load(window.get());
+  for (uint8_t mode : {1, 2}) {
+    load.SetLoadMode(mode);
+    for (uint8_t step = 1; step <= 6; ++step) {
+      load.SetLoadStep(step);
+      check(load, QStringLiteral("load form, mode %1 step %2").arg(mode).arg(step));
+    }
+  }
+  for (uint8_t mode : {0, 1, 2, 3, 5}) {
+    TFormAggiorna progress(window.get());
+    progress.SetUpdateMode(mode);
+    progress.FProgressTotal = 3;
+    progress.show();
+    for (uint8_t step = usLoading; step <= usSelecting; ++step) {
+      progress.SetUpdateStep(step);
+      progress.ShowLanguageCounter(3);
+      progress.ShowDeviceNumber(12);
+      check(progress, QStringLiteral("update form, mode %1 step %2").arg(mode).arg(step));
+    }
+  }
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+// A dialog, how the user opens it (`page`, an action, shows its page first) and, where the dialog
+// changes what it shows, how a user goes through each of its states (`states` calls `check` in
+// each).
+using Check = std::function<void()>;
+struct DialogRow {
+  const char* dialog;
+  const char* page;
+  std::function<void(LayoutTest&)> open;
+  std::function<void(QDialog&, const Check&)> states = [](QDialog&, const Check& check) { check(); };
+};
+
+// The dialogs a page or menu opens through an action of the window.
+std::function<void(LayoutTest&)> Trigger(const char* action) {
+  return [action](LayoutTest& test) { test.Find<QAction>(action)->trigger(); };
+}
+
+// A dialog its page builds for a row of its table, run as the window runs modal dialogs.
+template <typename Make>
+std::function<void(LayoutTest&)> Run(Make make) {
+  return [make](LayoutTest& test) {
+    auto dialog = make(test);
+    qyl::Prompt().RunDialog(*dialog);
+  };
+}
+
+// Each item of a combo box chosen in turn, as the user does.
+std::function<void(QDialog&, const Check&)> EachItemOf(const char* combo) {
+  return [combo](QDialog& dialog, const Check& check) {
+    auto* box = dialog.findChild<QComboBox*>(combo);
+    for (int i = 0; i < box->count(); ++i) {
+      box->setCurrentIndex(i);
+      emit box->activated(i);
+      check();
+    }
+  };
+}
+
+// A check box's two states.
+std::function<void(QDialog&, const Check&)> BothStatesOf(const char* name) {
+  return [name](QDialog& dialog, const Check& check) {
+    auto* box = dialog.findChild<QCheckBox*>(name);
+    for (int i = 0; i < 2; ++i) {
+      box->click();
+      check();
+    }
+  };
+}
+
+TNauriDataModule& Module(LayoutTest& test) { return *test.module; }
+QWidget* Page(LayoutTest& test, const char* sheet) { return test.Find<QWidget>(sheet); }
+
+const DialogRow kDialogs[] = {
+    {"FormAbout", nullptr, Trigger("MenuAbout")},
+    {"FormImpostaSeriale", nullptr, Trigger("ActionSettingPort"), BothStatesOf("CheckAutoDetect")},
+    {"FormImpostaInternet", nullptr, Trigger("ActionSettingInternet")},
+    {"FormInfoSistema", nullptr, Trigger("ActionInfoSistema")},
+    {"FormProgTimer", "ActionPotenza", Trigger("ActionTimerInsert")},
+    {"FormEffettoOnda", "ActionPotenza", Trigger("ActionOndaInsert")},
+    {"FormMarea", "ActionPotenza", Trigger("ActionMareaInsert")},
+    {"FormBlackOut", "ActionPotenza", Run([](LayoutTest& test) {
+       auto dialog = std::make_unique<TFormBlackOut>(Module(test), Page(test, "TabPowerUnit"));
+       dialog->ShowProgram(90, 30);
+       return dialog;
+     })},
+    {"FormSensoreA", "ActionTemperatura", Run([](LayoutTest& test) {
+       return std::make_unique<TFormSensoreA>(Module(test), 0, 0, Page(test, "TabSensori"));
+     })},
+    {"FormCurvaRif", "ActionTemperatura", Run([](LayoutTest& test) {
+       return std::make_unique<TFormCurvaRif>(Module(test), 0, nullptr, Page(test, "TabSensori"));
+     })},
+    {"FormSceltaCal", "ActionTemperatura", Trigger("ActionSensorCalibration")},
+    {"FormCalibraSensore", "ActionTemperatura", Run([](LayoutTest& test) {
+       auto dialog = std::make_unique<TFormCalibraSensore>(Module(test), Page(test, "TabSensori"));
+       dialog->ShowReference(700);
+       dialog->ShowStep(1, 2);
+       return dialog;
+     })},
+    {"FormAgenda", "ActionAgenda", Run([](LayoutTest& test) {
+       return std::make_unique<TFormAgenda>(Module(test), 0, Page(test, "TabAgenda"));
+     })},
+    {"FormTastiFunzione", "ActionTastiFunzione", Trigger("ActionKeyInsert")},
+    {"FormFaseSequenza", "ActionSequenze", Run([](LayoutTest& test) {
+       return std::make_unique<TFormFaseSequenza>(Module(test), 0, -1, Page(test, "TabSequenze"));
+     }), EachItemOf("ComboTipoFase")},
+    {"FormFasiNonValide", "ActionSequenze", Run([](LayoutTest&) { return std::make_unique<TFormFasiNonValide>(); })},
+    {"FormCalibraPompa", "ActionPompe", Run([](LayoutTest& test) {
+       return std::make_unique<TFormCalibraPompa>(Module(test), Page(test, "TabPompe"));
+     })},
+    {"FormProgPompa", "ActionPompe", Run([](LayoutTest& test) {
+       return std::make_unique<TFormProgPompa>(Module(test), 0, 0, Page(test, "TabPompe"));
+     }), EachItemOf("ComboTipoProg")},
+    {"TFormRangeAsse", "ActionGrafico", Run([](LayoutTest& test) { return std::make_unique<TFormRangeAsse>(test.window.get()); })},
+    {"FormCaricaUP", nullptr, Run([](LayoutTest& test) {
+       static TDeviceMappingModel model(TMappingKind::PowerUnits, {{"Power unit 1", 8}}, {{"Power unit 1", 8, 0}, {"Power unit 2", 8, 0}});
+       return std::make_unique<TFormCaricaUP>(model, test.window.get());
+     })},
+    {"FormCaricaSensori", nullptr, Run([](LayoutTest& test) {
+       static TDeviceMappingModel model(TMappingKind::Sensors, {{"Sensor 1", 1}}, {{"Sensor 1", 1, 0}});
+       return std::make_unique<TFormCaricaSensori>(model, test.window.get());
+     })},
+    {"FormCaricaPompe", nullptr, Run([](LayoutTest& test) {
+       static TDeviceMappingModel model(TMappingKind::Pumps, {{"Pump 1", 1}}, {{"Pump 1", 1, 0}});
+       return std::make_unique<TFormCaricaPompe>(model, test.window.get());
+     })},
+    {"TFormSelezioneFirmware", nullptr, Run([](LayoutTest&) {
+       static const TUpdatePackageList packages = {{"/f/UpdateKivMA#001019_L02.dll", 0x0113}, {"/f/UpdateKivMA#001020_L02.dll", 0x0114}};
+       return std::make_unique<TFormSelezioneFirmware>(nullptr, &packages);
+     })},
+    {"TFormProgLingue", nullptr, Run([](LayoutTest&) {
+       auto dialog = std::make_unique<TFormProgLingue>(nullptr, 0);
+       dialog->setWindowTitle(qyl::Text(txProgramLanguagesDialogCaption));
+       dialog->findChild<QLabel*>("LabelSelLingue")->setText(qyl::Text(txProgramLanguagesLabel));
+       dialog->findChild<QPushButton*>("ButtonOk")->setText(qyl::Text(txOk));
+       for (const char* name : {"English", "Italiano"}) new QListWidgetItem(name, dialog->CheckListBoxLingue());
+       return dialog;
+     })},
+    {"TFormSelezionaLingua", nullptr, Run([](LayoutTest&) {
+       auto dialog = std::make_unique<TFormSelezionaLingua>(nullptr);
+       dialog->setWindowTitle(qyl::Text(txSelectLanguageCaption));
+       dialog->findChild<QLabel*>("LabelSelezionaLingua")->setText(qyl::Text(txSelectLanguageLabel));
+       dialog->findChild<QPushButton*>("ButtonOk")->setText(qyl::Text(txOk));
+       for (const char* name : {"English", "Italiano"}) dialog->ListBoxLingua()->addItem(name);
+       return dialog;
+     })},
+};
+
+TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
+  Connect();
+  window->resize(1024, 700);
+  QStringList faults;
+  for (const DialogRow& row : kDialogs) {
+    if (row.page) Find<QAction>(row.page)->trigger();
+    const qsizetype before = prompt.Dialogs().size();
+    prompt.QueueDialog(row.dialog, [&](QDialog& dialog) {
+      dialog.show();
+      row.states(dialog, [&] {
+        Settle();
+        for (const QString& fault : qyl::test::LayoutFaults(dialog)) faults.append(fault);
+      });
+      dialog.reject();
+    });
+    row.open(*this);
+    if (prompt.Dialogs().size() == before || prompt.Dialogs().constLast() != row.dialog)
+      faults.append(QString::fromLatin1(row.dialog) + QStringLiteral(": did not open ") + (prompt.Messages().isEmpty() ? QString() : prompt.Messages().constLast().text));
+  }
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values(0, 1));
+
+}  // namespace
