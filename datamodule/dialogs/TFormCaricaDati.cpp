@@ -1,5 +1,6 @@
 #include "datamodule/dialogs/TFormCaricaDati.h"
 
+#include <QEvent>
 #include <QMovie>
 #include <QPainter>
 
@@ -111,10 +112,10 @@ void TFormCaricaDati::SetLoadStep(uint8_t step) {
   if (step == FLoadStep || step < 1 || step > rows_.size()) return;
   const Row& row = rows_[step - 1];
   HighlightOnly(&row);
-  ui_->ImageCurrent->move(row.image->pos());
   row.image->hide();
-  ui_->ImageCurrent->show();
   FLoadStep = step;
+  PlaceMarker();
+  ui_->ImageCurrent->show();
   FStepResult = 0;
   PumpDialogMessages();
 }
@@ -135,6 +136,16 @@ bool TFormCaricaDati::PumpDialogMessages() {
   qyl::connection::ProcessBusWorkEvents();
   show();
   return true;
+}
+
+void TFormCaricaDati::PlaceMarker() {
+  if (FLoadStep >= 1 && FLoadStep <= rows_.size()) ui_->ImageCurrent->move(rows_[FLoadStep - 1].image->pos());
+}
+
+bool TFormCaricaDati::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) PlaceMarker();
+  return handled;
 }
 
 void TFormCaricaDati::showEvent(QShowEvent* event) {

@@ -36,6 +36,8 @@ class TFormCaricaDati : public QDialog, public TLoadProgressView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The marker follows its row wherever the layout moves it.
+  bool event(QEvent* event) override;
 
  private:
   struct Row {
@@ -43,6 +45,8 @@ class TFormCaricaDati : public QDialog, public TLoadProgressView {
     QLabel* label;
   };
   void SetRowTexts(const std::array<int, 6>& texts);
+  // The current-step marker on the current row's mark.
+  void PlaceMarker();
   // The current row while it has no result; else none.
   const Row* RunningRow() const;
   // Every row label in the window's colours but the running row's, which is highlighted.
