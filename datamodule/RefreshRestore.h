@@ -9,8 +9,10 @@
 
 class TRefreshRestore {
  public:
-  explicit TRefreshRestore(TNauriDataModule& module) : module_(module), mode_(module.RefreshMode) {}
-  // The refresh left stopped on a system still connected runs again in its mode of the start.
+  explicit TRefreshRestore(TNauriDataModule& module) : TRefreshRestore(module, module.RefreshMode) {}
+  TRefreshRestore(TNauriDataModule& module, uint8_t mode) : module_(module), mode_(mode) {}
+  // The refresh left stopped on a system still connected runs again in the mode given (by default
+  // its mode of the start).
   ~TRefreshRestore() {
     if (module_.RefreshMode == 0 && module_.IsConnected()) module_.SetRefreshMode(mode_);
   }

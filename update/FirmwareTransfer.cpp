@@ -14,6 +14,7 @@ namespace qyl::update {
 namespace {
 
 int bootTimeDivisor = 1;
+constexpr uint8_t kClockOnlyRefresh = 1;
 
 }  // namespace
 
@@ -54,10 +55,8 @@ ProgressRegistered::ProgressRegistered(TQylMsConnection& connection, TFormAggior
 
 ProgressRegistered::~ProgressRegistered() { connection_.RegisterCallBack({}); }
 
-RefreshStopped::RefreshStopped(TNauriDataModule& dataModule) : dataModule_(dataModule) { dataModule_.SetRefreshMode(0); }
-
-RefreshStopped::~RefreshStopped() {
-  if (dataModule_.RefreshMode == 0 && dataModule_.IsConnected()) dataModule_.SetRefreshMode(1);
+RefreshStopped::RefreshStopped(TNauriDataModule& dataModule) : restore_(dataModule, kClockOnlyRefresh) {
+  dataModule.SetRefreshMode(0);
 }
 
 AnswerTimeoutKept::AnswerTimeoutKept(TQylMsConnection& connection)

@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
+#include "datamodule/RefreshRestore.h"
+
 class TFormAggiorna;
-class TNauriDataModule;
 class TQylMsConnection;
 
 namespace qyl::update {
@@ -56,12 +57,9 @@ class ProgressRegistered {
 class RefreshStopped {
  public:
   explicit RefreshStopped(TNauriDataModule& dataModule);
-  ~RefreshStopped();
-  RefreshStopped(const RefreshStopped&) = delete;
-  RefreshStopped& operator=(const RefreshStopped&) = delete;
 
  private:
-  TNauriDataModule& dataModule_;
+  TRefreshRestore restore_;
 };
 
 // Puts the connection's answer time-out back whichever way the routine ends.
