@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "forms/common/DateTimeFormat.h"
-#include "forms/common/Tag.h"
+#include "datetime/DateTimeFormat.h"
+#include "tag/Tag.h"
 #include "texts/TextSource.h"
 #include "update/UpdateTexts.h"
 #include "update/UpdateWindows.h"

@@ -18,7 +18,7 @@
 #include "bench/common/BenchWindow.h"
 #include "clock/FakeClock.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/main/TFormMainKiv.h"
 #include "forms/main/TSystemViewPage.h"
 #include "prompt/ScriptedPrompt.h"

@@ -12,7 +12,7 @@
 #include "datamodule/DateTime.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/Hint.h"
 #include "forms/common/TColor.h"

@@ -17,7 +17,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/NumberFormat.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/devices/SensorPrograms.h"
 #include "translator/TTranslator.h"
 #include "ui_TFormCurvaRif.h"

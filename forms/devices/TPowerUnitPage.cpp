@@ -15,7 +15,7 @@
 #include "forms/common/RowTabs.h"
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/devices/OutputLists.h"
 #include "forms/devices/PowerUnitFields.h"
 #include "ui_TPowerUnitPage.h"

@@ -13,7 +13,7 @@
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/TStringGrid.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "ui_TPowerUnitPage.h"
 

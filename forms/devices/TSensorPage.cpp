@@ -11,7 +11,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/RowTabs.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/devices/SensorFields.h"
 #include "forms/devices/TimePicker.h"
 #include "translator/TTranslator.h"

@@ -3,7 +3,7 @@
 #include <QTimeEdit>
 #include <algorithm>
 
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 
 namespace qyl::devices {
 namespace {

@@ -47,7 +47,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "clock/Clock.h"
 #include "prompt/PromptService.h"
 #include "ui_TFormMain.h"

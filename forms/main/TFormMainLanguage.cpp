@@ -15,7 +15,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "settings/TQylRegistryData.h"
 #include "translator/TTranslator.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "ui_TFormMain.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "connection/BusWork.h"
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
 #include "forms/main/StatusIcons.h"

@@ -19,7 +19,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/Contrast.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TColor.h"
 #include "controls/NumberText.h"

@@ -11,7 +11,7 @@
 
 #include "clock/Clock.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TFileDialog.h"
 #include "forms/main/TSensorChartPage.h"

@@ -8,7 +8,7 @@
 #include <QtCharts/QValueAxis>
 
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/common/NumberFormat.h"
 #include "forms/main/ChartTrace.h"
 #include "forms/main/TFormRangeAsse.h"

@@ -9,7 +9,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/devices/TimePicker.h"
 #include "forms/main/KeypadPictures.h"
 #include "forms/main/SensorPeriod.h"

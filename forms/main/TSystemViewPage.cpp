@@ -19,7 +19,7 @@
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/TPageControl.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/main/GridSize.h"
 #include "forms/main/OutputStates.h"
 #include "forms/main/StateGridCells.h"

@@ -9,7 +9,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/common/TransformationOff.h"
 #include "forms/programs/AgendaRows.h"
 #include "forms/programs/TFormAgenda.h"

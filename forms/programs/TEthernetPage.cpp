@@ -19,7 +19,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TPageControl.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/EthernetSheets.h"
 #include "forms/programs/MailLines.h"

@@ -14,7 +14,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
 #include "dns/DnsResolver.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/common/HourGlass.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/EthernetSheets.h"

@@ -15,7 +15,7 @@
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/SmsNumbers.h"
 #include "prompt/PromptService.h"

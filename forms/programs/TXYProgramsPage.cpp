@@ -16,7 +16,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TImageList.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/devices/TimePicker.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/XYProgramRows.h"

@@ -13,7 +13,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/common/TransformationOff.h"
 #include "forms/devices/SensorFields.h"
 #include "forms/devices/SensorPrograms.h"

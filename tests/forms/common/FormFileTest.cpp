@@ -1,5 +1,5 @@
 #include "tests/forms/common/FormsFixture.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "ui_SamplePage.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "tests/forms/common/FormsFixture.h"
 #include "forms/common/NumberFormat.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/forms/common/FormsFixture.h"
 #include "forms/common/Hint.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 
 namespace {
 

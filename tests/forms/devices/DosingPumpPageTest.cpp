@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "data/TQylDataList.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "tests/forms/devices/DosingPumpPageFixture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "data/TBaseTransformation.h"
 #include "data/TQylDataList.h"
 #include "forms/common/Contrast.h"
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/main/ChartTrace.h"
 #include "forms/main/SensorLog.h"
 #include "forms/main/SensorPeriod.h"

@@ -19,7 +19,7 @@
 #include "forms/common/TImageList.h"
 #include "forms/common/TPageControl.h"
 #include "forms/main/TStatusBar.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "codepage/CodePage.h"
 #include "forms/common/Contrast.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/main/TSystemViewPage.h"
 #include "tests/forms/main/SimWindowFixture.h"
 #include "ui_TSystemViewPage.h"

@@ -9,7 +9,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 #include "forms/programs/AgendaRows.h"
 #include "forms/programs/TAgendaPage.h"
 #include "forms/programs/TFormAgenda.h"

@@ -12,7 +12,7 @@
 #include "bus/QylBusWire.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/SmsNumbers.h"
 #include "forms/programs/TSmsPage.h"

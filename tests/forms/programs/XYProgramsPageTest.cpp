@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 #include "forms/programs/EditorMarks.h"
 #include "translator/TTranslator.h"
 #include "tests/forms/programs/XYProgramsPageFixture.h"

@@ -1,4 +1,4 @@
-#include "forms/common/DateTimeFormat.h"
+#include "datetime/DateTimeFormat.h"
 
 #include <QLocale>
 #include <algorithm>

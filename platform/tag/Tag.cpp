@@ -1,4 +1,4 @@
-#include "forms/common/Tag.h"
+#include "tag/Tag.h"
 
 #include <QObject>
 #include <QVariant>
