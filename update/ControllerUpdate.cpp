@@ -20,6 +20,7 @@
 #include "datamodule/TNauriDataModule.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
+#include "update/ControllerFailures.h"
 #include "update/FirmwareTransfer.h"
 #include "update/LanguageImage.h"
 #include "update/TFormAggiorna.h"
@@ -42,34 +43,31 @@ constexpr int kFirstCurrentFirmware = 0x0114;  // older firmware gets its LCD du
 constexpr double kLcdDuty = 50;
 constexpr char kBackupTimeFormat[] = "dd'_'MM'_'yyyy'_'hh'_'mm'_'ss";
 
-QString WithCode(int text, const char* code) { return qyl::Text(text) + QStringLiteral(" (%1)").arg(QLatin1String(code)); }
-
-QString ComposedWithCode(int text, uint32_t value, const char* code) {
-  return qyl::update::ComposedText(text, QString::number(value)) + QStringLiteral(" (%1)").arg(QLatin1String(code));
-}
-
-void ShowError(const QString& text) { qyl::update::ShowError(text, txUpdateControllerCaption); }
+using enum qyl::update::ControllerFailure;
 
 }  // namespace
 
 TControllerUpdate::TControllerUpdate(TNauriDataModule& dataModule, TControllerUpdateHost& host)
     : dataModule_(dataModule), host_(host) {}
 
-void TControllerUpdate::Fail(const QString& text) {
-  dataModule_.SetRefreshMode(1);
-  ShowError(text);
-}
-
-void TControllerUpdate::FailAndDisconnect(const QString& text) {
-  Fail(text);
-  host_.DisconnectSystem();
+void TControllerUpdate::Fail(qyl::update::ControllerFailure failure, uint32_t value) {
+  using qyl::update::FailureDisconnect;
+  const qyl::update::ControllerFailureRow& row = qyl::update::ControllerFailureOf(failure);
+  const auto disconnect = [&] {
+    if (row.unloadsPackage) dataModule_.UnloadUpdatePackage();
+    host_.DisconnectSystem();
+  };
+  if (row.disconnect == FailureDisconnect::kBeforeMessage) disconnect();
+  if (row.refreshWhileShown) dataModule_.SetRefreshMode(1);
+  qyl::update::ShowError(qyl::update::ControllerFailureMessage(failure, value), txUpdateControllerCaption);
+  if (row.disconnect == FailureDisconnect::kAfterMessage) disconnect();
 }
 
 bool TControllerUpdate::ChoosePackage() {
   TUpdatePackageList packages;
   if (!FindUpdatePackages(&packages, qyl::update::FirmwareFolder(),
                           QString::fromLatin1(qyl::update::kControllerPackagePattern), true, false)) {
-    ShowError(WithCode(txNoUpdateFile, "A01"));
+    Fail(kNoPackageInFolder);
     return false;
   }
   dataModule_.UnloadUpdatePackage();
@@ -120,7 +118,7 @@ bool TControllerUpdate::FindTarget(bool& bootMode) {
       return true;
     }
   }
-  ShowError(WithCode(txCannotReachController, "A05"));
+  Fail(kNoController);
   return false;
 }
 
@@ -159,7 +157,7 @@ bool TControllerUpdate::SaveAndInvalidate(TFormAggiorna& progress, QString& back
   language->SetValue(kNoLanguage);
   TQylMsConnection& connection = *module.QylMsConnection;
   if (!connection.StoreChanges() && connection.GetLastError() != kRequestRefused) {
-    FailAndDisconnect(ComposedWithCode(txLanguageInvalidationFailed, connection.GetLastError(), "A06"));
+    Fail(kLanguageNotInvalidated, connection.GetLastError());
     return false;
   }
   return true;
@@ -171,17 +169,17 @@ bool TControllerUpdate::EnterBootLoader() {
   uint8_t guard[1] = {qyl::wire::kEnterBootGuard};
   int length = 1;
   if (!module.Master->SendCommand(qyl::wire::kSysEnterBoot, guard, length, 0)) {
-    FailAndDisconnect(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A07)")));
+    Fail(kBootRequestFailed);
     return false;
   }
   module.QylMsConnection->WaitDuringBusWork(kBootLoaderEntryWaitMs);
   if (!module.QylMsConnection->ResyncCurrentDevice()) {
-    FailAndDisconnect(WithCode(txCannotReconnect, "A08"));
+    Fail(kGoneAfterBootRequest);
     return false;
   }
   const TDeviceDescriptor* descriptor = module.Master->GetCurrentDeviceDescriptor();
   if (!descriptor || !descriptor->Properties || descriptor->Properties->Model != 0) {
-    FailAndDisconnect(qyl::update::ComposedText(txFirmwareProgrammingError, QStringLiteral("(A09)")));
+    Fail(kNotInBootLoader);
     return false;
   }
   return true;
@@ -216,28 +214,22 @@ void TControllerUpdate::ActionProgrammaExecute() {
   // The package, checked whole before anything reaches the controller.
   if (!QFileInfo(module.UpdatePackagePath).isFile() && !ChoosePackage()) return;
   if (!QFileInfo(module.UpdatePackagePath).isFile()) {
-    ShowError(WithCode(txNoUpdateFile, "A02"));
-    host_.DisconnectSystem();
+    Fail(kPackageMissing);
     return;
   }
   const bool wrongKind = module.GetPackageKind() != qyl::update::kControllerPackageKind;
   if (wrongKind || module.GetPackageFormat() != qyl::update::kControllerPackageFormat) {
-    ShowError(WithCode(txFirmwareInvalid, wrongKind ? "A03" : "A30"));
-    module.UnloadUpdatePackage();
-    host_.DisconnectSystem();
+    Fail(wrongKind ? kWrongPackageKind : kWrongPackageFormat);
     return;
   }
   QByteArray firmware;
   if (!ReadCheckedPackage(firmware)) {
-    module.UnloadUpdatePackage();
-    host_.DisconnectSystem();
-    ShowError(WithCode(txFirmwareInvalid, "A15"));
+    Fail(kBadPackageContents);
     return;
   }
 
   if (connection.GetDeviceCount() == 0) {
-    ShowError(WithCode(txNoDeviceFound, "A04"));
-    host_.DisconnectSystem();
+    Fail(kNoDevice);
     return;
   }
   if (!connection.GetBusConnected()) return;
@@ -270,7 +262,7 @@ void TControllerUpdate::ActionProgrammaExecute() {
   connection.SetBaudRate(kBaudRate);
   if (result != 0) {
     progress->SetUpdateStepResult(false);
-    Fail(ComposedWithCode(txFirmwareProgrammingError, static_cast<uint32_t>(result), "A18"));
+    Fail(kTransferFailed, static_cast<uint32_t>(result));
     return;
   }
 
@@ -280,7 +272,7 @@ void TControllerUpdate::ActionProgrammaExecute() {
   if (!connection.ReconnectMasterDevice()) {
     progress->SetUpdateStepResult(false);
     progress.reset();
-    FailAndDisconnect(WithCode(txCannotReconnect, "A17"));
+    Fail(kNotReconnected);
     return;
   }
   progress->SetUpdateStepResult(true);
@@ -289,7 +281,7 @@ void TControllerUpdate::ActionProgrammaExecute() {
   RestoreConfiguration(dataLoaded, oldFunctionKeys, oldFirmware, *progress);
   if (!connection.StoreChanges()) {
     progress.reset();
-    FailAndDisconnect(ComposedWithCode(txConsolidationError, connection.GetLastError(), "A16"));
+    Fail(kRestoreNotStored, connection.GetLastError());
     return;
   }
 

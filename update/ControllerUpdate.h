@@ -8,9 +8,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 class QObject;
 class TFormAggiorna;
 class TNauriDataModule;
+namespace qyl::update {
+enum class ControllerFailure;
+}
 
 // What the update asks of the main window.
 class TControllerUpdateHost {
@@ -34,8 +39,8 @@ class TControllerUpdate {
   TControllerUpdate(TNauriDataModule& dataModule, TControllerUpdateHost& host);
 
   // Preconditions: the bus joined, with the controller connected or its boot loader among
-  // BootLoaders; a package may be selected already. Failures show their message with a code
-  // from A01 to A30.
+  // BootLoaders; a package may be selected already. Failures show their message and code as
+  // the table of ControllerFailures says.
   void ActionProgrammaExecute();
 
  private:
@@ -49,9 +54,8 @@ class TControllerUpdate {
                          bool& oldFunctionKeys);
   bool EnterBootLoader();
   void RestoreConfiguration(bool dataLoaded, bool oldFunctionKeys, bool oldFirmware, TFormAggiorna& progress);
-  // Refresh mode 1, then the error message; the second disconnects after it.
-  void Fail(const QString& text);
-  void FailAndDisconnect(const QString& text);
+  // Shows the failure's message and does what its row says around it.
+  void Fail(qyl::update::ControllerFailure failure, uint32_t value = 0);
 
   TNauriDataModule& dataModule_;
   TControllerUpdateHost& host_;
