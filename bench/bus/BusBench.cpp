@@ -9,9 +9,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "bus/src/QylMSBusProtocol.h"
+#include "bus/FirmwareText.h"
+#include "bus/QylBusWire.h"
+#include "bus/QylMsBus.h"
 #include "sim/SimEngine.h"
 #include "sim/SimProfile.h"
 #include "sim/SimPty.h"
@@ -44,7 +47,15 @@ qyl::sim::SimInstallation OneSlave() {
   return installation;
 }
 
-void Configure(TQylMSBusProtocol& bus, const qyl::sim::SimPty& pty) {
+// The library's object, made and freed through its exports.
+struct BusDeleter {
+  void operator()(TQylMSBus* bus) const { _DestroyClassInstance(bus); }
+};
+using BusObject = std::unique_ptr<TQylMSBus, BusDeleter>;
+
+BusObject NewBus() { return BusObject(_CreateClassInstance()); }
+
+void Configure(TQylMSBus& bus, const qyl::sim::SimPty& pty) {
   bus.SetPortName(pty.SlavePath().c_str());
   bus.SetConnectionTimeout(0);
   bus.SetMinSlaveAddress(5);
@@ -54,7 +65,8 @@ void Configure(TQylMSBusProtocol& bus, const qyl::sim::SimPty& pty) {
 void CpuPerExchange() {
   qyl::sim::SimEngine engine(OneSlave());
   qyl::sim::SimPty pty(engine);
-  TQylMSBusProtocol bus;
+  const BusObject object = NewBus();
+  TQylMSBus& bus = *object;
   Configure(bus, pty);
   if (!bus.ConnectToBus()) return std::puts("exchange CPU: connect failed"), void();
   constexpr int kExchanges = 2000;
@@ -70,7 +82,8 @@ void CpuPerExchange() {
 void PacedExchange() {
   qyl::sim::SimEngine engine(OneSlave());
   qyl::sim::SimPty pty(engine, {.paced = true});
-  TQylMSBusProtocol bus;
+  const BusObject object = NewBus();
+  TQylMSBus& bus = *object;
   Configure(bus, pty);
   if (!bus.ConnectToBus()) return std::puts("paced exchange: connect failed"), void();
   engine.TakeRawInput();
@@ -116,7 +129,8 @@ void DefaultInstallation() {
   if (!profile.ok) return std::printf("3. default installation: %s\n", profile.error.c_str()), void();
   qyl::sim::SimEngine engine(profile.installation);
   qyl::sim::SimPty pty(engine, {.paced = true});
-  TQylMSBusProtocol bus;
+  const BusObject object = NewBus();
+  TQylMSBus& bus = *object;
   bus.SetPortName(pty.SlavePath().c_str());
   bus.SetEcho(true);  // the default main unit expects the guest's echo
   const auto connectStart = Clock::now();
@@ -160,7 +174,8 @@ std::string FirmwareText(size_t bytes) {
 void FirmwareUpgrade() {
   qyl::sim::SimEngine engine(OneSlave());
   qyl::sim::SimPty pty(engine, {.paced = true});
-  TQylMSBusProtocol bus;
+  const BusObject object = NewBus();
+  TQylMSBus& bus = *object;
   Configure(bus, pty);
   if (!bus.ConnectToBus()) return std::puts("4. upgrade: connect failed"), void();
   const std::string text = FirmwareText(64 * 1024);
