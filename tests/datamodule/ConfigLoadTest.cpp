@@ -357,7 +357,9 @@ TEST_F(ConfigLoadTest, TheListStampChecksTheClientAndAsksWithoutAVersion) {
     module->QylDataListReadCustomListData(module->QylDataList.get(), stamp, abort);
     EXPECT_EQ(abort, c.abort) << c.client << c.version;
     ASSERT_EQ(answers.Questions().size(), c.questions);
-    if (c.questions) EXPECT_EQ(answers.Questions()[0].text, Text(664));
+    if (c.questions) {
+      EXPECT_EQ(answers.Questions()[0].text, Text(664));
+    }
   }
   bool abort = true;
   module->QylDataListReadCustomListData(module->QylDataList.get(), QDomNode(), abort);

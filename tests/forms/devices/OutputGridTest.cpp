@@ -31,7 +31,9 @@ TEST(OutputGridTest, PicturesFollowTheBitsOfTheirColumn) {
   for (const auto& c : cases) {
     const OutputPicture picture = PictureOf(c.column, c.bits);
     EXPECT_EQ(picture.index, c.index) << c.column;
-    if (c.index >= 0) EXPECT_EQ(picture.enabled, c.enabled) << c.column;
+    if (c.index >= 0) {
+      EXPECT_EQ(picture.enabled, c.enabled) << c.column;
+    }
   }
 }
 
