@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the product into build/bin; with --sanitize the sanitizer build's tests
-# (build-asan), with --tsan the ThreadSanitizer build's tests (build-tsan), with --fuzz the fuzz
-# targets (build-fuzz, clang).
+# Configures and builds the product into build/bin, where a compiler warning does not stop the
+# build (a newer compiler may warn where ours does not); with --strict the same build, every
+# warning an error (the tests' build); with --sanitize the sanitizer build's tests (build-asan),
+# with --tsan the ThreadSanitizer build's tests (build-tsan), with --fuzz the fuzz targets
+# (build-fuzz, clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,8 @@ elif [[ "${1:-}" == "--fuzz" ]]; then
     -DQYL_FUZZ=ON >/dev/null
   cmake --build build-fuzz --target fuzz_targets
 else
-  cmake -S . -B build -G Ninja >/dev/null
+  strict=OFF
+  [[ "${1:-}" == "--strict" ]] && strict=ON
+  cmake -S . -B build -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=$strict >/dev/null
   cmake --build build
 fi
