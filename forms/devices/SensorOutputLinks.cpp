@@ -6,8 +6,8 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "forms/common/TDevicePage.h"
-#include "forms/devices/SensorFields.h"
 
 namespace qyl::devices {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kDefinitionAddress = 0;
 constexpr int kDefinitionOutputs = 1;
 
 int LinkedProgram(TMsBaseData& links, int row) {
-  return static_cast<int>(links.GetVectorField(row, lfProgramma)) & kLinkProgramMask;
+  return static_cast<int>(links.GetVectorField(row, SensorProgramOutput::kProgram)) & SensorProgramOutput::kProgramMask;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void FillUnitOutputs(QComboBox& outputs, TNauriDataModule& dataModule, int unit,
   outputs.setCurrentIndex(0);
 }
 
-bool ProgramTakesOutputs(int program) { return program >= 0 && program < kFreeLink; }
+bool ProgramTakesOutputs(int program) { return program >= 0 && program < SensorProgramOutput::kFree; }
 
 int LinkOutputByte(int unit, int output) { return (unit << kUnitShift & 0xFF) | (output & kOutputBits); }
 
@@ -67,7 +67,7 @@ std::vector<int> ProgramLinkRows(TMsBaseData& links, int program) {
 
 int FirstFreeLinkRow(TMsBaseData& links) {
   for (int row = 0; row < links.GetDetectedDimensionX(); ++row)
-    if (LinkedProgram(links, row) == kFreeLink) return row;
+    if (LinkedProgram(links, row) == SensorProgramOutput::kFree) return row;
   return -1;
 }
 

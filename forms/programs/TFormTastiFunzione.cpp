@@ -5,6 +5,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/MainUnitTables.h"
 #include "forms/devices/SensorOutputLinks.h"
 #include "forms/programs/FunctionKeys.h"
 #include "ui_TFormTastiFunzione.h"
@@ -51,8 +52,8 @@ TFormTastiFunzione::TFormTastiFunzione(TNauriDataModule& dataModule, int row, in
     ComboUPChange();
     return;
   }
-  const int programByte = static_cast<int>(links->GetVectorField(FRow, kfProgramma));
-  const int outputByte = static_cast<int>(links->GetVectorField(FRow, kfUscita));
+  const int programByte = static_cast<int>(links->GetVectorField(FRow, FunctionKeyOutput::kKey));
+  const int outputByte = static_cast<int>(links->GetVectorField(FRow, FunctionKeyOutput::kOutput));
   ui_->ComboUP->setCurrentIndex(std::max(ui_->ComboUP->findData(outputByte >> kUnitShift), 0));
   ComboUPChange();
   ui_->ComboUscita->setCurrentIndex(outputByte & kOutputBits);
@@ -75,7 +76,8 @@ int TFormTastiFunzione::Validate() {
 void TFormTastiFunzione::Write() {
   TMsBaseData* links = FindItem(*DataModule().Master, "UsciteShortCut");
   if (FRow < 0 || FRow >= links->GetDetectedDimensionX() || FKey < 0 || FKey >= kFunctionKeys) return;
-  links->SetVectorField(FRow, kfUscita,
+  links->SetVectorField(FRow, FunctionKeyOutput::kOutput,
                         qyl::devices::LinkOutputByte(ui_->ComboUP->currentData().toInt(), ui_->ComboUscita->currentIndex()));
-  links->SetVectorField(FRow, kfProgramma, KeyLinkProgramByte(FKey, ui_->ComboLivello->currentIndex() == 1));
+  links->SetVectorField(FRow, FunctionKeyOutput::kKey,
+                        KeyLinkProgramByte(FKey, ui_->ComboLivello->currentIndex() == 1));
 }

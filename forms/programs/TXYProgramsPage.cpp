@@ -13,7 +13,9 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/XYTables.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/Tag.h"
@@ -46,8 +48,6 @@ constexpr int kTextNoFreeCurve = 268;
 constexpr int kTextSameWindowTimes = 782;
 constexpr int kMaxTimeLimit = 999;
 constexpr int kSecondsPerMinute = 60;
-
-int Int(double value) { return static_cast<int>(value); }
 
 }  // namespace
 
@@ -97,7 +97,9 @@ int TXYProgramsPage::SlotCount() const {
   return codes->GetDefined() && codes->GetLoaded() ? codes->GetDetectedDimensionX() : 0;
 }
 
-int TXYProgramsPage::SlotCode(int slot) const { return Int(Item("TempoProgrammiComplessi")->GetVectorElement(slot)); }
+int TXYProgramsPage::SlotCode(int slot) const {
+  return ItemInt(Item("TempoProgrammiComplessi")->GetVectorElement(slot));
+}
 
 bool TXYProgramsPage::HasValidityWindow() const {
   TMsBaseData* window = Item("TempoValiditaXY");
@@ -132,7 +134,7 @@ void TXYProgramsPage::TabProgrammiXYShow() {
     list.clear();
     const int slotCount = SlotCount();
     for (int slot = 0; slot < slotCount; ++slot) {
-      if (SlotCode(slot) == kFreeSlot) continue;
+      if (SlotCode(slot) == XYProgramTime::kFree) continue;
       auto* item = new QListWidgetItem(DataModule().Translator->GetComposedString(kTextProgramItem,
                                                                                   QString::number(list.count() + 1)),
                                        &list);
@@ -176,8 +178,8 @@ void TXYProgramsPage::ShowWindowAndMaxTime(int slot) {
   wholeDay.setEnabled(HasValidityWindow());
   if (HasValidityWindow()) {
     TMsBaseData* window = Item("TempoValiditaXY");
-    const int start = Int(window->GetVectorField(slot, wfInizioXY)) * 2;
-    const int end = Int(window->GetVectorField(slot, wfFineXY)) * 2;
+    const int start = ItemInt(window->GetVectorField(slot, XYWindow::kStart)) * 2;
+    const int end = ItemInt(window->GetVectorField(slot, XYWindow::kEnd)) * 2;
     if (start != 0 || end != 2 * kWholeDayEnd) {
       wholeDay.setChecked(false);
       // The pickers show hours and minutes.
@@ -276,7 +278,7 @@ void TXYProgramsPage::CheckMaxTempoClick() {
 void TXYProgramsPage::ActionProgramMultipleInsertExecute() {
   const int slotCount = SlotCount();
   int slot = 0;
-  while (slot < slotCount && SlotCode(slot) != kFreeSlot) ++slot;
+  while (slot < slotCount && SlotCode(slot) != XYProgramTime::kFree) ++slot;
   if (slot == slotCount) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoRoom), Text(kCaptionNoFreeSlot));
     return;
@@ -284,8 +286,8 @@ void TXYProgramsPage::ActionProgramMultipleInsertExecute() {
   // The code marks the slot used: the whole-day window goes in first.
   if (HasValidityWindow()) {
     TMsBaseData* window = Item("TempoValiditaXY");
-    window->SetVectorField(slot, wfInizioXY, 0);
-    window->SetVectorField(slot, wfFineXY, kWholeDayEnd);
+    window->SetVectorField(slot, XYWindow::kStart, 0);
+    window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
   }
   Item("TempoProgrammiComplessi")->SetVectorElement(slot, 0);
   TabProgrammiXYShow();
@@ -320,7 +322,7 @@ void TXYProgramsPage::ActionProgramMultipleDeleteExecute() {
 
 bool TXYProgramsPage::DeleteXYProgram(int slot) {
   if (slot < 0 || slot >= SlotCount()) return false;
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, kFreeSlot);
+  Item("TempoProgrammiComplessi")->SetVectorElement(slot, XYProgramTime::kFree);
   TMsBaseData* tables[] = {Item("RelazioniProgrammiComplessi"), Item("UsciteProgrammiComplessi"),
                            Item("PompeProgrammiComplessi")};
   // Each table goes out whole when its bracket ends.
@@ -396,15 +398,15 @@ void TXYProgramsPage::WriteProgram(int slot) {
   if (!HasValidityWindow()) return;
   TMsBaseData* window = Item("TempoValiditaXY");
   if (ui_->CheckGiornoInteroXY->isChecked()) {
-    window->SetVectorField(slot, wfInizioXY, 0);
-    window->SetVectorField(slot, wfFineXY, kWholeDayEnd);
+    window->SetVectorField(slot, XYWindow::kStart, 0);
+    window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
     return;
   }
   const int start = qyl::devices::PickerSeconds(*ui_->TimeInizioXY);
   const int end = qyl::devices::PickerSeconds(*ui_->TimeFineXY);
   if (start == end) return;
-  window->SetVectorField(slot, wfInizioXY, start / 2);
-  window->SetVectorField(slot, wfFineXY, end / 2);
+  window->SetVectorField(slot, XYWindow::kStart, start / 2);
+  window->SetVectorField(slot, XYWindow::kEnd, end / 2);
 }
 
 void TXYProgramsPage::ActionProgramMultipleLockUnlockExecute() {

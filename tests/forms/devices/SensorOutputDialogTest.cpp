@@ -6,7 +6,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
-#include "forms/devices/SensorFields.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "forms/devices/SensorOutputLinks.h"
 #include "forms/devices/TFormSensoreA.h"
 #include "tests/forms/support/PageFixture.h"
@@ -151,7 +151,7 @@ TEST_F(SensorOutputDialogTest, LinksAreFoundAndNamedWithoutTouchingTheSelections
   EXPECT_EQ(FirstFreeLinkRow(Links()), 4);
   EXPECT_EQ(FirstUnusedLinkRow(Links(), 2), 4);
   EXPECT_EQ(FirstUnusedLinkRow(Links(), 41), 4);
-  Links().SetVectorField(4, lfProgramma, 1);
+  Links().SetVectorField(4, SensorProgramOutput::kProgram, 1);
   EXPECT_EQ(FirstUnusedLinkRow(Links(), 2), 5);
   EXPECT_EQ(FirstFreeLinkRow(Links()), 6);
   Writes();
