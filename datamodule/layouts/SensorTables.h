@@ -15,6 +15,13 @@ inline constexpr int kSensorMask = 0x7F;
 inline constexpr int kCurveFlag = 0x80;
 }  // namespace SensorProgram
 
+// CurveRiferimenti: the daily reference curves, one row each.
+namespace ReferenceCurve {
+// Element 0 of a free row is below this, read raw; freeing a row writes kFree.
+inline constexpr int kFreeLimit = -0x7FF0;
+inline constexpr int kFree = -0x8000;
+}  // namespace ReferenceCurve
+
 // UsciteProgrammiSensori: the outputs a sensor program switches.
 namespace SensorProgramOutput {
 enum Field { kProgram = 0, kOutput = 1 };

@@ -7,11 +7,12 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PumpTables.h"
+#include "forms/common/TimePicker.h"
 #include "forms/devices/PumpPrograms.h"
-#include "forms/devices/TimePicker.h"
 #include "ui_TFormProgPompa.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 

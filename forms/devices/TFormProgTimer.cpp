@@ -4,11 +4,12 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PowerUnitTables.h"
+#include "forms/common/TimePicker.h"
 #include "forms/devices/OutputLists.h"
-#include "forms/devices/TimePicker.h"
 #include "ui_TFormProgTimer.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 

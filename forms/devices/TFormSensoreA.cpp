@@ -6,11 +6,13 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/SensorTables.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/devices/OutputGrid.h"
 #include "forms/devices/SensorOutputLinks.h"
 #include "ui_TFormSensoreA.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 

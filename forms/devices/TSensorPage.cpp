@@ -14,11 +14,11 @@
 #include "datamodule/layouts/SensorTables.h"
 #include "forms/common/RowTabs.h"
 #include "forms/common/Tag.h"
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "translator/TTranslator.h"
 #include "ui_TSensorPage.h"
 
-using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 

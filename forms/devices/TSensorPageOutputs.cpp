@@ -15,6 +15,7 @@
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/TStringGrid.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/devices/SensorOutputLinks.h"
 #include "forms/devices/TFormSensoreA.h"
 #include "forms/devices/TSensorPage.h"
@@ -22,6 +23,7 @@
 #include "ui_TSensorPage.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 

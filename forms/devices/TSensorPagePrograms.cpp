@@ -9,19 +9,20 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/TimeEncodings.h"
 #include "datamodule/layouts/SensorTables.h"
 #include "forms/common/RowTabs.h"
+#include "forms/common/TFormCurvaRif.h"
 #include "forms/common/Tag.h"
+#include "forms/common/TimePicker.h"
 #include "forms/common/TransformationOff.h"
 #include "forms/devices/SensorPrograms.h"
-#include "forms/devices/TFormCurvaRif.h"
 #include "forms/devices/TSensorPage.h"
-#include "forms/devices/TimePicker.h"
-#include "datamodule/TimeEncodings.h"
 #include "prompt/PromptService.h"
 #include "ui_TSensorPage.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 using qyl::forms::TransformationOff;
 
 namespace {
@@ -183,7 +184,7 @@ bool TSensorPage::IsCurveRow(int curve) const {
 
 bool TSensorPage::IsFreeCurve(int curve) const {
   const TransformationOff raw(Item("CurveRiferimenti")->Transformation());
-  return IsCurveRow(curve) && Item("CurveRiferimenti")->GetMatrixElement(curve, 0) < kFreeCurveLimit;
+  return IsCurveRow(curve) && Item("CurveRiferimenti")->GetMatrixElement(curve, 0) < ReferenceCurve::kFreeLimit;
 }
 
 // Another used program in curve mode follows the curve.
@@ -202,7 +203,7 @@ bool TSensorPage::IsCurveShared(int curve, int program) const {
 }
 
 void TSensorPage::FreeCurve(int curve) {
-  if (IsCurveRow(curve)) Item("CurveRiferimenti")->SetMatrixElement(curve, 0, kFreeCurve);
+  if (IsCurveRow(curve)) Item("CurveRiferimenti")->SetMatrixElement(curve, 0, ReferenceCurve::kFree);
 }
 
 void TSensorPage::RadioButtonRifClick() {

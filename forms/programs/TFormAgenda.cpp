@@ -5,8 +5,8 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
+#include "forms/common/TimePicker.h"
 #include "forms/common/TransformationOff.h"
-#include "forms/devices/TimePicker.h"
 #include "forms/programs/AgendaRows.h"
 #include "ui_TFormAgenda.h"
 
@@ -31,7 +31,7 @@ TFormAgenda::TFormAgenda(TNauriDataModule& dataModule, int row, QWidget* owner)
   PaintPanel(ui_->PanelAgenda);
   for (const RepeatUnit unit : {ruHours, ruDays, ruMonths}) ui_->ComboScadenza->addItem(Text(RepeatUnitText(unit)));
   ui_->ComboScadenza->setCurrentIndex(ruHours);
-  ui_->PickerTime->setDisplayFormat(qyl::devices::HoursMinutesFormat());
+  ui_->PickerTime->setDisplayFormat(qyl::forms::HoursMinutesFormat());
   ConnectButtons();
   connect(ui_->CheckRipetizione, &QCheckBox::clicked, this, &TFormAgenda::CheckRipetizioneClick);
 

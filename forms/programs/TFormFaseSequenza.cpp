@@ -12,7 +12,7 @@
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/TDevicePage.h"
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
 #include "translator/TTranslator.h"
@@ -91,9 +91,10 @@ TFormFaseSequenza::TFormFaseSequenza(TNauriDataModule& dataModule, int sequence,
   ui_->ComboTipoFase->setCurrentIndex(0);
   ui_->PageFasi->setCurrentWidget(ui_->TabAspettaTempo);
 
-  for (QTimeEdit* picker : {ui_->TimeDelay, ui_->TimeMaxProg}) picker->setDisplayFormat(qyl::devices::HoursMinutesSecondsFormat());
-  qyl::devices::SetPickerSeconds(*ui_->TimeDelay, kWaitStartSeconds);
-  qyl::devices::SetPickerSeconds(*ui_->TimeMaxProg, 0);
+  for (QTimeEdit* picker : {ui_->TimeDelay, ui_->TimeMaxProg})
+    picker->setDisplayFormat(qyl::forms::HoursMinutesSecondsFormat());
+  qyl::forms::SetPickerSeconds(*ui_->TimeDelay, kWaitStartSeconds);
+  qyl::forms::SetPickerSeconds(*ui_->TimeMaxProg, 0);
 
   if (FStepRow >= 0 && FEditKind != -1 && HasMaxTimeRow()) FEditKind = pkSensor;
   if (FEditKind != -1) {
@@ -145,7 +146,7 @@ void TFormFaseSequenza::ComboTipoFaseChange() {
 
 void TFormFaseSequenza::TabAspettaTempoShow() {
   if (!Editing()) return;
-  qyl::devices::SetPickerSeconds(*ui_->TimeDelay, StoredField(FStepRow, SequenceStep::kValue));
+  qyl::forms::SetPickerSeconds(*ui_->TimeDelay, StoredField(FStepRow, SequenceStep::kValue));
   FEditKind = pkWait;
 }
 
@@ -253,7 +254,7 @@ void TFormFaseSequenza::ComboSensoreFaseChange() {
   }
   comparisons.setCurrentIndex(std::max(comparisons.currentIndex(), 0));
   if (Editing() && HasMaxTimeRow())
-    qyl::devices::SetPickerSeconds(*ui_->TimeMaxProg, StoredField(FStepRow, SequenceStep::kValue));
+    qyl::forms::SetPickerSeconds(*ui_->TimeMaxProg, StoredField(FStepRow, SequenceStep::kValue));
   FEditKind = -1;
 }
 
@@ -316,16 +317,16 @@ void TFormFaseSequenza::ComboPompaDosaggioChange() {
 }
 
 void TFormFaseSequenza::TimeMaxProgChange(QTimeEdit* picker) {
-  const int seconds = qyl::devices::PickerSeconds(*picker);
+  const int seconds = qyl::forms::PickerSeconds(*picker);
   const int limited = LimitedPhaseSeconds(seconds, SelectedKind() == pkWait);
-  if (limited != seconds) qyl::devices::SetPickerSeconds(*picker, limited);
+  if (limited != seconds) qyl::forms::SetPickerSeconds(*picker, limited);
 }
 
 int TFormFaseSequenza::Validate() {
   TNauriDataModule& module = DataModule();
   QWidget* page = ui_->PageFasi->currentWidget();
   if (page == ui_->TabAspettaTempo) {
-    const int seconds = qyl::devices::PickerSeconds(*ui_->TimeDelay);
+    const int seconds = qyl::forms::PickerSeconds(*ui_->TimeDelay);
     if (seconds < 1 || seconds > kMaxPhaseSeconds) return kTextInvalid;
     rows_ = WaitPhase(seconds);
   } else if (page == ui_->TabAzionePresa) {
@@ -347,7 +348,7 @@ int TFormFaseSequenza::Validate() {
       return kTextInvalid;
     }
     rows_ = SensorPhase(sensor, Data(*ui_->ComboConfrontoAnalogico), reference,
-                        qyl::devices::PickerSeconds(*ui_->TimeMaxProg));
+                        qyl::forms::PickerSeconds(*ui_->TimeMaxProg));
   } else if (page == ui_->TabAzioneDosaggio) {
     if (Data(*ui_->ComboModuloDosaggio) < 0 || Data(*ui_->ComboPompaDosaggio) < 0) return kTextInvalid;
     rows_ = DosingPhase(Data(*ui_->ComboModuloDosaggio), Data(*ui_->ComboPompaDosaggio),

@@ -10,16 +10,16 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
-#include "forms/devices/SensorOutputLinks.h"
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/programs/FunctionKeys.h"
 #include "forms/programs/TFormTastiFunzione.h"
 #include "prompt/PromptService.h"
 #include "ui_TFunctionKeyPage.h"
 
 using namespace qyl::programs;
-using qyl::devices::PickerSeconds;
-using qyl::devices::SetPickerSeconds;
+using qyl::forms::PickerSeconds;
+using qyl::forms::SetPickerSeconds;
 
 namespace {
 
@@ -88,8 +88,8 @@ void TFunctionKeyPage::ActionTastiFunzioneExecute() {
 void TFunctionKeyPage::TabTastiFunzioneShow() {
   switch (DataModule().GetFunctionKeyMaxTime()) {
     case 0: return;
-    case kOldMaxTime: ui_->TimeMaxDuration->setDisplayFormat(qyl::devices::MinutesSecondsFormat()); return;
-    default: ui_->TimeMaxDuration->setDisplayFormat(qyl::devices::HoursMinutesSecondsFormat()); return;
+    case kOldMaxTime: ui_->TimeMaxDuration->setDisplayFormat(qyl::forms::MinutesSecondsFormat()); return;
+    default: ui_->TimeMaxDuration->setDisplayFormat(qyl::forms::HoursMinutesSecondsFormat()); return;
   }
 }
 
@@ -135,7 +135,7 @@ void TFunctionKeyPage::FillLinks(int key) {
       grid.SetCells(0, listed, QString::number(listed));
       grid.SetObjects(0, listed, row);
       grid.SetCells(1, listed,
-                    qyl::devices::LinkOutputText(
+                    qyl::forms::LinkOutputText(
                         DataModule(), static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kOutput))));
       const bool on = static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kKey)) & kKeyLinkOn;
       grid.SetCells(2, listed, Text(on ? kTextOn : kTextOff));

@@ -17,7 +17,6 @@
 #include "forms/common/NumberFormat.h"
 #include "forms/common/RowTabs.h"
 #include "forms/common/TStringGrid.h"
-#include "forms/devices/SensorPrograms.h"
 #include "forms/programs/SequencePhases.h"
 #include "forms/programs/TFormFaseSequenza.h"
 #include "forms/programs/TFormFasiNonValide.h"
@@ -520,7 +519,7 @@ void TSequencePage::StringGridProgrammiConsecutiviDrawCell(QPainter& painter, in
 void TSequencePage::TabControlProgConsDrawTab(QPainter& painter, int index, const QRect& rect) {
   QTabBar& tabs = *ui_->TabControlProgCons;
   const bool dead = SequenceHasDeadPhases(TabRow(tabs, index));
-  const QString caption = qyl::devices::ProgramTabCaption(tabs.tabText(index), dead);
+  const QString caption = qyl::forms::ProgramTabCaption(tabs.tabText(index), dead);
   if (caption != tabs.tabText(index)) tabs.setTabText(index, caption);
   PaintRowTab(painter, tabs, index, rect, index == tabs.currentIndex(), dead, Host().SmallImages(), kDeadImage);
 }

@@ -19,7 +19,7 @@
 #include "forms/common/HourGlass.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/Tag.h"
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/XYProgramRows.h"
 #include "prompt/PromptService.h"
@@ -57,7 +57,8 @@ TXYProgramsPage::TXYProgramsPage(TPageHost& host, TNauriDataModule& dataModule, 
   ui_->ListBoxProgrammiXY->setViewMode(QListView::ListMode);
   ui_->ListBoxProgrammiXY->setSelectionMode(QAbstractItemView::SingleSelection);
   ui_->ListBoxProgrammiXY->setIconSize(Host().SmallImages().Size());
-  for (QTimeEdit* picker : {ui_->TimeInizioXY, ui_->TimeFineXY}) picker->setDisplayFormat(qyl::devices::HoursMinutesFormat());
+  for (QTimeEdit* picker : {ui_->TimeInizioXY, ui_->TimeFineXY})
+    picker->setDisplayFormat(qyl::forms::HoursMinutesFormat());
   ui_->EditMaxTempo->SetLimit(2, 1);
   ui_->EditMaxTempo->SetLimit(1, kMaxTimeLimit);
   ui_->EditMaxTempo->SetPrecision(1);
@@ -183,8 +184,8 @@ void TXYProgramsPage::ShowWindowAndMaxTime(int slot) {
     if (start != 0 || end != 2 * kWholeDayEnd) {
       wholeDay.setChecked(false);
       // The pickers show hours and minutes.
-      qyl::devices::SetPickerSeconds(*ui_->TimeInizioXY, start - start % kSecondsPerMinute);
-      qyl::devices::SetPickerSeconds(*ui_->TimeFineXY, end - end % kSecondsPerMinute);
+      qyl::forms::SetPickerSeconds(*ui_->TimeInizioXY, start - start % kSecondsPerMinute);
+      qyl::forms::SetPickerSeconds(*ui_->TimeFineXY, end - end % kSecondsPerMinute);
     }
   }
   for (QWidget* control : std::initializer_list<QWidget*>{ui_->LabelDaXY, ui_->TimeInizioXY, ui_->LabelAXY, ui_->TimeFineXY})
@@ -402,8 +403,8 @@ void TXYProgramsPage::WriteProgram(int slot) {
     window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
     return;
   }
-  const int start = qyl::devices::PickerSeconds(*ui_->TimeInizioXY);
-  const int end = qyl::devices::PickerSeconds(*ui_->TimeFineXY);
+  const int start = qyl::forms::PickerSeconds(*ui_->TimeInizioXY);
+  const int end = qyl::forms::PickerSeconds(*ui_->TimeFineXY);
   if (start == end) return;
   window->SetVectorField(slot, XYWindow::kStart, start / 2);
   window->SetVectorField(slot, XYWindow::kEnd, end / 2);

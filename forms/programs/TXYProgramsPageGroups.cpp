@@ -15,12 +15,12 @@
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "datamodule/layouts/XYTables.h"
+#include "forms/common/TFormCurvaRif.h"
 #include "forms/common/Tag.h"
+#include "forms/common/TimePicker.h"
 #include "forms/common/TransformationOff.h"
-#include "forms/devices/SensorPrograms.h"
-#include "forms/devices/TFormCurvaRif.h"
-#include "forms/devices/TimePicker.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/TXYProgramsPage.h"
 #include "forms/programs/XYProgramRows.h"
@@ -407,7 +407,7 @@ void TXYProgramsPage::FillActionElements(int group, int device, bool pumpModule)
     const bool shown = Updating() && row >= 0 && row < table->GetDetectedDimensionX();
     g.output->setCurrentIndex(shown ? ItemInt(table->GetVectorField(row, XYDose::kPump)) : 0);
     g.dose->SetDouble(shown ? table->GetVectorField(row, XYDose::kMillilitres) : 1);
-    qyl::devices::SetPickerSeconds(*g.interval,
+    qyl::forms::SetPickerSeconds(*g.interval,
                                    shown ? WholeMinutes(ItemInt(table->GetVectorField(row, XYDose::kInterval))) : 0);
     return;
   }
@@ -430,7 +430,7 @@ bool TXYProgramsPage::IsCurveRow(int row) const {
 bool TXYProgramsPage::IsFreeCurve(int row) const {
   TMsBaseData* curves = Item("CurveRiferimenti");
   const qyl::forms::TransformationOff raw(curves->Transformation());
-  return IsCurveRow(row) && curves->GetMatrixElement(row, 0) < qyl::devices::kFreeCurveLimit;
+  return IsCurveRow(row) && curves->GetMatrixElement(row, 0) < ReferenceCurve::kFreeLimit;
 }
 
 int TXYProgramsPage::FindFreeCurve() const {
@@ -460,7 +460,7 @@ std::vector<int> TXYProgramsPage::HeldCurves() const {
 void TXYProgramsPage::FreeHeldCurves() {
   TMsBaseData* curves = Item("CurveRiferimenti");
   const qyl::forms::TransformationOff raw(curves->Transformation());
-  for (int row : HeldCurves()) curves->SetMatrixElement(row, 0, qyl::devices::kFreeCurve);
+  for (int row : HeldCurves()) curves->SetMatrixElement(row, 0, ReferenceCurve::kFree);
 }
 
 // The condition's curve into the first free row, point 0, which marks the row used, last.
@@ -517,7 +517,7 @@ void TXYProgramsPage::StoreXYAction(int group, int& outputRow, int& dosingRow) {
     table->SetVectorField(dosingRow, XYDose::kModule, device);
     table->SetVectorField(dosingRow, XYDose::kPump, g.output->currentIndex());
     table->SetVectorField(dosingRow, XYDose::kMillilitres, g.dose->GetDouble());
-    table->SetVectorField(dosingRow, XYDose::kInterval, WholeMinutes(qyl::devices::PickerSeconds(*g.interval)));
+    table->SetVectorField(dosingRow, XYDose::kInterval, WholeMinutes(qyl::forms::PickerSeconds(*g.interval)));
     ++dosingRow;
     return;
   }
