@@ -77,8 +77,10 @@ void TFormInfoSistema::AddDeviceRows() {
   TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
   for (const TDeviceProperties* device : Instances(module.Sensore))
     for (int i = 0; i < sensors->GetDetectedDimensionX(); ++i)
-      if (Field(sensors, i, SensorDefinition::kAddress) == device->Address)
-        AddRow(module.MakeSensorLabel(module.GetElementName(device->Address, Field(sensors, i, SensorDefinition::kProbe)), i), *device);
+      if (Field(sensors, i, SensorDefinition::kAddress) == device->Address) {
+        const int probe = Field(sensors, i, SensorDefinition::kProbe);
+        AddRow(module.MakeSensorLabel(module.GetElementName(device->Address, probe), i), *device);
+      }
 
   const int ethernet = int(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
   for (const TDeviceProperties* device : Instances(module.ModuloEthernet))
