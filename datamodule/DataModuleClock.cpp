@@ -10,6 +10,7 @@
 #include "datamodule/UtcOffsetTable.h"
 #include "clock/Clock.h"
 #include "connection/TQylMsConnection.h"
+#include "datamodule/layouts/EthernetTables.h"
 #include "timezone/TimeZone.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr int kClockAnswerRoom = 100;
 constexpr uint32_t kBlackOutSettleMs = 3000;
 constexpr int kRecentBlackOutSeconds = 60;
 constexpr int kBlackOutState = 120;
-enum UtcField { kOffset = 0, kStartingTime = 1 };
 
 }  // namespace
 
@@ -115,13 +115,13 @@ void TNauriDataModule::UpdateUtcOffsetTable() {
   bool current = true;
   for (size_t i = 0; i < rows.size() && current; ++i) {
     const int row = static_cast<int>(i);
-    current = static_cast<int>(table->GetVectorField(row, kOffset)) == rows[i].offset &&
-              static_cast<uint32_t>(table->GetVectorField(row, kStartingTime)) == rows[i].startingTime;
+    current = static_cast<int>(table->GetVectorField(row, UtcOffset::kOffset)) == rows[i].offset &&
+              static_cast<uint32_t>(table->GetVectorField(row, UtcOffset::kStartingTime)) == rows[i].startingTime;
   }
   if (current) return;
   DelayedWrite delayed(*table);
   for (size_t i = 0; i < rows.size(); ++i) {
-    table->SetVectorField(static_cast<int>(i), kOffset, rows[i].offset);
-    table->SetVectorField(static_cast<int>(i), kStartingTime, rows[i].startingTime);
+    table->SetVectorField(static_cast<int>(i), UtcOffset::kOffset, rows[i].offset);
+    table->SetVectorField(static_cast<int>(i), UtcOffset::kStartingTime, rows[i].startingTime);
   }
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kProductClient = 4;
 constexpr int kAnswerTimeoutMs = 500;
 constexpr int kAbortAnswerTimeoutMs = 1;  // every call still under way fails at once
 constexpr int kIdleRetryMs = 100;          // looks again for an idle moment while a prompt is open

@@ -11,6 +11,9 @@
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/EthernetTables.h"
+#include "datamodule/layouts/MainUnitTables.h"
 #include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
 
@@ -19,20 +22,18 @@ using qyl::datamodule::AttributeNumber;
 
 namespace {
 
-constexpr int kProductClient = 4;
 constexpr int kCustomDataVersion = 2;
-enum NameField { kNameText = 0, kNameAddress = 1, kNameElement = 2 };
-enum ModuleField { kCountField = 0, kModuleAddressField = 1 };
-enum SensorField { kSensorType = 0, kSensorAddress = 1, kSensorProbe = 2 };
-constexpr int kEthernetAddressField = 1;
 // Mail texts in the order of the Mail element's children.
 struct MailChild {
   const char* name;
   int field;
 };
-constexpr MailChild kMailChildren[] = {{"Sender", 0},       {"SubjStartAlarm", 2}, {"SubjEndAlarm", 3},
-                                       {"TextStartAlarm", 4}, {"TextEndAlarm", 5},   {"Recipients", 1},
-                                       {"UserName", 6},     {"Password", 7},       {"SubjPeriodic", 8}};
+constexpr MailChild kMailChildren[] = {
+    {"Sender", MailText::kSender},       {"SubjStartAlarm", MailText::kStartSubject},
+    {"SubjEndAlarm", MailText::kEndSubject}, {"TextStartAlarm", MailText::kStartText},
+    {"TextEndAlarm", MailText::kEndText},   {"Recipients", MailText::kRecipients},
+    {"UserName", MailText::kUserName},     {"Password", MailText::kPassword},
+    {"SubjPeriodic", MailText::kPeriodicSubject}};
 
 QDomElement Append(QDomNode parent, const QString& name, const QString& text) {
   QDomDocument document = parent.ownerDocument();
@@ -82,9 +83,9 @@ void TNauriDataModule::WriteElementNames(const QDomNode& parent, int address) {
   TMsBaseData* names = FindItem(*Master, "NomiDispositivi");
   QDomElement list = Append(parent, QStringLiteral("Names"), QString());
   for (int row = 0; row < names->GetDetectedDimensionX(); ++row) {
-    if (Field(names, row, kNameAddress) != address) continue;
-    QDomElement name = Append(list, QStringLiteral("Name"), names->GetStringInStruct(kNameText, row, 0));
-    name.setAttribute(QStringLiteral("Element"), Field(names, row, kNameElement));
+    if (Field(names, row, DeviceName::kAddress) != address) continue;
+    QDomElement name = Append(list, QStringLiteral("Name"), names->GetStringInStruct(DeviceName::kName, row, 0));
+    name.setAttribute(QStringLiteral("Element"), Field(names, row, DeviceName::kElement));
   }
 }
 
@@ -112,20 +113,22 @@ void TNauriDataModule::CiabattaWriteCustomDeviceData(TMsDevice* sender, int, con
 void TNauriDataModule::PompaWriteCustomDeviceData(TMsDevice* sender, int, const QDomNode& customNode) {
   const int address = sender->GetSelectedAddress();
   TMsBaseData* table = FindItem(*Master, "DefinizionePompe");
-  const int row = FirstRowAt(table, kModuleAddressField, address);
-  if (row >= 0) WriteModuleCustomData(customNode, address, row, QStringLiteral("Pumps"), Field(table, row, kCountField));
+  const int row = FirstRowAt(table, ModuleDefinition::kAddress, address);
+  if (row >= 0)
+    WriteModuleCustomData(customNode, address, row, QStringLiteral("Pumps"),
+                          Field(table, row, ModuleDefinition::kCount));
 }
 
 void TNauriDataModule::SensoreWriteCustomDeviceData(TMsDevice* sender, int, const QDomNode& customNode) {
   const int address = sender->GetSelectedAddress();
   TMsBaseData* table = FindItem(*Master, "DefinizioneSensori");
   for (int row = 0; row < table->GetDetectedDimensionX(); ++row) {
-    if (Field(table, row, kSensorAddress) != address) continue;
+    if (Field(table, row, SensorDefinition::kAddress) != address) continue;
     QDomElement probe = Append(customNode, QStringLiteral("Probe"), QString());
-    const int index = Field(table, row, kSensorProbe);
+    const int index = Field(table, row, SensorDefinition::kProbe);
     Append(probe, QStringLiteral("Index"), row);
     Append(probe, QStringLiteral("Address"), address);
-    Append(probe, QStringLiteral("Type"), Field(table, row, kSensorType));
+    Append(probe, QStringLiteral("Type"), Field(table, row, SensorDefinition::kType));
     Append(probe, QStringLiteral("ProbeIndex"), index);
     Append(probe, QStringLiteral("Name"), FirstElementName(address, index));
   }
@@ -133,7 +136,7 @@ void TNauriDataModule::SensoreWriteCustomDeviceData(TMsDevice* sender, int, cons
 
 void TNauriDataModule::ModuloEthernetWriteCustomDeviceData(TMsDevice* sender, int, const QDomNode& customNode) {
   const int address = sender->GetSelectedAddress();
-  if (Field(FindItem(*Master, "DefinizioneModuloEthernet"), 0, kEthernetAddressField) != address) return;
+  if (Field(FindItem(*Master, "DefinizioneModuloEthernet"), 0, ModuleDefinition::kAddress) != address) return;
   Append(customNode, QStringLiteral("Index"), 0);
   Append(customNode, QStringLiteral("Address"), address);
   Append(customNode, QStringLiteral("Name"), GetElementName(address, 0));
@@ -156,8 +159,8 @@ void TNauriDataModule::ModuloSMSWriteCustomDeviceData(TMsDevice*, int, const QDo
 QString TNauriDataModule::FirstElementName(int address, int element) {
   TMsBaseData* names = FindItem(*Master, "NomiDispositivi");
   for (int row = 0; row < names->GetDetectedDimensionX(); ++row)
-    if (Field(names, row, kNameAddress) == address && Field(names, row, kNameElement) == element)
-      return names->GetStringInStruct(kNameText, row, 0);
+    if (Field(names, row, DeviceName::kAddress) == address && Field(names, row, DeviceName::kElement) == element)
+      return names->GetStringInStruct(DeviceName::kName, row, 0);
   return {};
 }
 
@@ -203,7 +206,7 @@ void TNauriDataModule::CiabattaReadCustomDeviceData(TMsDevice* sender, int insta
 
 void TNauriDataModule::PompaReadCustomDeviceData(TMsDevice* sender, int instance, const QDomNode& customNode) {
   sender->SetSelectedDevice(instance);
-  ReadModuleCustomData(FindItem(*Master, "DefinizionePompe"), kModuleAddressField, sender->GetSelectedAddress(),
+  ReadModuleCustomData(FindItem(*Master, "DefinizionePompe"), ModuleDefinition::kAddress, sender->GetSelectedAddress(),
                        customNode);
 }
 

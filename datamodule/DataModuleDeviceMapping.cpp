@@ -14,6 +14,7 @@
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TDeviceMappingModel.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
 
@@ -22,8 +23,6 @@ using qyl::datamodule::TChildNumber;
 
 namespace {
 
-enum SensorField { kSensorType = 0, kSensorAddress = 1, kSensorProbe = 2 };
-enum ModuleField { kCountField = 0, kModuleAddressField = 1 };
 constexpr int kProbeTypeLimit = 32;  // a probe type of 32 or more marks an empty place
 
 struct EntryKinds {
@@ -116,7 +115,7 @@ void TNauriDataModule::ReadModuleDataError(TMappingKind kind, TLoadingDeviceErro
   std::vector<TDeviceMappingModel::Row> rows;
   std::vector<size_t> candidateEntries, rowEntries;
   TMsBaseData* table = FindItem(*Master, units ? "DefinizioneCiabatte" : "DefinizionePompe");
-  const int addressField = units ? PowerUnitAddressField : kModuleAddressField;
+  const int addressField = units ? PowerUnitAddressField : ModuleDefinition::kAddress;
   const auto label = [&](const QString& name, int row) {
     return units ? MakePowerUnitLabel(name, row) : MakePumpModuleLabel(name, row);
   };
@@ -193,9 +192,9 @@ void TNauriDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& error
       if (type >= kProbeTypeLimit) continue;
       int row = -1;
       for (int r = 0; r < table->GetDetectedDimensionX() && row < 0; ++r)
-        if (static_cast<int>(table->GetVectorField(r, kSensorType)) == type &&
-            static_cast<int>(table->GetVectorField(r, kSensorAddress)) == address &&
-            static_cast<int>(table->GetVectorField(r, kSensorProbe)) == k)
+        if (static_cast<int>(table->GetVectorField(r, SensorDefinition::kType)) == type &&
+            static_cast<int>(table->GetVectorField(r, SensorDefinition::kAddress)) == address &&
+            static_cast<int>(table->GetVectorField(r, SensorDefinition::kProbe)) == k)
           row = r;
       connectedProbes.push_back({e, type, k, row, QString()});
     }
@@ -232,7 +231,7 @@ void TNauriDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& error
   for (size_t p = 0; p < connectedProbes.size(); ++p) {
     const TDataSonda& probe = connectedProbes[p];
     if (probe.SensorRow < 0 || probe.SensorRow >= table->GetDetectedDimensionX()) continue;
-    const int address = static_cast<int>(table->GetVectorField(probe.SensorRow, kSensorAddress));
+    const int address = static_cast<int>(table->GetVectorField(probe.SensorRow, SensorDefinition::kAddress));
     rows.push_back({MakeSensorLabel(GetElementName(address, probe.ProbeIndex), probe.SensorRow), probe.SensorType});
     rowProbes.push_back(p);
   }
@@ -274,8 +273,8 @@ void TNauriDataModule::PairProbe(const TDataSonda& file, TDataSonda& connected, 
     if (movedAway != connectedProbes.end()) movedAway->SensorRow = f;
     connected.SensorRow = g;
   }
-  SetElementName(static_cast<int>(table->GetVectorField(g, kSensorAddress)),
-                 static_cast<int>(table->GetVectorField(g, kSensorProbe)), file.Name);
+  SetElementName(static_cast<int>(table->GetVectorField(g, SensorDefinition::kAddress)),
+                 static_cast<int>(table->GetVectorField(g, SensorDefinition::kProbe)), file.Name);
 }
 
 // ---- Ethernet and SMS modules ----

@@ -5,23 +5,18 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/DimmerTables.h"
 
 namespace {
 
-enum ProgramField {
-  kProgramField = 0, kPumpField = 1, kTypeField = 2, kStartField = 3, kEndField = 4, kWeekDaysField = 5,
-  kSegmentEndField = 6, kPercentageField = 7,
-};
-enum AttributeField { kMinPercentageField = 0, kMaxPercentageField = 1, kSegmentsField = 2 };
-constexpr int kAddressField = 1;
 constexpr int kSegments = 12;
 constexpr int kEndOfSegments = 255;
 constexpr int kTypes = 4;
 constexpr int kNone = 255;
 constexpr uint64_t kTimeRange = 65536;
-
-int Int(double value) { return static_cast<int>(value); }
 
 bool KeyBefore(const TDimmerPumpProgramRecord& a, const TDimmerPumpProgramRecord& b) {
   if (a.Program != b.Program) return a.Program < b.Program;
@@ -34,7 +29,7 @@ bool KeyBefore(const TDimmerPumpProgramRecord& a, const TDimmerPumpProgramRecord
 bool TNauriDataModule::IsPumpDimmerRowPresent(int row) {
   TMsBaseData* definitions = FindItem(*Master, "DefinizioneDimmerPompe");
   return row >= 0 && row < definitions->GetDetectedDimensionX() &&
-         IsValidSlaveAddress(Int(definitions->GetVectorField(row, kAddressField)));
+         IsValidSlaveAddress(ItemInt(definitions->GetVectorField(row, ModuleDefinition::kAddress)));
 }
 
 // Programs of pumps the module has whose highest power comes after a first segment; the ramp reads
@@ -47,34 +42,34 @@ void TNauriDataModule::BuildDimmerPumpProgramTable() {
   const int remembered = DimmerPompe->SelectedDevice;
   for (int i = 0; i < DimmerPompe->GetDeviceCount(); ++i) {
     if (!IsPumpDimmerRowPresent(i) ||
-        !DimmerPompe->SelectIfValidAddress(Int(definitions->GetVectorField(i, kAddressField)))) {
+        !DimmerPompe->SelectIfValidAddress(ItemInt(definitions->GetVectorField(i, ModuleDefinition::kAddress)))) {
       continue;
     }
-    const int segments = std::clamp(Int(attributes->GetField(kSegmentsField)), 0, kSegments);
+    const int segments = std::clamp(ItemInt(attributes->GetField(PumpDimmerAttributes::kSegments)), 0, kSegments);
     for (int j = 0; j < programs->GetDetectedDimensionX(); ++j) {
-      const auto field = [&](int f) { return Int(programs->GetVectorField(j, f)); };
-      const auto segment = [&](int f, int m) { return Int(programs->GetElementOfArrayInStruct(m, f, j, 0)); };
-      if (field(kPumpField) >= states->GetDetectedDimensionX()) continue;
+      const auto field = [&](int f) { return ItemInt(programs->GetVectorField(j, f)); };
+      const auto segment = [&](int f, int m) { return ItemInt(programs->GetElementOfArrayInStruct(m, f, j, 0)); };
+      if (field(PumpDimmerProgram::kPump) >= states->GetDetectedDimensionX()) continue;
       TDimmerPumpProgramRecord record;
-      record.Program = static_cast<uint8_t>(field(kProgramField));
+      record.Program = static_cast<uint8_t>(field(PumpDimmerProgram::kProgram));
       record.Module = static_cast<uint8_t>(i);
-      record.Pump = static_cast<uint8_t>(field(kPumpField));
-      record.Type = static_cast<uint8_t>(field(kTypeField));
-      record.StartTime = static_cast<uint32_t>(field(kStartField));
-      record.EndTime = static_cast<uint32_t>(field(kEndField));
-      record.WeekDays = static_cast<uint8_t>(field(kWeekDaysField));
+      record.Pump = static_cast<uint8_t>(field(PumpDimmerProgram::kPump));
+      record.Type = static_cast<uint8_t>(field(PumpDimmerProgram::kType));
+      record.StartTime = static_cast<uint32_t>(field(PumpDimmerProgram::kStart));
+      record.EndTime = static_cast<uint32_t>(field(PumpDimmerProgram::kEnd));
+      record.WeekDays = static_cast<uint8_t>(field(PumpDimmerProgram::kWeekDays));
       int lowest = 255, highest = 0;
-      for (int m = 0; m < segments && segment(kPercentageField, m) != kEndOfSegments; ++m) {
-        lowest = std::min(lowest, segment(kPercentageField, m));
-        highest = std::max(highest, segment(kPercentageField, m));
+      for (int m = 0; m < segments && segment(PumpDimmerProgram::kPercentage, m) != kEndOfSegments; ++m) {
+        lowest = std::min(lowest, segment(PumpDimmerProgram::kPercentage, m));
+        highest = std::max(highest, segment(PumpDimmerProgram::kPercentage, m));
       }
       record.MinPercentage = static_cast<uint8_t>(lowest);
       record.MaxPercentage = static_cast<uint8_t>(highest);
       int peak = 0;  // segments before the first one at the highest power
-      while (peak < segments && segment(kPercentageField, peak) != highest) ++peak;
+      while (peak < segments && segment(PumpDimmerProgram::kPercentage, peak) != highest) ++peak;
       // It starts at its highest power, never reaches it, or its fall would end past the table.
       if (peak == 0 || peak >= segments || peak + 2 >= kSegments) continue;
-      const auto end = [&](int m) { return static_cast<uint32_t>(segment(kSegmentEndField, m)); };
+      const auto end = [&](int m) { return static_cast<uint32_t>(segment(PumpDimmerProgram::kSegmentEnd, m)); };
       record.RampStart = end(peak - 1);
       record.RiseEnd = end(peak) - record.RampStart;
       record.PeakEnd = end(peak + 1) - record.RampStart;
@@ -98,8 +93,8 @@ bool TNauriDataModule::IsDimmerPumpProgramRecordValid(const TDimmerPumpProgramRe
   TMsBaseData* attributes = FindItem(*DimmerPompe, "AttributiDimmerPompe");
   return record->Pump < FindItem(*DimmerPompe, "StatoDimmerPompe")->GetDetectedDimensionX() &&
          record->StartTime != record->EndTime &&
-         Int(attributes->GetField(kMinPercentageField)) <= record->MinPercentage &&
-         Int(attributes->GetField(kMaxPercentageField)) >= record->MaxPercentage &&
+         ItemInt(attributes->GetField(PumpDimmerAttributes::kMinPercentage)) <= record->MinPercentage &&
+         ItemInt(attributes->GetField(PumpDimmerAttributes::kMaxPercentage)) >= record->MaxPercentage &&
          record->RiseEnd <= record->PeakEnd && record->PeakEnd <= record->FallEnd &&
          static_cast<uint64_t>(record->RampStart) + record->FallEnd < kTimeRange;
 }

@@ -10,21 +10,17 @@
 #include "data/TQylDataList.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/RawValues.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
+#include "datamodule/layouts/DimmerTables.h"
+#include "datamodule/layouts/MainUnitTables.h"
+#include "datamodule/layouts/SensorTables.h"
+#include "datamodule/layouts/XYTables.h"
 
 namespace {
 
-enum ProgramField { kControlField = 0, kReferenceField = 1, kDeltaMinField = 2, kDeltaMaxField = 3, kLimitField = 4 };
-enum LinkField { kLinkProgramField = 0, kLinkOutputField = 1 };
-enum ConditionField { kCondProgram = 0, kCondSensor = 1, kCondition = 2, kCondReference = 3, kCondHysteresis = 4 };
-enum XYOutputField { kOutProgram = 0, kOutPowerUnit = 1, kOutState = 2 };
-enum XYDoseField { kDoseProgram = 0, kDoseModule = 1, kDosePump = 2, kDoseMillilitres = 3, kDoseInterval = 4 };
-enum WindowField { kWindowStart = 0, kWindowEnd = 1 };
-enum BlackOutField { kBlackOutDuration = 0, kBlackOutWait = 1, kBlackOutOutput = 2 };
-enum SocketField { kSocketPowerUnit = 0, kSocketOutput = 1 };
-enum ChannelField { kLevelField = 0 };
 enum XYState : uint8_t { kXYOff = 0, kXYActive = 1, kXYTimeLocked = 2, kXYUserLocked = 3 };
 constexpr int kSensorMask = 0x7F;
 constexpr int kCurveFlag = 0x80;
@@ -32,9 +28,6 @@ constexpr int kProgramMask = 0x3F;
 constexpr int kAboveFlag = 0x40;
 constexpr int kOnFlag = 0x80;
 constexpr int kHoldTimeFlag = 0x8000;
-constexpr int kXYUnused = 0xFFFF;
-constexpr int kXYTimeLockCounter = 0xFFFF;
-constexpr int kXYUserLockCounter = 0xFFFE;
 constexpr int kNoSocket = 255;
 constexpr int kMinutesPerDay = 1440;
 constexpr int kMaxDoseSeconds = 65535;
@@ -42,8 +35,6 @@ constexpr int kDownloadMinMs = 20000;
 constexpr int kDownloadMaxMs = 40000;
 constexpr uint8_t kSmsStatusCode = 16;
 constexpr uint8_t kSmsStatusOff = 0;
-
-int Int(double value) { return static_cast<int>(value); }
 
 // A packed output reference: power-unit index × 16 + output.
 int PowerUnitOf(int reference) { return reference >> 4; }
@@ -54,7 +45,7 @@ bool ManualBit(TMsBaseData* item, int row, int output) {
   if (item->DataKind != dkMatrix || row >= item->GetDetectedDimensionY() || output / 8 >= item->GetDetectedDimensionX()) {
     return false;
   }
-  return (Int(item->GetMatrixElement(row, output / 8)) >> (output % 8) & 1) != 0;
+  return (ItemInt(item->GetMatrixElement(row, output / 8)) >> (output % 8) & 1) != 0;
 }
 
 }  // namespace
@@ -76,7 +67,7 @@ void TNauriDataModule::EvaluateSensorPrograms() {
   TMsBaseData* links = FindItem(*Master, "UsciteProgrammiSensori");
   const int rows = std::min(static_cast<int>(OutputProgramLive.size()), programs->GetDetectedDimensionX());
   for (int i = 0; i < rows; ++i) {
-    const int sensor = Int(programs->GetVectorField(i, kControlField)) & kSensorMask;
+    const int sensor = ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kSensorMask;
     SelectSensor(sensor);
     if (sensor >= static_cast<int>(SensorLive.size())) {
       SetOutputProgramActive(i, 0);
@@ -84,16 +75,16 @@ void TNauriDataModule::EvaluateSensorPrograms() {
     }
     TransformationPaused raw(SelectedSensorTransformation);
     const int value = SensorLive[static_cast<size_t>(sensor)].Value;
-    int reference = Int(programs->GetVectorField(i, kReferenceField));
-    if (value < kLowestSensorValue ||
-        ((Int(programs->GetVectorField(i, kControlField)) & kCurveFlag) && !InterpolateReferenceCurve(reference))) {
+    int reference = ItemInt(programs->GetVectorField(i, SensorProgram::kReference));
+    if (value < kLowestSensorValue || ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kCurveFlag) &&
+                                       !InterpolateReferenceCurve(reference))) {
       SetOutputProgramActive(i, 0);
       continue;
     }
     if (IsOutputProgramTimedOut(i)) continue;
     const TOutputProgramLive& program = OutputProgramLive[static_cast<size_t>(i)];
-    const int deltaMin = Int(programs->GetVectorField(i, kDeltaMinField));
-    const int deltaMax = Int(programs->GetVectorField(i, kDeltaMaxField));
+    const int deltaMin = ItemInt(programs->GetVectorField(i, SensorProgram::kDeltaMin));
+    const int deltaMax = ItemInt(programs->GetVectorField(i, SensorProgram::kDeltaMax));
     int state = 0;
     if (IsDigitalSensorSelected()) {
       // A digital program stays on for its minimum time, counted from when it came on.
@@ -107,9 +98,9 @@ void TNauriDataModule::EvaluateSensorPrograms() {
     SetOutputProgramActive(i, state);
     if (state == 0) continue;
     for (int k = 0; k < links->GetDetectedDimensionX(); ++k) {
-      const int link = Int(links->GetVectorField(k, kLinkProgramField));
+      const int link = ItemInt(links->GetVectorField(k, SensorProgramOutput::kProgram));
       if ((link & kProgramMask) != i) continue;
-      const int output = Int(links->GetVectorField(k, kLinkOutputField));
+      const int output = ItemInt(links->GetVectorField(k, SensorProgramOutput::kOutput));
       TPowerUnitLive* live = FindPowerUnitLive(PowerUnitOf(output));
       if (!live) {
         SetOutputProgramActive(i, 0);
@@ -136,8 +127,8 @@ void TNauriDataModule::SetOutputProgramActive(int row, int state) {
 bool TNauriDataModule::IsOutputProgramTimedOut(int row) {
   if (!IsConnected() || row < 0 || row >= static_cast<int>(OutputProgramLive.size())) return false;
   TOutputProgramLive& program = OutputProgramLive[static_cast<size_t>(row)];
-  const int64_t limit =
-      TimeCodeToMilliseconds(static_cast<uint16_t>(FindItem(*Master, "ProgrammiUscite")->GetVectorField(row, kLimitField)));
+  const int64_t limit = TimeCodeToMilliseconds(
+      static_cast<uint16_t>(FindItem(*Master, "ProgrammiUscite")->GetVectorField(row, SensorProgram::kMaxActivation)));
   if (limit == 0) {
     program.Locked = false;
     return false;
@@ -156,7 +147,7 @@ void TNauriDataModule::UnlockSensorPrograms(int sensor) {
   TMsBaseData* programs = FindItem(*Master, "ProgrammiUscite");
   const int rows = std::min(static_cast<int>(OutputProgramLive.size()), programs->GetDetectedDimensionX());
   for (int i = 0; i < rows; ++i) {
-    if ((Int(programs->GetVectorField(i, kControlField)) & kSensorMask) != sensor) continue;
+    if ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kSensorMask) != sensor) continue;
     OutputProgramLive[static_cast<size_t>(i)].Locked = false;
     OutputProgramLive[static_cast<size_t>(i)].StartTick = 0;
   }
@@ -167,7 +158,7 @@ bool TNauriDataModule::HasLockedSensorProgram(int sensor) {
   TMsBaseData* programs = FindItem(*Master, "ProgrammiUscite");
   const int rows = std::min(static_cast<int>(OutputProgramLive.size()), programs->GetDetectedDimensionX());
   for (int i = 0; i < rows; ++i) {
-    if ((Int(programs->GetVectorField(i, kControlField)) & kSensorMask) == sensor &&
+    if ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kSensorMask) == sensor &&
         OutputProgramLive[static_cast<size_t>(i)].Locked) {
       return true;
     }
@@ -185,7 +176,7 @@ bool TNauriDataModule::InterpolateReferenceCurve(int& reference) {
       points > kMinutesPerDay) {
     return false;
   }
-  const auto point = [&](int k) { return static_cast<int16_t>(Int(curves->GetMatrixElement(row, k))); };
+  const auto point = [&](int k) { return static_cast<int16_t>(ItemInt(curves->GetMatrixElement(row, k))); };
   if (point(0) < kLowestSensorValue) return false;
   const int step = kMinutesPerDay / points;
   const int minute = TimeToSeconds(GetControllerTime()) / 60;
@@ -216,22 +207,22 @@ void TNauriDataModule::EvaluateXYPrograms() {
   int c = 0, o = 0, d = 0;
   for (int p = 0; p < programs; ++p) {
     TXYProgramLive& program = XYProgramLive[static_cast<size_t>(p)];
-    if (Int(times->GetVectorElement(p)) == kXYUnused) {
+    if (ItemInt(times->GetVectorElement(p)) == XYProgramTime::kFree) {
       program.State = kXYOff;
       continue;
     }
     if (IsXYProgramLocked(p)) continue;
     // The window does not wrap past midnight.
     if (window->GetDefined() && p < window->GetDetectedDimensionX() &&
-        (Int(window->GetVectorField(p, kWindowStart)) > halfSeconds ||
-         Int(window->GetVectorField(p, kWindowEnd)) < halfSeconds)) {
+        (ItemInt(window->GetVectorField(p, XYWindow::kStart)) > halfSeconds ||
+         ItemInt(window->GetVectorField(p, XYWindow::kEnd)) < halfSeconds)) {
       program.State = kXYOff;
       continue;
     }
     int code = 0, count = 0;
     bool all = true;
-    for (; c < conditionRows && Int(conditions->GetVectorField(c, kCondProgram)) <= p; ++c) {
-      if (Int(conditions->GetVectorField(c, kCondProgram)) != p) continue;
+    for (; c < conditionRows && ItemInt(conditions->GetVectorField(c, XYCondition::kProgram)) <= p; ++c) {
+      if (ItemInt(conditions->GetVectorField(c, XYCondition::kProgram)) != p) continue;
       ++count;
       if (all) all = EvaluateXYCondition(c, code, p);
     }
@@ -244,28 +235,29 @@ void TNauriDataModule::EvaluateXYPrograms() {
       program.StartTick = TickNow;
     }
     if (count > 1) ++code;
-    for (; o < outputRows && Int(outputs->GetVectorField(o, kOutProgram)) <= p; ++o) {
-      if (Int(outputs->GetVectorField(o, kOutProgram)) != p) continue;
-      TPowerUnitLive* live = FindPowerUnitLive(Int(outputs->GetVectorField(o, kOutPowerUnit)));
-      const int state = Int(outputs->GetVectorField(o, kOutState));
+    for (; o < outputRows && ItemInt(outputs->GetVectorField(o, XYOutput::kProgram)) <= p; ++o) {
+      if (ItemInt(outputs->GetVectorField(o, XYOutput::kProgram)) != p) continue;
+      TPowerUnitLive* live = FindPowerUnitLive(ItemInt(outputs->GetVectorField(o, XYOutput::kPowerUnit)));
+      const int state = ItemInt(outputs->GetVectorField(o, XYOutput::kState));
       const int output = state & kStateCode;
       if (!live || output >= MaxOutputs) continue;
       int& request = live->ProgramStates[static_cast<size_t>(output)];
       if ((request & kStateCode) < code) request = code | (state & kOnFlag);
     }
-    for (; d < doseRows && Int(doses->GetVectorField(d, kDoseProgram)) <= p; ++d) {
+    for (; d < doseRows && ItemInt(doses->GetVectorField(d, XYDose::kProgram)) <= p; ++d) {
       TXYDosingLive& dosing = XYDosingLive[static_cast<size_t>(d)];
-      if (Int(doses->GetVectorField(d, kDoseProgram)) != p ||
-          TickNow - dosing.LastDoseTick <= static_cast<int64_t>(Int(doses->GetVectorField(d, kDoseInterval))) * 1000) {
+      if (ItemInt(doses->GetVectorField(d, XYDose::kProgram)) != p ||
+          TickNow - dosing.LastDoseTick <=
+              static_cast<int64_t>(ItemInt(doses->GetVectorField(d, XYDose::kInterval))) * 1000) {
         continue;
       }
       dosing.LastDoseTick = TickNow;
-      const int module = Int(doses->GetVectorField(d, kDoseModule));
+      const int module = ItemInt(doses->GetVectorField(d, XYDose::kModule));
       SelectPumpModule(module);
       TMsBaseData* dose = FindItem(*Pompa, "DoseManuale");
-      const int pump = Int(doses->GetVectorField(d, kDosePump));
+      const int pump = ItemInt(doses->GetVectorField(d, XYDose::kPump));
       if (PumpModuleSelected && SelectedPumpModule == module && pump < dose->GetDetectedDimensionX()) {
-        dose->SetVectorElement(pump, doses->GetVectorField(d, kDoseMillilitres));
+        dose->SetVectorElement(pump, doses->GetVectorField(d, XYDose::kMillilitres));
       }
     }
   }
@@ -273,17 +265,17 @@ void TNauriDataModule::EvaluateXYPrograms() {
 
 bool TNauriDataModule::EvaluateXYCondition(int row, int& code, int program) {
   TMsBaseData* conditions = FindItem(*Master, "RelazioniProgrammiComplessi");
-  const int sensor = Int(conditions->GetVectorField(row, kCondSensor));
+  const int sensor = ItemInt(conditions->GetVectorField(row, XYCondition::kSensor));
   if (sensor >= static_cast<int>(SensorLive.size())) return false;
   SelectSensor(sensor);
   TransformationPaused raw(SelectedSensorTransformation);
   const int value = SensorLive[static_cast<size_t>(sensor)].Value;
   if (value < kLowestSensorValue) return false;
-  const int condition = Int(conditions->GetVectorField(row, kCondition));
-  int reference = Int(conditions->GetVectorField(row, kCondReference));
+  const int condition = ItemInt(conditions->GetVectorField(row, XYCondition::kCondition));
+  int reference = ItemInt(conditions->GetVectorField(row, XYCondition::kReference));
   if ((condition & kCurveFlag) && !InterpolateReferenceCurve(reference)) return false;
   const int comparison = condition & kSensorMask;
-  const int hysteresis = Int(conditions->GetVectorField(row, kCondHysteresis));
+  const int hysteresis = ItemInt(conditions->GetVectorField(row, XYCondition::kHysteresis));
   const TXYProgramLive& live = XYProgramLive[static_cast<size_t>(program)];
   bool hold = false;
   if (hysteresis & kHoldTimeFlag) {
@@ -338,14 +330,14 @@ void TNauriDataModule::EvaluateBlackOutPrograms() {
   TMsBaseData* counters = FindItem(*Master, "ContatoriBlackOut");
   TMsBaseData* programs = FindItem(*Master, "ProgrammiBlackOut");
   if (!counters->GetDefined() || !programs->GetDefined() || counters->GetDetectedDimensionX() < 2) return;
-  const int blackOut = Int(counters->GetVectorElement(1));
+  const int blackOut = ItemInt(counters->GetVectorElement(1));
   for (int row = 0; row < programs->GetDetectedDimensionX(); ++row) {
-    const int wait = Int(programs->GetVectorField(row, kBlackOutWait));
-    if (wait <= 0 || blackOut <= Int(programs->GetVectorField(row, kBlackOutDuration)) ||
+    const int wait = ItemInt(programs->GetVectorField(row, BlackOutProgram::kWait));
+    if (wait <= 0 || blackOut <= ItemInt(programs->GetVectorField(row, BlackOutProgram::kDuration)) ||
         GetBlackOutElapsedSeconds() >= wait) {
       continue;
     }
-    const int output = Int(programs->GetVectorField(row, kBlackOutOutput));
+    const int output = ItemInt(programs->GetVectorField(row, BlackOutProgram::kOutput));
     TPowerUnitLive* live = FindPowerUnitLive(PowerUnitOf(output));
     if (live && OutputOf(output) < MaxOutputs) live->BlackOutStates[static_cast<size_t>(OutputOf(output))] = kStateBlackOut;
   }
@@ -363,13 +355,13 @@ void TNauriDataModule::EvaluateLightSockets() {
   for (int i = 0; i < rows; ++i) {
     SelectLightDimmer(i);
     if (!LightDimmerSelected || SelectedLightDimmer != i || !lights->GetLoaded()) continue;
-    const int channels = std::min({Int(definitions->GetVectorField(i, 0)), sockets->GetDetectedDimensionX(),
+    const int channels = std::min({ItemInt(definitions->GetVectorField(i, 0)), sockets->GetDetectedDimensionX(),
                                    lights->GetDetectedDimensionX()});
     for (int j = 0; j < channels; ++j) {
-      const int powerUnit = Int(sockets->GetMatrixField(i, j, kSocketPowerUnit));
-      const int output = Int(sockets->GetMatrixField(i, j, kSocketOutput));
+      const int powerUnit = ItemInt(sockets->GetMatrixField(i, j, LightSocket::kPowerUnit));
+      const int output = ItemInt(sockets->GetMatrixField(i, j, LightSocket::kOutput));
       TPowerUnitLive* live = powerUnit == kNoSocket ? nullptr : FindPowerUnitLive(powerUnit);
-      if (live && output < MaxOutputs && Int(lights->GetVectorField(j, kLevelField)) != 0) {
+      if (live && output < MaxOutputs && ItemInt(lights->GetVectorField(j, DimmerChannelState::kLevel)) != 0) {
         live->LightSocketStates[static_cast<size_t>(output)] = kStateLightSocket | kStateOn;
       }
     }
@@ -391,7 +383,7 @@ void TNauriDataModule::MergeOutputStates() {
     SelectPowerUnit(live.PowerUnitIndex);
     if (!PowerUnitSelected || !states->GetLoaded()) continue;
     const bool due = live.NextDownloadTick < TickNow;
-    const int outputs = std::min({Int(outputCount->GetValue()), MaxOutputs, states->GetDetectedDimensionX()});
+    const int outputs = std::min({ItemInt(outputCount->GetValue()), MaxOutputs, states->GetDetectedDimensionX()});
     const bool ownSockets = !LightDimmerCycleDone && reported->GetLoaded();
     for (int j = 0; j < outputs; ++j) {
       const auto at = static_cast<size_t>(j);
@@ -401,13 +393,13 @@ void TNauriDataModule::MergeOutputStates() {
       if ((live.LightSocketStates[at] & kStateCode) > program) state = live.LightSocketStates[at];
       // The unit's own light-socket state stands until the light dimmers have been polled.
       if (ownSockets && j < reported->GetDetectedDimensionX() &&
-          (Int(reported->GetVectorElement(j)) & kStateCode) == kStateLightSocket) {
+          (ItemInt(reported->GetVectorElement(j)) & kStateCode) == kStateLightSocket) {
         state = kStateLightSocket | kStateOn;
       }
       if (ManualBit(manual, live.PowerUnitIndex, j)) {
         state = kStateManual | (ManualBit(manualOn, live.PowerUnitIndex, j) ? kStateOn : 0);
       }
-      if (state != Int(states->GetVectorElement(j))) states->SetVectorElement(j, state);
+      if (state != ItemInt(states->GetVectorElement(j))) states->SetVectorElement(j, state);
     }
     if (due) {
       live.NextDownloadTick = TickNow + interval(RandomGenerator);
@@ -445,8 +437,8 @@ void TNauriDataModule::HandBackProgramState() {
       for (int i = 0; i < count; ++i) {
         const TXYProgramLive& live = XYProgramLive[static_cast<size_t>(i)];
         int counter = 0;
-        if (live.State == kXYTimeLocked) counter = kXYTimeLockCounter;
-        if (live.State == kXYUserLocked) counter = kXYUserLockCounter;
+        if (live.State == kXYTimeLocked) counter = XYActivationCounter::kTimeLocked;
+        if (live.State == kXYUserLocked) counter = XYActivationCounter::kUserLocked;
         if (live.State == kXYActive) {
           const int64_t running = std::min<int64_t>(TickNow - live.StartTick, std::numeric_limits<int>::max());
           counter = MillisecondsToTimeCode(static_cast<int>(running));

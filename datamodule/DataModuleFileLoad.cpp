@@ -14,6 +14,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 
 using qyl::datamodule::AttributeNumber;
 using qyl::datamodule::ChildNumber;
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kMaxOutputs = 16;
 constexpr int kSensorTypeCount = 8;
-enum SensorField { kSensorType = 0, kSensorAddress = 1, kSensorProbe = 2 };
 constexpr int kTwoFieldLayout = 2;
 constexpr int kThreeFieldLayout = 3;
 constexpr int kFreeRow = 255;
@@ -156,8 +156,9 @@ void TNauriDataModule::SensoreCheckDeviceComposition(TMsDevice*, const QDomNode&
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   const int slaves = FindItem(*Master, "IdentificativiSlave")->GetDetectedDimensionX();
   for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-    const int type = static_cast<int>(sensors->GetVectorField(row, kSensorType));
-    if (static_cast<int>(sensors->GetVectorField(row, kSensorAddress)) < slaves && type >= 0 && type < kSensorTypeCount)
+    const int type = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType));
+    if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress)) < slaves && type >= 0 &&
+        type < kSensorTypeCount)
       ++system[type];
   }
   same = file == system;
@@ -261,9 +262,9 @@ void TNauriDataModule::ApplySamplingPeriods() {
     if (type == 5 || type == 7) continue;  // these probes keep their own periods
     const int period = static_cast<int>(periods->GetVectorElement(type));
     for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-      const int address = static_cast<int>(sensors->GetVectorField(row, kSensorAddress));
-      const int probe = static_cast<int>(sensors->GetVectorField(row, kSensorProbe));
-      if (static_cast<int>(sensors->GetVectorField(row, kSensorType)) != type || address >= slaves ||
+      const int address = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress));
+      const int probe = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kProbe));
+      if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType)) != type || address >= slaves ||
           !Sensore->SelectIfValidAddress(address) || probe < 0 || probe >= probeTimes->GetDetectedDimensionX())
         continue;
       if (static_cast<int>(probeTimes->GetVectorElement(probe)) != period) probeTimes->SetVectorElement(probe, period);

@@ -7,23 +7,20 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/MainUnitTables.h"
+#include "datamodule/layouts/XYTables.h"
 
 namespace {
 
-enum DefinitionField { kCountField = 0, kAddressField = 1 };
-enum SequenceField { kModeField = 1, kDeviceField = 2 };
 enum SequenceMode { kWaitStep = 0, kPowerUnitStep = 1, kSensorStep = 2, kPumpStep = 3 };
-constexpr int kXYUnused = 0;
-constexpr int kXYLockedByUser = 0xFFFE;
-constexpr int kXYLastRunning = 0xFFF0;
 enum XYState : uint8_t { kXYOff = 0, kXYActive = 1, kXYTimeLocked = 2, kXYUserLocked = 3 };
 constexpr int64_t kDueAtOnce = std::numeric_limits<int64_t>::min();
 
 bool IsDefinedAndLoaded(TMsBaseData* item) { return item->GetDefined() && item->GetLoaded(); }
-
-int Int(double value) { return static_cast<int>(value); }
 
 }  // namespace
 
@@ -33,12 +30,12 @@ void TNauriDataModule::BuildLiveStateTables() {
 
   const int powerUnits = FindItem(*Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
   for (int row = 0; row < powerUnits; ++row) {
-    if (IsValidSlaveAddress(Int(GetPowerUnitDefinition(row, 0)))) {
-      MaxOutputs = std::max(MaxOutputs, Int(GetPowerUnitDefinition(row, 1)));
+    if (IsValidSlaveAddress(ItemInt(GetPowerUnitDefinition(row, 0)))) {
+      MaxOutputs = std::max(MaxOutputs, ItemInt(GetPowerUnitDefinition(row, 1)));
     }
   }
   for (int row = 0; row < powerUnits && MaxOutputs > 0; ++row) {
-    if (!IsValidSlaveAddress(Int(GetPowerUnitDefinition(row, 0)))) continue;
+    if (!IsValidSlaveAddress(ItemInt(GetPowerUnitDefinition(row, 0)))) continue;
     SelectPowerUnit(row);
     const auto outputs = static_cast<size_t>(MaxOutputs);
     PowerUnitLive.push_back({std::vector<int>(outputs, kStateNoRequest), std::vector<int>(outputs, kStateNoRequest),
@@ -57,14 +54,14 @@ void TNauriDataModule::BuildLiveStateTables() {
     for (int i = 0; i < xyPrograms; ++i) {
       TXYProgramLive live;
       if (counted && i < counters->GetDetectedDimensionX()) {
-        live.Counter = Int(counters->GetVectorElement(i));
-        if (live.Counter == kXYUnused) {
+        live.Counter = ItemInt(counters->GetVectorElement(i));
+        if (live.Counter == XYActivationCounter::kIdle) {
           live.State = kXYOff;
-        } else if (live.Counter <= kXYLastRunning) {
+        } else if (live.Counter <= XYActivationCounter::kLastRunning) {
           live.State = kXYActive;
           live.StartTick = ConnectTick - static_cast<int64_t>(TimeCodeToMilliseconds(live.Counter));
         } else {
-          live.State = live.Counter == kXYLockedByUser ? kXYUserLocked : kXYTimeLocked;
+          live.State = live.Counter == XYActivationCounter::kUserLocked ? kXYUserLocked : kXYTimeLocked;
         }
       }
       XYProgramLive.push_back(live);
@@ -75,7 +72,7 @@ void TNauriDataModule::BuildLiveStateTables() {
     for (int i = 0; dosings->GetDefined() && i < dosings->GetDetectedDimensionX(); ++i) {
       TXYDosingLive live;
       if (doseCounted && i < doseCounters->GetDetectedDimensionX()) {
-        live.Counter = Int(doseCounters->GetVectorElement(i));
+        live.Counter = ItemInt(doseCounters->GetVectorElement(i));
         live.LastDoseTick = ConnectTick - static_cast<int64_t>(live.Counter) * 1000;
       }
       XYDosingLive.push_back(live);
@@ -88,8 +85,8 @@ void TNauriDataModule::BuildLiveStateTables() {
     TMsBaseData* table = FindItem(*Master, definition);
     if (!IsDefinedAndLoaded(table)) return;
     for (int row = 0; row < table->GetDetectedDimensionX(); ++row) {
-      const bool present = IsValidSlaveAddress(Int(table->GetVectorField(row, kAddressField)));
-      add(row, present ? Int(table->GetVectorField(row, kCountField)) : 0);
+      const bool present = IsValidSlaveAddress(ItemInt(table->GetVectorField(row, ModuleDefinition::kAddress)));
+      add(row, present ? ItemInt(table->GetVectorField(row, ModuleDefinition::kCount)) : 0);
     }
   };
   modules("DefinizionePompe", [this](int, int pumps) {
@@ -98,7 +95,7 @@ void TNauriDataModule::BuildLiveStateTables() {
   TMsBaseData* moons = FindItem(*Master, "LuneLuceAbilitate");
   modules("DefinizioneDimmerLuce", [this, moons](int row, int lights) {
     const bool hasMoons = lights > 0 && IsDefinedAndLoaded(moons) && row < moons->GetDetectedDimensionX();
-    TLightDimmerLive live{lights, hasMoons ? Int(moons->GetVectorElement(row)) : 0, {}, {}, {}};
+    TLightDimmerLive live{lights, hasMoons ? ItemInt(moons->GetVectorElement(row)) : 0, {}, {}, {}};
     const auto channels = static_cast<size_t>(live.LightCount + live.MoonCount);
     live.Flags.assign(channels, 0);
     live.Levels.assign(channels, 0);
@@ -188,7 +185,7 @@ bool TNauriDataModule::IsOutputInBlackOut(int output) {
   if (!IsConnected() || !PowerUnitSelected) return false;
   TMsBaseData* states = FindItem(*Ciabatta, "StatoUscite");
   if (output < 0 || output >= states->GetDetectedDimensionX()) return false;
-  return (Int(states->GetVectorElement(output)) & kStateCode) == kStateBlackOut;
+  return (ItemInt(states->GetVectorElement(output)) & kStateCode) == kStateBlackOut;
 }
 
 double TNauriDataModule::GetSelectedSensorValue() {
@@ -226,8 +223,8 @@ bool TNauriDataModule::HasPumpDimmerLiveData(int index) {
 bool TNauriDataModule::HasSequenceStepLiveData(int row) {
   TMsBaseData* sequences = FindItem(*Master, "DefinizioneSequenze");
   if (row < 0 || !sequences->GetDefined() || row >= sequences->GetDetectedDimensionX()) return false;
-  const int device = Int(sequences->GetVectorField(row, kDeviceField));
-  switch (Int(sequences->GetVectorField(row, kModeField))) {
+  const int device = ItemInt(sequences->GetVectorField(row, SequenceStep::kDevice));
+  switch (ItemInt(sequences->GetVectorField(row, SequenceStep::kMode))) {
     case kWaitStep: return true;
     case kPowerUnitStep: return HasPowerUnitLiveData(device);
     case kSensorStep: return HasSensorLiveData(device);

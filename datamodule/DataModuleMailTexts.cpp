@@ -6,19 +6,21 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TExtMemoryHandler.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/EthernetTables.h"
 
 using qyl::datamodule::TMailFieldLayout;
 
 namespace {
 
-enum MailField { kRecipients = 1, kStartSubject = 2, kEndSubject = 3, kUserName = 6, kPassword = 7, kPeriodicSubject = 8 };
 constexpr char kEncodedWordStart[] = "=?UTF-8?B?";
 constexpr char kEncodedWordEnd[] = "?=";
 constexpr char kLineEnd[] = "\r\n";
 constexpr uint8_t kErased = 255;
 
-bool IsSubject(int field) { return field == kStartSubject || field == kEndSubject || field == kPeriodicSubject; }
-bool IsBase64Field(int field) { return field == kUserName || field == kPassword; }
+bool IsSubject(int field) {
+  return field == MailText::kStartSubject || field == MailText::kEndSubject || field == MailText::kPeriodicSubject;
+}
+bool IsBase64Field(int field) { return field == MailText::kUserName || field == MailText::kPassword; }
 
 // Every LF ends a CR LF pair.
 QString WithCrLf(const QString& text) {
@@ -58,14 +60,14 @@ TMailFieldLayout TNauriDataModule::GetMailFieldLayout(int field) {
   const int page = ExtMemory->BytesPerPage;
   switch (field) {
     case 0: return {0, page, 1, 0};
-    case kRecipients: return {12 * page, page, 20, page};
-    case kStartSubject: return {2 * page, page, 1, 0};
-    case kEndSubject: return {3 * page, page, 1, 0};
+    case MailText::kRecipients: return {12 * page, page, 20, page};
+    case MailText::kStartSubject: return {2 * page, page, 1, 0};
+    case MailText::kEndSubject: return {3 * page, page, 1, 0};
     case 4: return {4 * page, 4 * page, 1, 0};
     case 5: return {8 * page, 4 * page, 1, 0};
-    case kUserName: return {page, page / 2, 1, 0};
-    case kPassword: return {page + page / 2, page / 2, 1, 0};
-    case kPeriodicSubject:
+    case MailText::kUserName: return {page, page / 2, 1, 0};
+    case MailText::kPassword: return {page + page / 2, page / 2, 1, 0};
+    case MailText::kPeriodicSubject:
       if (FindItem(*ModuloEthernet, "PeriodicMailData")->GetDefined()) return {32 * page, page, 1, 0};
       break;
     default: break;

@@ -3,10 +3,10 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/MainUnitTables.h"
 
 namespace {
 
-enum NameField { kName = 0, kAddress = 1, kElement = 2 };
 
 }  // namespace
 
@@ -15,8 +15,8 @@ int TNauriDataModule::FindElementNameRow(int address, int element) {
   TMsBaseData* names = FindItem(*Master, "NomiDispositivi");
   if (!names->GetLoaded()) return -1;
   for (int row = names->GetDetectedDimensionX() - 1; row >= 0; --row) {
-    if (static_cast<int>(names->GetVectorField(row, kAddress)) == address &&
-        static_cast<int>(names->GetVectorField(row, kElement)) == element) {
+    if (static_cast<int>(names->GetVectorField(row, DeviceName::kAddress)) == address &&
+        static_cast<int>(names->GetVectorField(row, DeviceName::kElement)) == element) {
       return row;
     }
   }
@@ -25,10 +25,10 @@ int TNauriDataModule::FindElementNameRow(int address, int element) {
 
 QString TNauriDataModule::GetElementName(int address, int element) {
   const int row = FindElementNameRow(address, element);
-  return row < 0 ? QString() : FindItem(*Master, "NomiDispositivi")->GetStringInStruct(kName, row, 0);
+  return row < 0 ? QString() : FindItem(*Master, "NomiDispositivi")->GetStringInStruct(DeviceName::kName, row, 0);
 }
 
 void TNauriDataModule::SetElementName(int address, int element, const QString& name) {
   const int row = FindElementNameRow(address, element);
-  if (row >= 0) FindItem(*Master, "NomiDispositivi")->SetStringInStruct(name.trimmed(), kName, row, 0);
+  if (row >= 0) FindItem(*Master, "NomiDispositivi")->SetStringInStruct(name.trimmed(), DeviceName::kName, row, 0);
 }

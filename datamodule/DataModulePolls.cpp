@@ -6,23 +6,22 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/RawValues.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DimmerTables.h"
+#include "datamodule/layouts/SensorTables.h"
 
 namespace {
 
-enum AlarmField { kAlarmKindField = 0, kAlarmMinimumField = 1, kAlarmMaximumField = 2 };
-enum ChannelField { kLevelField = 0, kFlagsField = 1 };
-
-int Int(double value) { return static_cast<int>(value); }
 
 // Channels `first`.. of a state item into levels and flags, as far as both the count and the
 // item's length reach.
 void ReadChannels(TMsBaseData* states, int first, int count, std::vector<int>& levels, std::vector<int>& flags) {
   const int read = std::min(count, states->GetDetectedDimensionX());
   for (int i = 0; i < read; ++i) {
-    levels[static_cast<size_t>(first + i)] = Int(states->GetVectorField(i, kLevelField));
-    flags[static_cast<size_t>(first + i)] = Int(states->GetVectorField(i, kFlagsField));
+    levels[static_cast<size_t>(first + i)] = ItemInt(states->GetVectorField(i, DimmerChannelState::kLevel));
+    flags[static_cast<size_t>(first + i)] = ItemInt(states->GetVectorField(i, DimmerChannelState::kFlags));
   }
 }
 
@@ -38,15 +37,15 @@ void TNauriDataModule::PollSelectedSensor() {
   TMsBaseData* values = FindItem(*Sensore, "ValoreSensore");
   if (!values->LoadCurrentDeviceData()) return;
   if (SelectedSensorProbe < 0 || SelectedSensorProbe >= values->GetDetectedDimensionX()) return;
-  live.Value = Int(values->GetVectorElement(SelectedSensorProbe));
+  live.Value = ItemInt(values->GetVectorElement(SelectedSensorProbe));
   TMsBaseData* alarms = FindItem(*Master, "AllarmeSensore");
   if (live.Value < kLowestSensorValue || SelectedSensor >= alarms->GetDetectedDimensionX()) return;
-  const int kind = Int(alarms->GetVectorField(SelectedSensor, kAlarmKindField));
+  const int kind = ItemInt(alarms->GetVectorField(SelectedSensor, SensorAlarm::kKind));
   if (IsDigitalSensorSelected()) {
     live.Alarm = DigitalAlarmKind(kind, live.Value) != 0;
   } else if (kind != 0) {
-    live.Alarm = live.Value < Int(alarms->GetVectorField(SelectedSensor, kAlarmMinimumField)) ||
-                 live.Value > Int(alarms->GetVectorField(SelectedSensor, kAlarmMaximumField));
+    live.Alarm = live.Value < ItemInt(alarms->GetVectorField(SelectedSensor, SensorAlarm::kMinimum)) ||
+                 live.Value > ItemInt(alarms->GetVectorField(SelectedSensor, SensorAlarm::kMaximum));
   }
 }
 
@@ -60,7 +59,7 @@ void TNauriDataModule::PollSelectedPumpModule() {
   TMsBaseData* states = FindItem(*Pompa, "StatoPompa");
   if (!states->LoadCurrentDeviceData()) return;
   const int read = std::min(live.PumpCount, states->GetDetectedDimensionX());
-  for (int i = 0; i < read; ++i) live.States[static_cast<size_t>(i)] = Int(states->GetVectorElement(i));
+  for (int i = 0; i < read; ++i) live.States[static_cast<size_t>(i)] = ItemInt(states->GetVectorElement(i));
 }
 
 // The lights from StatoLuce and each moon from its own element of StatoLuna, read together.

@@ -7,11 +7,10 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 
 namespace {
 
-enum DefinitionField { kCountField = 0, kAddressField = 1 };
-constexpr int kSensorTypeField = 0;
 // The sensor types a program can follow, in the order they are asked for.
 constexpr int kControlledSensorTypes[] = {0, 5, 1, 3, 4, 6};
 
@@ -37,15 +36,15 @@ bool TNauriDataModule::HasDataOf(TMsDevice* device) { return device->DataLoaded 
 bool TNauriDataModule::HasUnitsOf(TMsDevice* device, const char* definition) {
   TMsBaseData* table = FindItem(*Master, definition);
   return HasDataOf(device) && IsDefinedAndLoaded(table) && FindItem(*Master, "IdentificativiSlave")->GetLoaded() &&
-         IsAnyRowAtValidAddress(table, kAddressField);
+         IsAnyRowAtValidAddress(table, ModuleDefinition::kAddress);
 }
 
 bool TNauriDataModule::HasSensorType(int type) {
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   if (!IsDefinedAndLoaded(sensors) || !IsDefinedAndLoaded(FindItem(*Master, "IdentificativiSlave"))) return false;
   for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-    if (static_cast<int>(sensors->GetVectorField(row, kSensorTypeField)) == type &&
-        IsValidSlaveAddress(static_cast<int>(sensors->GetVectorField(row, kAddressField)))) {
+    if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType)) == type &&
+        IsValidSlaveAddress(static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress)))) {
       return true;
     }
   }
@@ -72,7 +71,8 @@ bool TNauriDataModule::HasEthernetModule() { return HasUnitsOf(ModuloEthernet, "
 bool TNauriDataModule::HasSmsModule() {
   TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloSMS");
   return ModuloSMS->GetDeviceCount() > 0 && IsDefinedAndLoaded(definition) &&
-         FindItem(*Master, "IdentificativiSlave")->GetLoaded() && IsAnyRowAtValidAddress(definition, kAddressField);
+         FindItem(*Master, "IdentificativiSlave")->GetLoaded() &&
+         IsAnyRowAtValidAddress(definition, ModuleDefinition::kAddress);
 }
 
 bool TNauriDataModule::HasControlledSensor() {

@@ -9,12 +9,12 @@
 #include "data/TMsStructure.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/MainUnitTables.h"
 
 namespace {
 
-enum BlackOutField { kDuration = 0, kWait = 1, kOutput = 2 };
-enum NewKeyField { kKeyType = 0, kKeyTime = 1 };
 constexpr int kKeys = 4;
 constexpr int kOldTypeShift = 13;
 constexpr int kOldTimeMask = 0x1FFF;
@@ -27,8 +27,6 @@ constexpr int kFreeXYRow = 255;
 constexpr int kLightPoints = 6;
 constexpr int kLightPowerField = 1;
 constexpr int kEndOfPoints = 255;
-
-int Int(double value) { return static_cast<int>(value); }
 
 bool IsKey(int key) { return key >= 0 && key < kKeys; }
 
@@ -51,7 +49,7 @@ void TNauriDataModule::SortBlackOutProgram(int row) {
   TMsBaseData* table = FindItem(*Master, "ProgrammiBlackOut");
   const int rows = table->GetDetectedDimensionX();
   if (row < 0 || row >= rows) return;
-  const auto wait = [table](int r) { return Int(table->GetVectorField(r, kWait)); };
+  const auto wait = [table](int r) { return ItemInt(table->GetVectorField(r, BlackOutProgram::kWait)); };
   DelayedWrite once(*table);
   while (row > 0 && wait(row) > wait(row - 1)) {
     SwapBlackOutPrograms(row, row - 1);
@@ -66,8 +64,9 @@ void TNauriDataModule::SortBlackOutProgram(int row) {
 int TNauriDataModule::FindBlackOutProgram(int powerUnit, int output) {
   TMsBaseData* table = FindItem(*Master, "ProgrammiBlackOut");
   for (int row = 0; table->GetDefined() && row < table->GetDetectedDimensionX(); ++row) {
-    const int reference = Int(table->GetVectorField(row, kOutput));
-    if (Int(table->GetVectorField(row, kWait)) > 0 && reference >> 4 == powerUnit && (reference & 0x0F) == output) {
+    const int reference = ItemInt(table->GetVectorField(row, BlackOutProgram::kOutput));
+    if (ItemInt(table->GetVectorField(row, BlackOutProgram::kWait)) > 0 && reference >> 4 == powerUnit &&
+        (reference & 0x0F) == output) {
       return row;
     }
   }
@@ -78,12 +77,13 @@ int TNauriDataModule::FindBlackOutProgram(int powerUnit, int output) {
 void TNauriDataModule::DeleteBlackOutProgram(int row) {
   TMsBaseData* table = FindItem(*Master, "ProgrammiBlackOut");
   const int rows = table->GetDetectedDimensionX();
-  if (row < 0 || row >= rows || Int(table->GetVectorField(row, kWait)) == 0) return;
+  if (row < 0 || row >= rows || ItemInt(table->GetVectorField(row, BlackOutProgram::kWait)) == 0) return;
   DelayedWrite once(*table);
-  table->SetVectorField(row, kWait, 0);
+  table->SetVectorField(row, BlackOutProgram::kWait, 0);
   int next = row + 1;
-  for (; next < rows && Int(table->GetVectorField(next, kWait)) > 0; ++next) CopyRow(table, next, next - 1);
-  if (next > row + 1) table->SetVectorField(next - 1, kWait, 0);
+  for (; next < rows && ItemInt(table->GetVectorField(next, BlackOutProgram::kWait)) > 0; ++next)
+    CopyRow(table, next, next - 1);
+  if (next > row + 1) table->SetVectorField(next - 1, BlackOutProgram::kWait, 0);
 }
 
 int TNauriDataModule::GetFunctionKeyFormat() {
@@ -96,19 +96,21 @@ int TNauriDataModule::GetFunctionKeyFormat() {
 int TNauriDataModule::GetFunctionKeyType(int key) {
   if (!IsKey(key)) return 0;
   TMsBaseData* keys = FindItem(*Master, "ShortCutTastiNEW");
-  if (keys->GetDefined()) return key < keys->GetDetectedDimensionX() ? Int(keys->GetVectorField(key, kKeyType)) : 0;
+  if (keys->GetDefined())
+    return key < keys->GetDetectedDimensionX() ? ItemInt(keys->GetVectorField(key, FunctionKeyMode::kType)) : 0;
   TMsBaseData* words = FindItem(*Master, "ShortCutTasti");
   if (!words->GetDefined() || key >= words->GetDetectedDimensionX()) return 0;
-  return (Int(words->GetVectorElement(key)) & kOldTypeMask) >> kOldTypeShift;
+  return (ItemInt(words->GetVectorElement(key)) & kOldTypeMask) >> kOldTypeShift;
 }
 
 int TNauriDataModule::GetFunctionKeyTime(int key) {
   if (!IsKey(key)) return 0;
   TMsBaseData* keys = FindItem(*Master, "ShortCutTastiNEW");
-  if (keys->GetDefined()) return key < keys->GetDetectedDimensionX() ? Int(keys->GetVectorField(key, kKeyTime)) : 0;
+  if (keys->GetDefined())
+    return key < keys->GetDetectedDimensionX() ? ItemInt(keys->GetVectorField(key, FunctionKeyMode::kTime)) : 0;
   TMsBaseData* words = FindItem(*Master, "ShortCutTasti");
   if (!words->GetDefined() || key >= words->GetDetectedDimensionX()) return 0;
-  return Int(words->GetVectorElement(key)) & kOldTimeMask;
+  return ItemInt(words->GetVectorElement(key)) & kOldTimeMask;
 }
 
 void TNauriDataModule::SetFunctionKeyType(int key, uint8_t type) {
@@ -116,9 +118,10 @@ void TNauriDataModule::SetFunctionKeyType(int key, uint8_t type) {
   TMsBaseData* keys = FindItem(*Master, "ShortCutTastiNEW");
   TMsBaseData* words = FindItem(*Master, "ShortCutTasti");
   if (keys->GetDefined()) {
-    if (key < keys->GetDetectedDimensionX()) keys->SetVectorField(key, kKeyType, type);
+    if (key < keys->GetDetectedDimensionX()) keys->SetVectorField(key, FunctionKeyMode::kType, type);
   } else if (words->GetDefined() && key < words->GetDetectedDimensionX()) {
-    words->SetVectorElement(key, (Int(words->GetVectorElement(key)) & kOldTimeMask) | (type << kOldTypeShift & 0xFFFF));
+    words->SetVectorElement(key,
+                            (ItemInt(words->GetVectorElement(key)) & kOldTimeMask) | (type << kOldTypeShift & 0xFFFF));
   }
 }
 
@@ -127,9 +130,10 @@ void TNauriDataModule::SetFunctionKeyTime(int key, unsigned seconds) {
   TMsBaseData* keys = FindItem(*Master, "ShortCutTastiNEW");
   TMsBaseData* words = FindItem(*Master, "ShortCutTasti");
   if (keys->GetDefined()) {
-    if (key < keys->GetDetectedDimensionX()) keys->SetVectorField(key, kKeyTime, std::min<unsigned>(seconds, kNewTimeLimit));
+    if (key < keys->GetDetectedDimensionX())
+      keys->SetVectorField(key, FunctionKeyMode::kTime, std::min<unsigned>(seconds, kNewTimeLimit));
   } else if (words->GetDefined() && key < words->GetDetectedDimensionX()) {
-    words->SetVectorElement(key, (Int(words->GetVectorElement(key)) & kOldTypeMask) | (seconds & kOldTimeMask));
+    words->SetVectorElement(key, (ItemInt(words->GetVectorElement(key)) & kOldTypeMask) | (seconds & kOldTimeMask));
   }
 }
 
@@ -148,16 +152,16 @@ void TNauriDataModule::ConvertFunctionKeysToNewFormat() {
   DelayedWrite once(*keys);
   const int count = std::min({kKeys, keys->GetDetectedDimensionX(), words->GetDetectedDimensionX()});
   for (int key = 0; key < count; ++key) {
-    const int word = Int(words->GetVectorElement(key));
-    keys->SetVectorField(key, kKeyType, (word & kOldTypeMask) >> kOldTypeShift);
-    keys->SetVectorField(key, kKeyTime, word & kOldTimeMask);
+    const int word = ItemInt(words->GetVectorElement(key));
+    keys->SetVectorField(key, FunctionKeyMode::kType, (word & kOldTypeMask) >> kOldTypeShift);
+    keys->SetVectorField(key, FunctionKeyMode::kTime, word & kOldTimeMask);
   }
 }
 
 void TNauriDataModule::RemoveXYProgramRows(TMsBaseData* table, int program) {
   if (!table || !table->GetDefined()) return;
   const int rows = table->GetDetectedDimensionX();
-  const auto owner = [table](int r) { return Int(table->GetVectorField(r, kXYProgramField)); };
+  const auto owner = [table](int r) { return ItemInt(table->GetVectorField(r, kXYProgramField)); };
   int first = 0;
   while (first < rows && owner(first) != program) ++first;
   int count = 0;
@@ -178,7 +182,7 @@ int TNauriDataModule::CountXYProgramRowsAvailable(TMsBaseData* table, int progra
   const int programs = FindItem(*Master, "TempoProgrammiComplessi")->GetDetectedDimensionX();
   int available = 0;
   for (int r = 0; r < table->GetDetectedDimensionX(); ++r) {
-    const int owner = Int(table->GetVectorField(r, kXYProgramField));
+    const int owner = ItemInt(table->GetVectorField(r, kXYProgramField));
     if (owner == program || owner >= programs) ++available;
   }
   return available;
@@ -192,7 +196,7 @@ int TNauriDataModule::InsertXYProgramRows(TMsBaseData* table, int program, int c
   RemoveXYProgramRows(table, program);
   const int rows = table->GetDetectedDimensionX();
   int first = 0;
-  while (first < rows && Int(table->GetVectorField(first, kXYProgramField)) <= program) ++first;
+  while (first < rows && ItemInt(table->GetVectorField(first, kXYProgramField)) <= program) ++first;
   if (first == rows) return -1;
   for (int r = rows - 1; r >= first + count; --r) CopyRow(table, r - count, r);
   for (int r = first; r < std::min(rows, first + count); ++r) table->SetVectorField(r, kXYProgramField, program);
@@ -204,7 +208,7 @@ int TNauriDataModule::CountLightProgramPoints(int8_t channel, int8_t program) {
   TMsBaseData* definitions = FindItem(*Master, "DefinizioneDimmerLuce");
   TMsBaseData* programs = FindItem(*DimmerLuce, "ProgrammiLuce");
   if (SelectedLightDimmer < 0 || SelectedLightDimmer >= definitions->GetDetectedDimensionX() || channel < 0 ||
-      channel > Int(definitions->GetVectorField(SelectedLightDimmer, 0))) {
+      channel > ItemInt(definitions->GetVectorField(SelectedLightDimmer, 0))) {
     return 0;
   }
   if (!programs->GetDefined() || programs->DataKind != dkMatrix || program < 0 ||
@@ -213,7 +217,7 @@ int TNauriDataModule::CountLightProgramPoints(int8_t channel, int8_t program) {
   }
   int points = 0;
   while (points < kLightPoints &&
-         Int(programs->GetElementOfArrayInStruct(points, kLightPowerField, program, channel)) != kEndOfPoints) {
+         ItemInt(programs->GetElementOfArrayInStruct(points, kLightPowerField, program, channel)) != kEndOfPoints) {
     ++points;
   }
   return points;

@@ -11,6 +11,7 @@
 #include "clock/Clock.h"
 #include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
 
@@ -24,7 +25,6 @@ constexpr uint8_t kSmsStatusOn = 1;
 constexpr int kSmsPointersPosition = 5;
 constexpr int kSmsBusyFlag = 0x01;
 constexpr uint8_t kSmsDataLoadStep = 6;  // the progress window's row of the SMS module's data
-enum ModuleDefinitionField { kModuleAddressField = 1 };
 
 // The tick's answer timeout, and the old one again on every way out unless an abort took the
 // connection over meanwhile.
@@ -204,7 +204,7 @@ void TNauriDataModule::PollEthernetStatus() {
   EthernetStatusFailed = false;
   TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloEthernet");
   if (!definition->GetDefined()) return;
-  const int address = static_cast<int>(definition->GetField(kModuleAddressField));
+  const int address = static_cast<int>(definition->GetField(ModuleDefinition::kAddress));
   if (!IsValidSlaveAddress(address)) return;
   EthernetStatusFailed = !(ModuloEthernet->GetDeviceCount() > 0 && ModuloEthernet->SelectIfValidAddress(address) &&
                            FindItem(*ModuloEthernet, "Flags")->LoadCurrentDeviceData());
@@ -222,7 +222,7 @@ bool TNauriDataModule::PollSmsStatus() {
   SmsStatusFailed = false;
   TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloSMS");
   if (!definition->GetDefined()) return true;
-  const int address = static_cast<int>(definition->GetField(kModuleAddressField));
+  const int address = static_cast<int>(definition->GetField(ModuleDefinition::kAddress));
   if (!IsValidSlaveAddress(address)) return true;
   if (!ModuloSMS->SelectIfValidAddress(address)) {
     SmsStatusFailed = true;

@@ -5,12 +5,11 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "translator/TTranslator.h"
 
 namespace {
 
-enum DefinitionField { kCountField = 0, kAddressField = 1 };
-constexpr int kProductClient = 4;
 const QString kDefaultName = QStringLiteral("-");
 
 }  // namespace
@@ -33,14 +32,15 @@ void TNauriDataModule::SelectModuleRow(const char* definition, int row, TMsDevic
                                        int& element, bool& selected) {
   TMsBaseData* table = FindItem(*Master, definition);
   if (row < 0 || row >= table->GetDetectedDimensionX()) return;
-  SelectUnit(row, static_cast<int>(table->GetVectorField(row, kAddressField)), device, index, address, element, selected);
+  SelectUnit(row, static_cast<int>(table->GetVectorField(row, ModuleDefinition::kAddress)), device, index, address,
+             element, selected);
 }
 
 // An element from `lowest` up to the row's count inclusive, on a row inside the table.
 bool TNauriDataModule::IsElementInRow(const char* definition, int row, int element, int lowest) {
   TMsBaseData* table = FindItem(*Master, definition);
   if (!table->GetDefined() || row < 0 || row >= table->GetDetectedDimensionX()) return false;
-  return element >= lowest && element <= static_cast<int>(table->GetVectorField(row, kCountField));
+  return element >= lowest && element <= static_cast<int>(table->GetVectorField(row, ModuleDefinition::kCount));
 }
 
 void TNauriDataModule::SelectPowerUnit(int row) {

@@ -9,11 +9,11 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "translator/TTranslator.h"
 
 namespace {
 
-enum SensorField { kTypeField = 0, kAddressField = 1, kProbeField = 2 };
 // Fields in user units: the alarm's minimum and maximum; the program's reference and deltas.
 constexpr int kAlarmFields[] = {1, 2};
 constexpr int kProgramFields[] = {1, 2, 3};
@@ -35,9 +35,9 @@ void TNauriDataModule::SelectSensor(int row) {
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   if (row < 0 || row >= sensors->GetDetectedDimensionX()) return;
   SelectedSensor = row;
-  SelectedSensorAddress = Truncated(sensors->GetVectorField(row, kAddressField));
-  SelectedSensorProbe = Truncated(sensors->GetVectorField(row, kProbeField));
-  SelectedSensorType = Truncated(sensors->GetVectorField(row, kTypeField));
+  SelectedSensorAddress = Truncated(sensors->GetVectorField(row, SensorDefinition::kAddress));
+  SelectedSensorProbe = Truncated(sensors->GetVectorField(row, SensorDefinition::kProbe));
+  SelectedSensorType = Truncated(sensors->GetVectorField(row, SensorDefinition::kType));
   SelectedSensorUnit = Truncated(FindItem(*Master, "UnitaMisuraSensore")->GetVectorElement(row));
 
   const TSensorTypeRow description = SensorTypeRow(SelectedSensorType, SelectedSensorUnit);

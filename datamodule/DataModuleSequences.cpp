@@ -8,11 +8,12 @@
 #include "data/TMsDevice.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/MainUnitTables.h"
 
 namespace {
 
-enum SequenceField { kSequenceField = 0, kModeField = 1, kDeviceField = 2, kElementField = 3, kValueField = 4 };
 constexpr char kTable[] = "DefinizioneSequenze";
 constexpr int kFreeRow = 255;
 constexpr int kNoRows = -2;
@@ -21,24 +22,23 @@ constexpr int kLargestCount = 253;  // a byte count below the "no such row" answ
 constexpr int kLinkedMode = 0;
 constexpr int kLinkedElement = 1;
 
-int Int(double value) { return static_cast<int>(value); }
-
 int Rows(TMsBaseData* table) { return table->GetDefined() ? table->GetDetectedDimensionX() : 0; }
 
-int SequenceOf(TMsBaseData* table, int row) { return Int(table->GetVectorField(row, kSequenceField)); }
+int SequenceOf(TMsBaseData* table, int row) { return ItemInt(table->GetVectorField(row, SequenceStep::kSequence)); }
 
 // A row that qualifies the main row after it, such as a sensor step's time limit.
 bool IsLinkedRow(TMsBaseData* table, int row) {
-  return Int(table->GetVectorField(row, kModeField)) == kLinkedMode &&
-         Int(table->GetVectorField(row, kElementField)) == kLinkedElement;
+  return ItemInt(table->GetVectorField(row, SequenceStep::kMode)) == kLinkedMode &&
+         ItemInt(table->GetVectorField(row, SequenceStep::kElement)) == kLinkedElement;
 }
 
 uint8_t AsCount(int count) { return static_cast<uint8_t>(std::min(count, kLargestCount)); }
 
 // A free row holds nothing of the step it held: {255, 0, 0, 0, 0}.
 void FreeRow(TMsBaseData* table, int row) {
-  table->SetVectorField(row, kSequenceField, kFreeRow);
-  for (int field : {kModeField, kDeviceField, kElementField, kValueField}) table->SetVectorField(row, field, 0);
+  table->SetVectorField(row, SequenceStep::kSequence, kFreeRow);
+  for (int field : {SequenceStep::kMode, SequenceStep::kDevice, SequenceStep::kElement, SequenceStep::kValue})
+    table->SetVectorField(row, field, 0);
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ int TNauriDataModule::MakeSequenceRoom(int count) {
   if (used + count > rows) return -1;
   for (int row = used - 1; count > 0 && row >= SelectedStepRow; --row) {
     CopyRow(table, row, row + count);
-    table->SetVectorField(row, kSequenceField, kFreeRow);
+    table->SetVectorField(row, SequenceStep::kSequence, kFreeRow);
   }
   return 0;
 }
@@ -179,11 +179,11 @@ int TNauriDataModule::InsertSequenceStep(uint8_t sequence, int count, const uint
   if (first < 0 || first >= rows || (count > 0 && !(modes && devices && elements && values))) return -2;
   if (const int room = MakeSequenceRoom(count); room != 0) return room;
   for (int k = 0; k < count; ++k) {
-    table->SetVectorField(first + k, kSequenceField, sequence);
-    table->SetVectorField(first + k, kModeField, modes[k]);
-    table->SetVectorField(first + k, kDeviceField, devices[k]);
-    table->SetVectorField(first + k, kElementField, elements[k]);
-    table->SetVectorField(first + k, kValueField, values[k]);
+    table->SetVectorField(first + k, SequenceStep::kSequence, sequence);
+    table->SetVectorField(first + k, SequenceStep::kMode, modes[k]);
+    table->SetVectorField(first + k, SequenceStep::kDevice, devices[k]);
+    table->SetVectorField(first + k, SequenceStep::kElement, elements[k]);
+    table->SetVectorField(first + k, SequenceStep::kValue, values[k]);
   }
   return first;
 }

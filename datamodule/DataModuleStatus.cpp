@@ -4,8 +4,12 @@
 #include "data/TMsDevice.h"
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/RawValues.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/SensorTables.h"
+#include "datamodule/layouts/XYTables.h"
 #include "translator/TTranslator.h"
 
 namespace {
@@ -22,16 +26,10 @@ enum StatusFlag {
   sfLocked = 0x100,
   sfPumpsActive = 0x400,
 };
-enum SensorField { kTypeField = 0, kSensorAddressField = 1, kProbeField = 2 };
-enum DefinitionField { kAddressField = 1 };
-constexpr int kAlarmKindField = 0;
 constexpr int kSoundAlarm = 2;
 constexpr int kPumpEmergency = 11;
 constexpr int kPumpRunning = 0x80;
-constexpr int kXYUnused = 0xFFFF;
 const QString kLine = QStringLiteral("\n  ");
-
-int Int(double value) { return static_cast<int>(value); }
 
 bool IsPumpEmergency(int state) { return state != -1 && (state & 0x0F) == kPumpEmergency; }
 bool IsPumpRunning(int state) { return state != -1 && (state & kPumpRunning) != 0; }
@@ -46,7 +44,7 @@ int TNauriDataModule::GetStatusFlags() {
   {
     TransformationPaused raw(Transformations.TransformationData);
     for (int row = 0; agenda->GetLoaded() && row < agenda->GetDetectedDimensionX(); ++row) {
-      if (Int(agenda->GetVectorField(row, 0)) != 0) {
+      if (ItemInt(agenda->GetVectorField(row, 0)) != 0) {
         flags |= sfAgenda;
         break;
       }
@@ -57,14 +55,15 @@ int TNauriDataModule::GetStatusFlags() {
   TMsBaseData* alarms = FindItem(*Master, "AllarmeSensore");
   for (int i = 0; i < static_cast<int>(SensorLive.size()); ++i) {
     const TSensorLive& live = SensorLive[static_cast<size_t>(i)];
-    if (IsValidSlaveAddress(Int(sensors->GetVectorField(i, kSensorAddressField))) &&
+    if (IsValidSlaveAddress(ItemInt(sensors->GetVectorField(i, SensorDefinition::kAddress))) &&
         live.Value < kLowestSensorValue) {
       flags |= sfNoData;
     }
     if (!live.Alarm || (flags & sfSoundAlarm)) continue;
     flags |= sfSensorAlarm;
-    int kind = i < alarms->GetDetectedDimensionX() ? Int(alarms->GetVectorField(i, kAlarmKindField)) : 0;
-    if (IsDigitalSensorType(Int(sensors->GetVectorField(i, kTypeField)))) kind = DigitalAlarmKind(kind, live.Value);
+    int kind = i < alarms->GetDetectedDimensionX() ? ItemInt(alarms->GetVectorField(i, SensorAlarm::kKind)) : 0;
+    if (IsDigitalSensorType(ItemInt(sensors->GetVectorField(i, SensorDefinition::kType))))
+      kind = DigitalAlarmKind(kind, live.Value);
     if (kind == kSoundAlarm) flags |= sfSoundAlarm;
   }
 
@@ -135,14 +134,14 @@ QString TNauriDataModule::StatusFlagLines(int flag) {
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   TMsBaseData* pumpModules = FindItem(*Master, "DefinizionePompe");
   const auto rowAddress = [this](const char* definition, int row) {
-    return Int(FindItem(*Master, definition)->GetVectorField(row, kAddressField));
+    return ItemInt(FindItem(*Master, definition)->GetVectorField(row, ModuleDefinition::kAddress));
   };
   const auto sensorLine = [&](int row) {
-    lines += kLine + GetElementName(Int(sensors->GetVectorField(row, kSensorAddressField)),
-                                    Int(sensors->GetVectorField(row, kProbeField)));
+    lines += kLine + GetElementName(ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress)),
+                                    ItemInt(sensors->GetVectorField(row, SensorDefinition::kProbe)));
   };
   const auto powerUnitLabel = [this](int row) {
-    const int address = Int(GetPowerUnitDefinition(row, 0));
+    const int address = ItemInt(GetPowerUnitDefinition(row, 0));
     return MakePowerUnitLabel(GetElementName(address, 0), row);
   };
   const auto pumpLines = [&](auto matches) {
@@ -167,7 +166,7 @@ QString TNauriDataModule::StatusFlagLines(int flag) {
     case sfSensorAlarm:
       for (int row = 0; row < static_cast<int>(SensorLive.size()); ++row) {
         if (SensorLive[static_cast<size_t>(row)].Alarm &&
-            IsValidSlaveAddress(Int(sensors->GetVectorField(row, kSensorAddressField)))) {
+            IsValidSlaveAddress(ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress)))) {
           sensorLine(row);
         }
       }
@@ -175,7 +174,8 @@ QString TNauriDataModule::StatusFlagLines(int flag) {
     case sfNoData:
       unitsWithFirstState(kStateNoData);
       for (int row = 0; row < static_cast<int>(SensorLive.size()); ++row) {
-        if (!HasSensorLiveData(row) && IsValidSlaveAddress(Int(sensors->GetVectorField(row, kSensorAddressField)))) {
+        if (!HasSensorLiveData(row) &&
+            IsValidSlaveAddress(ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress)))) {
           sensorLine(row);
         }
       }
@@ -205,7 +205,7 @@ QString TNauriDataModule::StatusFlagLines(int flag) {
     case sfUnpowered: unitsWithFirstState(kStateUnpowered); break;
     case sfManual:
       for (const TPowerUnitLive& live : PowerUnitLive) {
-        const int address = Int(GetPowerUnitDefinition(live.PowerUnitIndex, 0));
+        const int address = ItemInt(GetPowerUnitDefinition(live.PowerUnitIndex, 0));
         for (int output = 0; output < MaxOutputs; ++output) {
           const int state = live.OutputStates[static_cast<size_t>(output)];
           if (state != -1 && (state & kStateCode) == kStateManual) {
@@ -217,7 +217,7 @@ QString TNauriDataModule::StatusFlagLines(int flag) {
       break;
     case sfLocked:
       for (int row = 0; row < static_cast<int>(SensorLive.size()); ++row) {
-        if (IsValidSlaveAddress(Int(sensors->GetVectorField(row, kSensorAddressField))) &&
+        if (IsValidSlaveAddress(ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress))) &&
             HasLockedSensorProgram(row)) {
           sensorLine(row);
         }
@@ -226,7 +226,7 @@ QString TNauriDataModule::StatusFlagLines(int flag) {
         TMsBaseData* times = FindItem(*Master, "TempoProgrammiComplessi");
         int number = 0;
         for (int p = 0; p < static_cast<int>(XYProgramLive.size()) && p < times->GetDetectedDimensionX(); ++p) {
-          if (Int(times->GetVectorElement(p)) == kXYUnused) continue;
+          if (ItemInt(times->GetVectorElement(p)) == XYProgramTime::kFree) continue;
           ++number;
           const uint8_t state = XYProgramLive[static_cast<size_t>(p)].State;
           if (state == 2 || state == 3) {

@@ -7,6 +7,9 @@
 
 #include "data/TItemCatalogue.h"
 
+// The client code every device of this product family reports.
+inline constexpr int kProductClient = 4;
+
 struct TDeviceCatalogue {
   const char* name;  // the device type's component name
   int model;         // 0: the boot loaders, which report model 0

@@ -17,7 +17,6 @@ TNauriDataModule* NauriDataModule = nullptr;
 
 namespace {
 
-constexpr int kProductClient = 4;  // the client code of this product family's devices
 constexpr int kDesignedRefreshInterval = 400;
 constexpr int kClockOnlyRefreshMs = 2000;
 constexpr int kFullRefreshMs = 250;

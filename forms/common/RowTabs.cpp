@@ -42,4 +42,10 @@ void PaintRowTab(QPainter& painter, const QTabBar& tabs, int index, const QRect&
   if (marked) images.Draw(painter, rect.left() + kPictureLeft, rect.top() + (rect.height() - images.Height()) / 2, picture);
 }
 
+QString ProgramTabCaption(const QString& caption, bool locked) {
+  const bool leadingBlank = caption.startsWith(QLatin1Char(' '));
+  if (locked) return leadingBlank ? caption : QStringLiteral("     ") + caption;
+  return leadingBlank ? caption.trimmed() : caption;
+}
+
 }  // namespace qyl::forms

@@ -21,5 +21,8 @@ int FindRowTab(const QTabBar& tabs, int row);
 // `picture` of `images` at its left.
 void PaintRowTab(QPainter& painter, const QTabBar& tabs, int index, const QRect& rect, bool active, bool marked,
                  const TImageList& images, int picture);
+// A program tab's caption: a locked one leads with five blanks for its lock mark, an unlocked one
+// without blanks.
+QString ProgramTabCaption(const QString& caption, bool locked);
 
 }  // namespace qyl::forms

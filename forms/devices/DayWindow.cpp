@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QTimeEdit>
 
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 
 namespace qyl::devices {
 namespace {
-int HoursMinutes(const QTimeEdit& picker) { return PickerSeconds(picker) / 60 * 60; }
+int HoursMinutes(const QTimeEdit& picker) { return qyl::forms::PickerSeconds(picker) / 60 * 60; }
 }  // namespace
 
 DayWindow::DayWindow(QCheckBox* wholeDay, std::array<QWidget*, 2> labels, QTimeEdit* start, QTimeEdit* end,
@@ -19,8 +19,8 @@ void DayWindow::Show(int start, int end, int mask) {
     wholeDay_->setChecked(true);
     WholeDayClicked();
   } else {
-    SetPickerSeconds(*start_, start / 60 * 60);
-    SetPickerSeconds(*end_, end / 60 * 60);
+    qyl::forms::SetPickerSeconds(*start_, start / 60 * 60);
+    qyl::forms::SetPickerSeconds(*end_, end / 60 * 60);
   }
   for (size_t day = 0; day < days_.size(); ++day) days_[day]->setChecked(mask & (1 << day));
 }

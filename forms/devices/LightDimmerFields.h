@@ -1,11 +1,7 @@
-// The field numbers and marks of the light-dimmer tables.
+// The marks of the light-dimmer items' values and the numbers the page gives its channels.
 #pragma once
 
 namespace qyl::devices {
-
-enum LightDimmerDefinitionField { ldfNumUscite = 0, ldfAddress = 1 };
-enum ChannelStateField { csIntensitaAttuale = 0, csFlagStato = 1 };
-enum LightSocketField { lsIndiceCiabatta = 0, lsPresaCiabatta = 1 };
 
 // FlagStato bits.
 inline constexpr int kManualInForce = 0x01;

@@ -1,13 +1,7 @@
-// Fields of the power-unit tables, by number in their rows.
+// The marks the output fields of the power-unit tables carry.
 #pragma once
 
 namespace qyl::devices {
-
-enum TimerField { tfUscita, tfIstanteInizio, tfIstanteFine, tfGiorniSettimanaON, tfTempoON, tfTempoOFF };
-enum WaveField { wfUscite1, wfIstanteInizio, wfIstanteFine, wfGiorniSettimana, wfTempoON1, wfTempoON2, wfTempoON3,
-                 wfUscite2, wfUscite3 };
-enum TideField { tdUscitaCicliPari, tdUscitaCicliDispari };
-enum BlackOutField { bfDurata, bfAttesaDopo, bfUscita };
 
 // An output field that names no output; a wave's second output may be a pause instead.
 inline constexpr int kNoOutput = 63;

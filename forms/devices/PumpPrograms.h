@@ -1,4 +1,4 @@
-// The dosing programs of a pump module without a window: the fields of a ProgrammiPompe row, the
+// The dosing programs of a pump module without a window: the marks of a ProgrammiPompe row, the
 // kinds a row's Ripetizione holds, repeat intervals in hours, days or months, the start day of a
 // weekly program and the grid's texts.
 #pragma once
@@ -6,8 +6,6 @@
 #include <QString>
 
 namespace qyl::devices {
-
-enum PumpProgramField { ppNumeroPompa, ppMillilitri, ppData, ppSecondi, ppRipetizione, ppMinutiDiluizione };
 
 // NumeroPompa: the pump, from 0, in bits 0-3; 255 frees the row.
 inline constexpr int kPumpMask = 0x0F;

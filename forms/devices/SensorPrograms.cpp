@@ -18,10 +18,4 @@ int MinimumDuration(double value) {
   return static_cast<int>(std::trunc(std::clamp(value, 0.0, double(kMaxMinimumDuration))));
 }
 
-QString ProgramTabCaption(const QString& caption, bool locked) {
-  const bool leadingBlank = caption.startsWith(QLatin1Char(' '));
-  if (locked) return leadingBlank ? caption : QStringLiteral("     ") + caption;
-  return leadingBlank ? caption.trimmed() : caption;
-}
-
 }  // namespace qyl::devices

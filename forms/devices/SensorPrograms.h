@@ -1,7 +1,6 @@
 // What the sensor programs' controls write, decided without a window.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -15,16 +14,10 @@ inline constexpr int kMaxActivationHours = 9;
 inline constexpr int kMaxMinimumDuration = 250;
 // Bits of TempoMaxAttivazione that the time leaves as they are.
 inline constexpr uint16_t kKeptTimeCodeBits = 0x3000;
-// Element 0 of a free curve row is below this, read raw; freeing a row writes kFreeCurve.
-inline constexpr int kFreeCurveLimit = -0x7FF0;
-inline constexpr int kFreeCurve = -0x8000;
 
 // The time code the picker's time stores over `stored`; none for 9 hours or more.
 std::optional<uint16_t> MaxActivationCode(const QTime& time, uint16_t stored);
 // The minimum duration the edit's value stands for: whole seconds from 0 to 250.
 int MinimumDuration(double value);
-// A level program tab's caption: a locked one leads with five blanks for its lock mark, an
-// unlocked one without blanks.
-QString ProgramTabCaption(const QString& caption, bool locked);
 
 }  // namespace qyl::devices

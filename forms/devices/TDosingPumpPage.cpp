@@ -12,6 +12,7 @@
 #include "datamodule/DateTime.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PumpTables.h"
 #include "datetime/DateTimeFormat.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/Hint.h"
@@ -243,7 +244,7 @@ void TDosingPumpPage::FillPumpPage(int currentRow) {
   const int rows = programs->GetDetectedDimensionX();
   int shown = 0;
   for (int row = 0; row < rows; ++row) {
-    const int owner = static_cast<int>(programs->GetVectorField(row, ppNumeroPompa));
+    const int owner = static_cast<int>(programs->GetVectorField(row, PumpProgram::kPump));
     if (owner == kFreePumpProgram || (owner & kPumpMask) != pump - 1) continue;
     ++shown;
     if (shown >= grid.rowCount()) grid.setRowCount(shown + 1);
@@ -253,7 +254,7 @@ void TDosingPumpPage::FillPumpPage(int currentRow) {
   grid.SetObjects(0, 0, shown);
   const int pumps = PumpCount();
   bool free = false;
-  for (int row = 0; row < rows && !free; ++row) free = programs->GetVectorField(row, ppNumeroPompa) > pumps;
+  for (int row = 0; row < rows && !free; ++row) free = programs->GetVectorField(row, PumpProgram::kPump) > pumps;
   ui_->ActionPumpInsert->setEnabled(free);
   ui_->ActionPumpDuplicate->setEnabled(free && shown > 0);
   ui_->ActionPumpDelete->setEnabled(shown > 0);
@@ -264,19 +265,19 @@ void TDosingPumpPage::FillProgramRow(int line, int row) {
   TStringGrid& grid = *ui_->StringGridPompe;
   TMsBaseData* programs = Item("ProgrammiPompe");
   const auto field = [programs, row](int f) { return static_cast<int>(programs->GetVectorField(row, f)); };
-  const int ripetizione = field(ppRipetizione);
+  const int ripetizione = field(PumpProgram::kRepeat);
   const PumpProgramKind kind = KindOf(ripetizione);
   grid.SetCells(0, line, QString::number(line));
   grid.SetObjects(0, line, row);
   grid.SetCells(1, line, Text(kKindTexts[kind]));
-  grid.SetCells(2, line, QString::number(field(ppMillilitri)));
-  grid.SetCells(3, line, HoursMinutesText(field(ppSecondi) / 30));
+  grid.SetCells(2, line, QString::number(field(PumpProgram::kMillilitres)));
+  grid.SetCells(3, line, HoursMinutesText(field(PumpProgram::kSeconds) / 30));
   QString day;
   if (kind == pkWeekly) {
     for (int weekday = 0; weekday < 7; ++weekday)
       if (ripetizione & (1 << weekday)) day += Text(kTextMonday + weekday) + QLatin1Char(' ');
   } else {
-    const QDate date = ToQDate(programs->GetVectorField(row, ppData));
+    const QDate date = ToQDate(programs->GetVectorField(row, PumpProgram::kDay));
     day = qyl::forms::FormatDateTime(QStringLiteral("c"), QDateTime(date, QTime(0, 0)));
   }
   grid.SetCells(4, line, day.trimmed());
@@ -286,7 +287,7 @@ void TDosingPumpPage::FillProgramRow(int line, int row) {
     repeat = QString::number(interval.count) + QLatin1Char(' ') + Text(kUnitTexts[interval.unit]);
   }
   grid.SetCells(5, line, repeat);
-  const int dilution = field(ppMinutiDiluizione);
+  const int dilution = field(PumpProgram::kDilutionMinutes);
   grid.SetCells(6, line, dilution == 0 ? QString() : HoursMinutesText(dilution));
 }
 
@@ -344,7 +345,7 @@ int TDosingPumpPage::FindFreeProgram() {
   const int pumps = PumpCount();
   const int rows = programs->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
-    if ((static_cast<int>(programs->GetVectorField(row, ppNumeroPompa)) & kPumpMask) >= pumps) return row;
+    if ((static_cast<int>(programs->GetVectorField(row, PumpProgram::kPump)) & kPumpMask) >= pumps) return row;
   return -1;
 }
 
@@ -366,7 +367,9 @@ void TDosingPumpPage::ShowTableFull() {
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextTableFull), Text(kCaptionProgram));
 }
 
-void TDosingPumpPage::FreeProgram(int row) { Item("ProgrammiPompe")->SetVectorField(row, ppNumeroPompa, kFreePumpProgram); }
+void TDosingPumpPage::FreeProgram(int row) {
+  Item("ProgrammiPompe")->SetVectorField(row, PumpProgram::kPump, kFreePumpProgram);
+}
 
 void TDosingPumpPage::ActionPumpInsertExecute() {
   const int row = FindFreeProgram();
@@ -400,7 +403,7 @@ void TDosingPumpPage::ActionPumpDuplicateExecute() {
   if (source < 0) return;
   const int copy = FindFreeProgram();
   if (copy < 0) return ShowTableFull();
-  CopyRowMarkedLast(*Item("ProgrammiPompe"), source, copy, ppNumeroPompa);
+  CopyRowMarkedLast(*Item("ProgrammiPompe"), source, copy, PumpProgram::kPump);
   const bool accepted = RunProgramDialog(copy);
   if (!accepted) FreeProgram(copy);
   Members().FPumpProgramRow = accepted ? copy : source;

@@ -1,9 +1,9 @@
 #include "forms/devices/TFormBlackOut.h"
 
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "ui_TFormBlackOut.h"
 
-using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PowerUnitTables.h"
+#include "forms/common/TimePicker.h"
 #include "forms/devices/OutputLists.h"
-#include "forms/devices/PowerUnitFields.h"
-#include "forms/devices/TimePicker.h"
 #include "ui_TFormEffettoOnda.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 
@@ -39,15 +40,16 @@ TFormEffettoOnda::TFormEffettoOnda(TNauriDataModule& dataModule, int row, QWidge
   FillOutputList(*ui_->ComboOnda2, dataModule, count, true);
   FillOutputList(*ui_->ComboOnda3, dataModule, count, false);
   TMsBaseData* waves = FindItem(*dataModule.Ciabatta, "ProgrammiEffettoOnda");
-  if (row_ < 0 || row_ >= waves->GetDetectedDimensionX() || waves->GetVectorField(row_, wfUscite1) >= count) return;
+  if (row_ < 0 || row_ >= waves->GetDetectedDimensionX() || waves->GetVectorField(row_, WaveEffect::kOutput1) >= count)
+    return;
   const auto field = [waves, this](int f) { return static_cast<int>(waves->GetVectorField(row_, f)); };
-  window_->Show(field(wfIstanteInizio) * 2, field(wfIstanteFine) * 2, field(wfGiorniSettimana));
-  ui_->ComboOnda1->setCurrentIndex(OutputListItem(field(wfUscite1), count, false));
-  ui_->ComboOnda2->setCurrentIndex(OutputListItem(field(wfUscite2), count, true));
-  ui_->ComboOnda3->setCurrentIndex(OutputListItem(field(wfUscite3), count, false));
-  SetPickerSeconds(*ui_->TimeOnda1, field(wfTempoON1));
-  SetPickerSeconds(*ui_->TimeOnda2, field(wfTempoON2));
-  SetPickerSeconds(*ui_->TimeOnda3, field(wfTempoON3));
+  window_->Show(field(WaveEffect::kStart) * 2, field(WaveEffect::kEnd) * 2, field(WaveEffect::kWeekDays));
+  ui_->ComboOnda1->setCurrentIndex(OutputListItem(field(WaveEffect::kOutput1), count, false));
+  ui_->ComboOnda2->setCurrentIndex(OutputListItem(field(WaveEffect::kOutput2), count, true));
+  ui_->ComboOnda3->setCurrentIndex(OutputListItem(field(WaveEffect::kOutput3), count, false));
+  SetPickerSeconds(*ui_->TimeOnda1, field(WaveEffect::kOnTime1));
+  SetPickerSeconds(*ui_->TimeOnda2, field(WaveEffect::kOnTime2));
+  SetPickerSeconds(*ui_->TimeOnda3, field(WaveEffect::kOnTime3));
 }
 
 TFormEffettoOnda::~TFormEffettoOnda() = default;
@@ -69,13 +71,13 @@ int TFormEffettoOnda::Validate() {
 void TFormEffettoOnda::Write() {
   TMsBaseData* waves = FindItem(*DataModule().Ciabatta, "ProgrammiEffettoOnda");
   if (row_ < 0 || row_ >= waves->GetDetectedDimensionX()) return;
-  waves->SetVectorField(row_, wfIstanteInizio, window_->Start() / 2);
-  waves->SetVectorField(row_, wfIstanteFine, window_->End() / 2);
-  waves->SetVectorField(row_, wfTempoON1, StepTime(0));
-  waves->SetVectorField(row_, wfUscite2, OutputOfListItem(ui_->ComboOnda2->currentIndex(), true));
-  waves->SetVectorField(row_, wfTempoON2, StepTime(1));
-  waves->SetVectorField(row_, wfUscite3, OutputOfListItem(ui_->ComboOnda3->currentIndex(), false));
-  waves->SetVectorField(row_, wfTempoON3, StepTime(2));
-  waves->SetVectorField(row_, wfGiorniSettimana, window_->Mask());
-  waves->SetVectorField(row_, wfUscite1, OutputOfListItem(ui_->ComboOnda1->currentIndex(), false));
+  waves->SetVectorField(row_, WaveEffect::kStart, window_->Start() / 2);
+  waves->SetVectorField(row_, WaveEffect::kEnd, window_->End() / 2);
+  waves->SetVectorField(row_, WaveEffect::kOnTime1, StepTime(0));
+  waves->SetVectorField(row_, WaveEffect::kOutput2, OutputOfListItem(ui_->ComboOnda2->currentIndex(), true));
+  waves->SetVectorField(row_, WaveEffect::kOnTime2, StepTime(1));
+  waves->SetVectorField(row_, WaveEffect::kOutput3, OutputOfListItem(ui_->ComboOnda3->currentIndex(), false));
+  waves->SetVectorField(row_, WaveEffect::kOnTime3, StepTime(2));
+  waves->SetVectorField(row_, WaveEffect::kWeekDays, window_->Mask());
+  waves->SetVectorField(row_, WaveEffect::kOutput1, OutputOfListItem(ui_->ComboOnda1->currentIndex(), false));
 }

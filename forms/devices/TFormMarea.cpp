@@ -3,8 +3,8 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/devices/OutputLists.h"
-#include "forms/devices/PowerUnitFields.h"
 #include "ui_TFormMarea.h"
 
 using namespace qyl::devices;
@@ -27,12 +27,13 @@ TFormMarea::TFormMarea(TNauriDataModule& dataModule, int row, QWidget* owner)
   FillOutputList(*ui_->ComboMarea1, dataModule, count, false);
   FillOutputList(*ui_->ComboMarea2, dataModule, count, false);
   TMsBaseData* tides = FindItem(*dataModule.Ciabatta, "UsciteEffettoMarea");
-  if (row_ < 0 || row_ >= tides->GetDetectedDimensionX() || tides->GetVectorField(row_, tdUscitaCicliPari) >= count)
+  if (row_ < 0 || row_ >= tides->GetDetectedDimensionX() ||
+      tides->GetVectorField(row_, TideEffect::kEvenCycles) >= count)
     return;
   ui_->ComboMarea1->setCurrentIndex(
-      OutputListItem(static_cast<int>(tides->GetVectorField(row_, tdUscitaCicliPari)), count, false));
+      OutputListItem(static_cast<int>(tides->GetVectorField(row_, TideEffect::kEvenCycles)), count, false));
   ui_->ComboMarea2->setCurrentIndex(
-      OutputListItem(static_cast<int>(tides->GetVectorField(row_, tdUscitaCicliDispari)), count, false));
+      OutputListItem(static_cast<int>(tides->GetVectorField(row_, TideEffect::kOddCycles)), count, false));
 }
 
 TFormMarea::~TFormMarea() = default;
@@ -45,6 +46,6 @@ int TFormMarea::Validate() {
 void TFormMarea::Write() {
   TMsBaseData* tides = FindItem(*DataModule().Ciabatta, "UsciteEffettoMarea");
   if (row_ < 0 || row_ >= tides->GetDetectedDimensionX()) return;
-  tides->SetVectorField(row_, tdUscitaCicliDispari, OutputOfListItem(ui_->ComboMarea2->currentIndex(), false));
-  tides->SetVectorField(row_, tdUscitaCicliPari, OutputOfListItem(ui_->ComboMarea1->currentIndex(), false));
+  tides->SetVectorField(row_, TideEffect::kOddCycles, OutputOfListItem(ui_->ComboMarea2->currentIndex(), false));
+  tides->SetVectorField(row_, TideEffect::kEvenCycles, OutputOfListItem(ui_->ComboMarea1->currentIndex(), false));
 }

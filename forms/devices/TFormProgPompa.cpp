@@ -6,11 +6,13 @@
 #include "datamodule/DateTime.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PumpTables.h"
+#include "forms/common/TimePicker.h"
 #include "forms/devices/PumpPrograms.h"
-#include "forms/devices/TimePicker.h"
 #include "ui_TFormProgPompa.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 
@@ -71,10 +73,11 @@ TMsBaseData* TFormProgPompa::Programs() const { return FindItem(*DataModule().Po
 void TFormProgPompa::ShowRow() {
   TMsBaseData* programs = Programs();
   const int pumps = static_cast<int>(FindItem(*DataModule().Pompa, "NumeroPompe")->GetValue());
-  if (FRow < 0 || FRow >= programs->GetDetectedDimensionX() || programs->GetVectorField(FRow, ppNumeroPompa) >= pumps)
+  if (FRow < 0 || FRow >= programs->GetDetectedDimensionX() ||
+      programs->GetVectorField(FRow, PumpProgram::kPump) >= pumps)
     return;
   const auto field = [programs, this](int f) { return programs->GetVectorField(FRow, f); };
-  const int ripetizione = static_cast<int>(field(ppRipetizione));
+  const int ripetizione = static_cast<int>(field(PumpProgram::kRepeat));
   const PumpProgramKind kind = KindOf(ripetizione);
   ui_->ComboTipoProg->setCurrentIndex(kind);
   if (kind == pkWeekly) {
@@ -82,7 +85,7 @@ void TFormProgPompa::ShowRow() {
                                     ui_->CheckVen, ui_->CheckSab, ui_->CheckDom};
     for (int day = 0; day < days.size(); ++day) days[day]->setChecked(ripetizione & (1 << day));
   } else {
-    ui_->DatePicker->setDate(ToQDate(field(ppData)));
+    ui_->DatePicker->setDate(ToQDate(field(PumpProgram::kDay)));
   }
   if (kind == pkRepeating) {
     const Interval interval = IntervalOf(ripetizione & kIntervalMask);
@@ -90,9 +93,9 @@ void TFormProgPompa::ShowRow() {
     ui_->EditScadenza->SetLimit(1, IntervalLimit(interval.unit));
     ui_->EditScadenza->SetInt(interval.count);
   }
-  SetPickerSeconds(*ui_->TimeOra, static_cast<int>(field(ppSecondi)) * 2);
-  ui_->EditMillilitri->SetInt(static_cast<int>(field(ppMillilitri)));
-  const int dilution = static_cast<int>(field(ppMinutiDiluizione));
+  SetPickerSeconds(*ui_->TimeOra, static_cast<int>(field(PumpProgram::kSeconds)) * 2);
+  ui_->EditMillilitri->SetInt(static_cast<int>(field(PumpProgram::kMillilitres)));
+  const int dilution = static_cast<int>(field(PumpProgram::kDilutionMinutes));
   ui_->CheckDosaturaDiluita->setChecked(dilution != 0);
   if (dilution != 0) SetPickerSeconds(*ui_->TimeDiluizione, dilution * 60);
   CheckDosaturaDiluitaClick();
@@ -165,14 +168,14 @@ void TFormProgPompa::Write() {
     const TDateTime today = DataModule().GetControllerDate();
     const int offset =
         WeeklyStartOffset(MondayFirstWeekday(today), WeekdayMask(), TimeSeconds() < ControllerSeconds());
-    programs->SetVectorField(FRow, ppData, today + offset);
+    programs->SetVectorField(FRow, PumpProgram::kDay, today + offset);
   }
-  programs->SetVectorField(FRow, ppRipetizione, Ripetizione());
-  programs->SetVectorField(FRow, ppMillilitri, ui_->EditMillilitri->GetInt());
+  programs->SetVectorField(FRow, PumpProgram::kRepeat, Ripetizione());
+  programs->SetVectorField(FRow, PumpProgram::kMillilitres, ui_->EditMillilitri->GetInt());
   // Whole minutes in units of 2 seconds.
-  programs->SetVectorField(FRow, ppSecondi, TimeSeconds() / 60 * 30);
-  if (!weekly) programs->SetVectorField(FRow, ppData, FromQDate(ui_->DatePicker->date()));
+  programs->SetVectorField(FRow, PumpProgram::kSeconds, TimeSeconds() / 60 * 30);
+  if (!weekly) programs->SetVectorField(FRow, PumpProgram::kDay, FromQDate(ui_->DatePicker->date()));
   const int dilution = ui_->CheckDosaturaDiluita->isChecked() ? PickerSeconds(*ui_->TimeDiluizione) / 60 : 0;
-  programs->SetVectorField(FRow, ppMinutiDiluizione, dilution);
-  programs->SetVectorField(FRow, ppNumeroPompa, FPump);
+  programs->SetVectorField(FRow, PumpProgram::kDilutionMinutes, dilution);
+  programs->SetVectorField(FRow, PumpProgram::kPump, FPump);
 }

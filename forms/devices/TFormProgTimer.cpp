@@ -3,12 +3,13 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PowerUnitTables.h"
+#include "forms/common/TimePicker.h"
 #include "forms/devices/OutputLists.h"
-#include "forms/devices/PowerUnitFields.h"
-#include "forms/devices/TimePicker.h"
 #include "ui_TFormProgTimer.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 
@@ -36,11 +37,13 @@ TFormProgTimer::TFormProgTimer(TNauriDataModule& dataModule, int output, int row
 
   TMsBaseData* programs = FindItem(*dataModule.Ciabatta, "ProgrammiOrari");
   const int count = PowerUnitOutputCount(dataModule);
-  if (row_ < 0 || row_ >= programs->GetDetectedDimensionX() || programs->GetVectorField(row_, tfUscita) >= count) return;
+  if (row_ < 0 || row_ >= programs->GetDetectedDimensionX() ||
+      programs->GetVectorField(row_, PowerUnitTimer::kOutput) >= count)
+    return;
   const auto field = [programs, this](int f) { return static_cast<int>(programs->GetVectorField(row_, f)); };
-  window_->Show(field(tfIstanteInizio) * 2, field(tfIstanteFine) * 2, field(tfGiorniSettimanaON));
-  SetPickerSeconds(*ui_->TimeOn, field(tfTempoON) / 60 * 60);
-  SetPickerSeconds(*ui_->TimeOff, field(tfTempoOFF) / 60 * 60);
+  window_->Show(field(PowerUnitTimer::kStart) * 2, field(PowerUnitTimer::kEnd) * 2, field(PowerUnitTimer::kWeekDays));
+  SetPickerSeconds(*ui_->TimeOn, field(PowerUnitTimer::kOnTime) / 60 * 60);
+  SetPickerSeconds(*ui_->TimeOff, field(PowerUnitTimer::kOffTime) / 60 * 60);
 }
 
 TFormProgTimer::~TFormProgTimer() = default;
@@ -62,10 +65,10 @@ int TFormProgTimer::Validate() {
 void TFormProgTimer::Write() {
   TMsBaseData* programs = FindItem(*DataModule().Ciabatta, "ProgrammiOrari");
   if (row_ < 0 || row_ >= programs->GetDetectedDimensionX()) return;
-  programs->SetVectorField(row_, tfIstanteInizio, window_->Start() / 2);
-  programs->SetVectorField(row_, tfIstanteFine, window_->End() / 2);
-  programs->SetVectorField(row_, tfTempoON, OnTime());
-  programs->SetVectorField(row_, tfTempoOFF, OffTime());
-  programs->SetVectorField(row_, tfGiorniSettimanaON, window_->Mask());
-  programs->SetVectorField(row_, tfUscita, output_);
+  programs->SetVectorField(row_, PowerUnitTimer::kStart, window_->Start() / 2);
+  programs->SetVectorField(row_, PowerUnitTimer::kEnd, window_->End() / 2);
+  programs->SetVectorField(row_, PowerUnitTimer::kOnTime, OnTime());
+  programs->SetVectorField(row_, PowerUnitTimer::kOffTime, OffTime());
+  programs->SetVectorField(row_, PowerUnitTimer::kWeekDays, window_->Mask());
+  programs->SetVectorField(row_, PowerUnitTimer::kOutput, output_);
 }

@@ -5,12 +5,14 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/SensorTables.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/devices/OutputGrid.h"
-#include "forms/devices/SensorFields.h"
 #include "forms/devices/SensorOutputLinks.h"
 #include "ui_TFormSensoreA.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 
@@ -53,13 +55,14 @@ TFormSensoreA::TFormSensoreA(TNauriDataModule& dataModule, int row, int program,
   TMsBaseData* links = FindItem(*dataModule.Master, "UsciteProgrammiSensori");
   const int programCount = FindItem(*dataModule.Master, "ProgrammiUscite")->GetDetectedDimensionX();
   const bool used = FRow >= 0 && FRow < links->GetDetectedDimensionX() &&
-                    (static_cast<int>(links->GetVectorField(FRow, lfProgramma)) & kLinkProgramMask) < programCount;
+                    (static_cast<int>(links->GetVectorField(FRow, SensorProgramOutput::kProgram)) &
+                     SensorProgramOutput::kProgramMask) < programCount;
   if (!used) {
     ComboUPChange();
     return;
   }
-  const int programByte = static_cast<int>(links->GetVectorField(FRow, lfProgramma));
-  const int outputByte = static_cast<int>(links->GetVectorField(FRow, lfUscita));
+  const int programByte = static_cast<int>(links->GetVectorField(FRow, SensorProgramOutput::kProgram));
+  const int outputByte = static_cast<int>(links->GetVectorField(FRow, SensorProgramOutput::kOutput));
   ui_->ComboUP->setCurrentIndex(std::max(ui_->ComboUP->findData(outputByte >> 4), 0));
   ComboUPChange();
   ui_->ComboUscita->setCurrentIndex(outputByte & 15);
@@ -84,8 +87,8 @@ void TFormSensoreA::Write() {
   TMsBaseData* links = FindItem(*DataModule().Master, "UsciteProgrammiSensori");
   if (FRow < 0 || FRow >= links->GetDetectedDimensionX() || !ProgramTakesOutputs(FProgram)) return;
   const int unit = ui_->ComboUP->currentData().toInt();
-  links->SetVectorField(FRow, lfUscita, LinkOutputByte(unit, ui_->ComboUscita->currentIndex()));
-  links->SetVectorField(FRow, lfProgramma,
+  links->SetVectorField(FRow, SensorProgramOutput::kOutput, LinkOutputByte(unit, ui_->ComboUscita->currentIndex()));
+  links->SetVectorField(FRow, SensorProgramOutput::kProgram,
                         LinkProgramByte(FProgram, ui_->ComboLivello->currentIndex() == 1,
                                         ui_->ComboAttivazione->currentIndex() == 1,
                                         DataModule().IsDigitalSensorSelected()));

@@ -9,6 +9,8 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/DimmerTables.h"
 #include "forms/common/Hint.h"
 #include "forms/devices/LightDimmerFields.h"
 #include "ui_TLightDimmerPage.h"
@@ -111,7 +113,7 @@ int TLightDimmerPage::ChannelValue(const char* name, int channel, int field) con
 int TLightDimmerPage::ListedLights(int dimmer) const {
   TMsBaseData* definitions = MasterItem("DefinizioneDimmerLuce");
   if (dimmer < 0 || dimmer >= definitions->GetDetectedDimensionX()) return 0;
-  return std::clamp(static_cast<int>(definitions->GetVectorField(dimmer, ldfNumUscite)), 0, kMaxChannels);
+  return std::clamp(static_cast<int>(definitions->GetVectorField(dimmer, ModuleDefinition::kCount)), 0, kMaxChannels);
 }
 
 int TLightDimmerPage::ListedMoons(int dimmer) const {
@@ -135,7 +137,7 @@ void TLightDimmerPage::ActionDimmerLuceExecute() {
     TMsBaseData* definitions = MasterItem("DefinizioneDimmerLuce");
     const int rows = definitions->GetDefined() && definitions->GetLoaded() ? definitions->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
-      const int address = static_cast<int>(definitions->GetVectorField(row, ldfAddress));
+      const int address = static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress));
       if (!module.IsValidSlaveAddress(address)) continue;
       module.SelectLightDimmer(row);
       QTreeWidgetItem* dimmer =
@@ -216,7 +218,7 @@ void TLightDimmerPage::RefreshLightPage() {
   TNauriDataModule& module = DataModule();
   const int channel = module.SelectedLight;
   const int level = ChannelValue("LuceManuale", channel);
-  const int flags = ChannelValue("StatoLuce", channel, csFlagStato);
+  const int flags = ChannelValue("StatoLuce", channel, DimmerChannelState::kFlags);
   const UpdatingGuard guard(*this);
   ui_->EditNomeLuce->setText(module.GetElementName(module.SelectedLightDimmerAddress, channel + 1));
   CheckBoxPresaLuceClick();
@@ -238,7 +240,7 @@ void TLightDimmerPage::RefreshLightPage() {
 void TLightDimmerPage::RefreshMoonPage() {
   TNauriDataModule& module = DataModule();
   const int level = ChannelValue("LunaManuale", moon_);
-  const int flags = ChannelValue("StatoLuna", moon_, csFlagStato);
+  const int flags = ChannelValue("StatoLuna", moon_, DimmerChannelState::kFlags);
   const UpdatingGuard guard(*this);
   ComboAbilitaLunaChange();
   const bool online = module.IsSelectedLightDimmerOnline();
@@ -273,12 +275,13 @@ void TLightDimmerPage::ShowActionStates(int flags, QAction& manual, TNumericEdit
 }
 
 void TLightDimmerPage::ShowLightActionStates() {
-  ShowActionStates(ChannelValue("StatoLuce", DataModule().SelectedLight, csFlagStato), *ui_->ActionDimmerLuceManual,
-                   *ui_->EditManualeLuce);
+  ShowActionStates(ChannelValue("StatoLuce", DataModule().SelectedLight, DimmerChannelState::kFlags),
+                   *ui_->ActionDimmerLuceManual, *ui_->EditManualeLuce);
 }
 
 void TLightDimmerPage::ShowMoonActionStates() {
-  ShowActionStates(ChannelValue("StatoLuna", moon_, csFlagStato), *ui_->ActionDimmerLunaManual, *ui_->EditManualeLuna);
+  ShowActionStates(ChannelValue("StatoLuna", moon_, DimmerChannelState::kFlags), *ui_->ActionDimmerLunaManual,
+                   *ui_->EditManualeLuna);
 }
 
 // Socket.
@@ -296,20 +299,20 @@ int TLightDimmerPage::Socket(int field) const {
 }
 
 bool TLightDimmerPage::HasSocket() const {
-  const int powerUnit = Socket(lsIndiceCiabatta);
+  const int powerUnit = Socket(LightSocket::kPowerUnit);
   return powerUnit >= 0 && powerUnit < MasterItem("DefinizioneCiabatte")->GetDetectedDimensionX();
 }
 
 // The output first, the power unit that marks the socket assigned last.
 void TLightDimmerPage::WriteSocket(int powerUnit, int output) {
-  if (Socket(lsIndiceCiabatta) < 0) return;
+  if (Socket(LightSocket::kPowerUnit) < 0) return;
   TNauriDataModule& module = DataModule();
   TMsBaseData* sockets = MasterItem("PresaLuce");
   const int dimmer = module.SelectedLightDimmer;
   const int channel = module.SelectedLight;
-  if (powerUnit == kNoSocket) sockets->SetMatrixField(dimmer, channel, lsIndiceCiabatta, kNoSocket);
-  sockets->SetMatrixField(dimmer, channel, lsPresaCiabatta, output);
-  if (powerUnit != kNoSocket) sockets->SetMatrixField(dimmer, channel, lsIndiceCiabatta, powerUnit);
+  if (powerUnit == kNoSocket) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, kNoSocket);
+  sockets->SetMatrixField(dimmer, channel, LightSocket::kOutput, output);
+  if (powerUnit != kNoSocket) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, powerUnit);
 }
 
 void TLightDimmerPage::CheckBoxPresaLuceClick() {
@@ -339,10 +342,10 @@ void TLightDimmerPage::CheckBoxPresaLuceClick() {
   box.setChecked(true);
   ui_->PanelUPLuce->show();
   // The stored socket's unit and output when they are listed, else the first of each.
-  const int unit = filling ? units.findData(Socket(lsIndiceCiabatta)) : -1;
+  const int unit = filling ? units.findData(Socket(LightSocket::kPowerUnit)) : -1;
   units.setCurrentIndex(std::max(unit, 0));
   ComboUPChange();
-  const int output = Socket(lsPresaCiabatta);
+  const int output = Socket(LightSocket::kOutput);
   if (filling && unit >= 0 && output < ui_->ComboUscita->count()) ui_->ComboUscita->setCurrentIndex(output);
 }
 

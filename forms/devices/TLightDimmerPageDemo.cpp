@@ -8,6 +8,8 @@
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/DimmerTables.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/RowTabs.h"
 #include "forms/devices/LightDimmerFields.h"
@@ -44,7 +46,7 @@ void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
   if (Updating()) return;
   const qyl::forms::HourGlass hourGlass;
   TNauriDataModule& module = DataModule();
-  const int flags = ChannelValue("StatoLuce", module.SelectedLight, csFlagStato);
+  const int flags = ChannelValue("StatoLuce", module.SelectedLight, DimmerChannelState::kFlags);
   const bool stopping = flags >= 0 && (flags & kDemonstrationRunning);
   const int rememberedDimmer = module.SelectedLightDimmer;
   const int rememberedLight = module.SelectedLight;
@@ -54,7 +56,8 @@ void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
   TMsBaseData* definitions = MasterItem("DefinizioneDimmerLuce");
   size_t listed = 0;
   for (int row = 0; row < definitions->GetDetectedDimensionX(); ++row) {
-    if (!module.IsValidSlaveAddress(static_cast<int>(definitions->GetVectorField(row, ldfAddress)))) continue;
+    if (!module.IsValidSlaveAddress(static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress))))
+      continue;
     module.SelectLightDimmer(row);
     const std::pair<const char*, int> kinds[] = {{"LuceManuale", ListedLights(row)}, {"LunaManuale", ListedMoons(row)}};
     if (!stopping) saved.emplace_back();

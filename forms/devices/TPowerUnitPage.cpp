@@ -11,6 +11,7 @@
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/RowTabs.h"
 #include "forms/common/TColor.h"
@@ -216,11 +217,11 @@ void TPowerUnitPage::RefreshPowerUnitPage(int waveTab, int tideTab) {
     if (any) tabs.setCurrentIndex(show >= 0 && show < tabs.count() ? show : 0);
     return any;
   };
-  if (fillTabs(*ui_->TabControlOnda, Item("ProgrammiEffettoOnda"), wfUscite1, Members().FTextWaveTab, waveTab,
-               ui_->ActionOndaInsert, ui_->ActionOndaModify, ui_->ActionOndaDelete))
+  if (fillTabs(*ui_->TabControlOnda, Item("ProgrammiEffettoOnda"), WaveEffect::kOutput1, Members().FTextWaveTab,
+               waveTab, ui_->ActionOndaInsert, ui_->ActionOndaModify, ui_->ActionOndaDelete))
     TabControlOndaChange();
-  if (fillTabs(*ui_->TabControlMarea, Item("UsciteEffettoMarea"), tdUscitaCicliPari, Members().FTextTideTab, tideTab,
-               ui_->ActionMareaInsert, ui_->ActionMareaModify, ui_->ActionMareaDelete))
+  if (fillTabs(*ui_->TabControlMarea, Item("UsciteEffettoMarea"), TideEffect::kEvenCycles, Members().FTextTideTab,
+               tideTab, ui_->ActionMareaInsert, ui_->ActionMareaModify, ui_->ActionMareaDelete))
     TabControlMareaChange();
 }
 
@@ -229,26 +230,26 @@ void TPowerUnitPage::TabControlOndaChange() {
   const int row = TabRow(*ui_->TabControlOnda, ui_->TabControlOnda->currentIndex());
   if (row < 0 || row >= waves->GetDetectedDimensionX()) return;
   const auto field = [waves, row](int f) { return static_cast<int>(waves->GetVectorField(row, f)); };
-  ui_->LabelOndaFrom->setText(HoursMinutes(field(wfIstanteInizio) * 2));
-  ui_->LabelOndaTo->setText(HoursMinutes(field(wfIstanteFine) * 2));
+  ui_->LabelOndaFrom->setText(HoursMinutes(field(WaveEffect::kStart) * 2));
+  ui_->LabelOndaTo->setText(HoursMinutes(field(WaveEffect::kEnd) * 2));
   const int count = PowerUnitOutputCount(DataModule());
   const auto outputText = [this, count](int value, bool second) {
     const int index = value & kOutputMask;
     if (index < count) return OutputName(index);
     return Text(second && index == kPauseOutput ? kTextPause : kTextNotDefined);
   };
-  ui_->LabelUscitaOnda1->setText(outputText(field(wfUscite1), false));
-  ui_->LabelUscitaOnda2->setText(outputText(field(wfUscite2), true));
-  ui_->LabelUscitaOnda3->setText(outputText(field(wfUscite3), false));
+  ui_->LabelUscitaOnda1->setText(outputText(field(WaveEffect::kOutput1), false));
+  ui_->LabelUscitaOnda2->setText(outputText(field(WaveEffect::kOutput2), true));
+  ui_->LabelUscitaOnda3->setText(outputText(field(WaveEffect::kOutput3), false));
   QLabel* times[] = {ui_->LabelTempoOnda1, ui_->LabelTempoOnda2, ui_->LabelTempoOnda3};
-  const int timeFields[] = {wfTempoON1, wfTempoON2, wfTempoON3};
+  const int timeFields[] = {WaveEffect::kOnTime1, WaveEffect::kOnTime2, WaveEffect::kOnTime3};
   for (int i = 0; i < 3; ++i) {
     const int seconds = field(timeFields[i]);
     times[i]->setText(QString::asprintf("%02im.%02is", seconds / 60, seconds % 60));
   }
   QLabel* days[] = {ui_->LabelOndaLun, ui_->LabelOndaMar, ui_->LabelOndaMer, ui_->LabelOndaGio,
                     ui_->LabelOndaVen, ui_->LabelOndaSab, ui_->LabelOndaDom};
-  const int mask = field(wfGiorniSettimana);
+  const int mask = field(WaveEffect::kWeekDays);
   for (int day = 0; day < 7; ++day) days[day]->setVisible(mask & (1 << day));
 }
 
@@ -264,6 +265,6 @@ void TPowerUnitPage::TabControlMareaChange() {
     const int index = static_cast<int>(tides->GetVectorField(row, f)) & kOutputMask;
     return index < count ? OutputName(index) : Text(kTextNotDefined);
   };
-  ui_->LabeluscitaMarea1->setText(outputText(tdUscitaCicliPari));
-  ui_->LabeluscitaMarea2->setText(outputText(tdUscitaCicliDispari));
+  ui_->LabeluscitaMarea1->setText(outputText(TideEffect::kEvenCycles));
+  ui_->LabeluscitaMarea2->setText(outputText(TideEffect::kOddCycles));
 }

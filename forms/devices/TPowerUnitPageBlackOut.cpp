@@ -4,9 +4,9 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TStringGrid.h"
-#include "forms/devices/PowerUnitFields.h"
 #include "forms/devices/TFormBlackOut.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "prompt/PromptService.h"
@@ -34,7 +34,7 @@ int TPowerUnitPage::FindFreeBlackOutRow() {
   TMsBaseData* programs = Item("ProgrammiBlackOut");
   const int rows = programs->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
-    if (static_cast<int>(programs->GetVectorField(row, bfAttesaDopo)) == 0) return row;
+    if (static_cast<int>(programs->GetVectorField(row, BlackOutProgram::kWait)) == 0) return row;
   return -1;
 }
 
@@ -49,9 +49,9 @@ bool TPowerUnitPage::AddBlackOutProgram(int output) {
   }
   TMsBaseData* programs = Item("ProgrammiBlackOut");
   DelayedWrite once(*programs);
-  programs->SetVectorField(row, bfUscita, UnitOutputByte(DataModule().SelectedPowerUnit, output));
-  programs->SetVectorField(row, bfDurata, kDefaultDuration);
-  programs->SetVectorField(row, bfAttesaDopo, kDefaultWait);
+  programs->SetVectorField(row, BlackOutProgram::kOutput, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+  programs->SetVectorField(row, BlackOutProgram::kDuration, kDefaultDuration);
+  programs->SetVectorField(row, BlackOutProgram::kWait, kDefaultWait);
   DataModule().SortBlackOutProgram(row);
   return true;
 }
@@ -62,7 +62,8 @@ void TPowerUnitPage::DeleteBlackOutPrograms(int output) {
   const int unitOutput = UnitOutputByte(DataModule().SelectedPowerUnit, output);
   DelayedWrite once(*programs);
   for (int row = programs->GetDetectedDimensionX() - 1; row >= 0; --row)
-    if (static_cast<int>(programs->GetVectorField(row, bfUscita)) == unitOutput) DataModule().DeleteBlackOutProgram(row);
+    if (static_cast<int>(programs->GetVectorField(row, BlackOutProgram::kOutput)) == unitOutput)
+      DataModule().DeleteBlackOutProgram(row);
 }
 
 void TPowerUnitPage::ActionBlackOutModifyExecute() {
@@ -73,8 +74,8 @@ void TPowerUnitPage::ActionBlackOutModifyExecute() {
     const int found = FindBlackOutProgram(output);
     TFormBlackOut dialog(DataModule(), this);
     if (found >= 0) {
-      dialog.ShowProgram(static_cast<int>(programs->GetVectorField(found, bfDurata)),
-                         static_cast<int>(programs->GetVectorField(found, bfAttesaDopo)));
+      dialog.ShowProgram(static_cast<int>(programs->GetVectorField(found, BlackOutProgram::kDuration)),
+                         static_cast<int>(programs->GetVectorField(found, BlackOutProgram::kWait)));
     }
     if (qyl::Prompt().RunDialog(dialog) == QDialog::Accepted) {
       qyl::forms::HourGlass hourGlass;
@@ -85,9 +86,9 @@ void TPowerUnitPage::ActionBlackOutModifyExecute() {
       } else if (row < 0) {
         qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextTableFull), Text(kTextBlackOutCaption));
       } else {
-        programs->SetVectorField(row, bfDurata, dialog.Duration());
-        programs->SetVectorField(row, bfAttesaDopo, dialog.Wait());
-        programs->SetVectorField(row, bfUscita, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+        programs->SetVectorField(row, BlackOutProgram::kDuration, dialog.Duration());
+        programs->SetVectorField(row, BlackOutProgram::kWait, dialog.Wait());
+        programs->SetVectorField(row, BlackOutProgram::kOutput, UnitOutputByte(DataModule().SelectedPowerUnit, output));
         DataModule().SortBlackOutProgram(row);
       }
     }

@@ -1,6 +1,7 @@
 // The wave and tide effects of the power-unit page: insert, modify and delete.
 #include "data/TMsBaseData.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/common/RowTabs.h"
 #include "forms/devices/OutputLists.h"
 #include "forms/devices/PowerUnitFields.h"
@@ -42,9 +43,9 @@ int TPowerUnitPage::FindFreeEffectRow(bool wave) {
   const int count = PowerUnitOutputCount(DataModule());
   const int rows = item->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
-    const bool free = wave ? item->GetVectorField(row, wfUscite1) > count
-                           : item->GetVectorField(row, tdUscitaCicliPari) > count &&
-                                 item->GetVectorField(row, tdUscitaCicliDispari) > count;
+    const bool free = wave ? item->GetVectorField(row, WaveEffect::kOutput1) > count
+                           : item->GetVectorField(row, TideEffect::kEvenCycles) > count &&
+                                 item->GetVectorField(row, TideEffect::kOddCycles) > count;
     if (free) return row;
   }
   return -1;
@@ -108,7 +109,7 @@ void TPowerUnitPage::ActionOndaDeleteExecute() {
   TMsBaseData* waves = Item("ProgrammiEffettoOnda");
   const int row = TabRow(tabs, tabs.currentIndex());
   if (row < 0 || row >= waves->GetDetectedDimensionX()) return;
-  waves->SetVectorField(row, wfUscite1, kNoOutput);
+  waves->SetVectorField(row, WaveEffect::kOutput1, kNoOutput);
   tabs.removeTab(tabs.currentIndex());
   RefreshPowerUnitPage(-1, ui_->TabControlMarea->currentIndex());
 }
@@ -119,8 +120,8 @@ void TPowerUnitPage::ActionMareaDeleteExecute() {
   TMsBaseData* tides = Item("UsciteEffettoMarea");
   const int row = TabRow(tabs, tabs.currentIndex());
   if (row < 0 || row >= tides->GetDetectedDimensionX()) return;
-  tides->SetVectorField(row, tdUscitaCicliPari, kNoOutput);
-  tides->SetVectorField(row, tdUscitaCicliDispari, kNoOutput);
+  tides->SetVectorField(row, TideEffect::kEvenCycles, kNoOutput);
+  tides->SetVectorField(row, TideEffect::kOddCycles, kNoOutput);
   tabs.removeTab(tabs.currentIndex());
   RefreshPowerUnitPage(ui_->TabControlOnda->currentIndex(), -1);
 }

@@ -4,6 +4,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/TColor.h"
 #include "forms/devices/OutputLists.h"
@@ -80,25 +81,25 @@ void TPowerUnitPage::RefreshHourPrograms(int selectRow) {
   int shown = 0;
   for (int k = 0; k < rows; ++k) {
     const auto field = [programs, k](int f) { return static_cast<int>(programs->GetVectorField(k, f)); };
-    if (field(tfUscita) + 1 != module.SelectedOutput) continue;
+    if (field(PowerUnitTimer::kOutput) + 1 != module.SelectedOutput) continue;
     ++shown;
     if (shown >= grid.rowCount()) grid.setRowCount(shown + 1);
     grid.SetCells(0, shown, QString::number(shown));
     grid.SetObjects(0, shown, k);
-    grid.SetCells(1, shown, HoursMinutes(field(tfIstanteInizio) * 2));
-    grid.SetCells(2, shown, HoursMinutes(field(tfIstanteFine) * 2));
-    grid.SetCells(3, shown, HoursMinutes(field(tfTempoON)));
-    grid.SetCells(4, shown, HoursMinutes(field(tfTempoOFF)));
+    grid.SetCells(1, shown, HoursMinutes(field(PowerUnitTimer::kStart) * 2));
+    grid.SetCells(2, shown, HoursMinutes(field(PowerUnitTimer::kEnd) * 2));
+    grid.SetCells(3, shown, HoursMinutes(field(PowerUnitTimer::kOnTime)));
+    grid.SetCells(4, shown, HoursMinutes(field(PowerUnitTimer::kOffTime)));
     QString days;
     for (int day = 0; day < 7; ++day)
-      if (field(tfGiorniSettimanaON) & (1 << day)) days += Text(kTextMonday + day) + QLatin1Char(' ');
+      if (field(PowerUnitTimer::kWeekDays) & (1 << day)) days += Text(kTextMonday + day) + QLatin1Char(' ');
     grid.SetCells(5, shown, days.trimmed());
     if (k == selectRow) grid.SelectCell(1, shown);
   }
   grid.SetObjects(0, 0, shown);
   const int count = PowerUnitOutputCount(DataModule());
   bool free = false;
-  for (int k = 0; k < rows && !free; ++k) free = programs->GetVectorField(k, tfUscita) > count;
+  for (int k = 0; k < rows && !free; ++k) free = programs->GetVectorField(k, PowerUnitTimer::kOutput) > count;
   ui_->ActionTimerInsert->setEnabled(free);
   ui_->ActionTimerDuplicate->setEnabled(free && shown > 0);
   ui_->ActionTimerDelete->setEnabled(shown > 0);
@@ -111,7 +112,7 @@ int TPowerUnitPage::FindFreeTimerRow() {
   const int count = PowerUnitOutputCount(DataModule());
   const int rows = programs->GetDetectedDimensionX();
   for (int k = 0; k < rows; ++k)
-    if (programs->GetVectorField(k, tfUscita) >= count) return k;
+    if (programs->GetVectorField(k, PowerUnitTimer::kOutput) >= count) return k;
   return -1;
 }
 
@@ -153,8 +154,8 @@ void TPowerUnitPage::ActionTimerDeleteExecute() {
     return;
   const int row = CurrentTimerRow();
   TMsBaseData* programs = Item("ProgrammiOrari");
-  if (row < 0 || programs->GetVectorField(row, tfUscita) + 1 != DataModule().SelectedOutput) return;
-  programs->SetVectorField(row, tfUscita, kNoOutput);
+  if (row < 0 || programs->GetVectorField(row, PowerUnitTimer::kOutput) + 1 != DataModule().SelectedOutput) return;
+  programs->SetVectorField(row, PowerUnitTimer::kOutput, kNoOutput);
   RefreshHourPrograms(-1);
 }
 
@@ -164,9 +165,9 @@ void TPowerUnitPage::ActionTimerDuplicateExecute() {
   if (source < 0) return;
   const int copy = FindFreeTimerRow();
   if (copy < 0) return ShowTimerTableFull();
-  CopyRowMarkedLast(*Item("ProgrammiOrari"), source, copy, tfUscita);
+  CopyRowMarkedLast(*Item("ProgrammiOrari"), source, copy, PowerUnitTimer::kOutput);
   const bool accepted = RunTimerDialog(copy);
-  if (!accepted) Item("ProgrammiOrari")->SetVectorField(copy, tfUscita, kNoOutput);
+  if (!accepted) Item("ProgrammiOrari")->SetVectorField(copy, PowerUnitTimer::kOutput, kNoOutput);
   RefreshHourPrograms(accepted ? copy : source);
 }
 

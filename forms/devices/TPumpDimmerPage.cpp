@@ -10,7 +10,10 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/DimmerTables.h"
 #include "forms/common/Contrast.h"
 #include "forms/common/Hint.h"
 #include "forms/common/RowTabs.h"
@@ -31,15 +34,11 @@ constexpr int kTypeTexts = 3;
 // Shown for a pump without a dimmer and for a duration of 0.
 QString Unknown() { return QStringLiteral("???"); }
 
-enum DefinitionField { dfNumPompe = 0, dfAddress = 1 };
-enum AttributeField { afMinPercentage = 0, afMaxPercentage = 1 };
 enum ProgramColumn { pcType, pcPump, pcRise, pcPeak, pcFall, pcMax, pcMin, kProgramColumns };
 
 constexpr int kProgramRows = 9;
 constexpr int kProgramColumnWidths[kProgramColumns] = {38, 191, 58, 54, 51, 37, 35};
 constexpr int kProgramRowHeight = 24;
-
-int Int(double value) { return static_cast<int>(value); }
 
 // Pumps are marked A, B, C ...
 QString PumpLetter(int pump) { return QString(QChar(u'A' + pump)); }
@@ -118,7 +117,8 @@ TMsBaseData* TPumpDimmerPage::Item(const char* name) const {
 }
 
 int TPumpDimmerPage::ListedPumps(int dimmer) {
-  return std::clamp(Int(Item("DefinizioneDimmerPompe")->GetVectorField(dimmer, dfNumPompe)), 0, kMaxDimmedPumps);
+  return std::clamp(ItemInt(Item("DefinizioneDimmerPompe")->GetVectorField(dimmer, ModuleDefinition::kCount)), 0,
+                    kMaxDimmedPumps);
 }
 
 std::optional<int> TPumpDimmerPage::CurrentLevel() {
@@ -127,7 +127,7 @@ std::optional<int> TPumpDimmerPage::CurrentLevel() {
   TMsBaseData* levels = Item("DimmerPompaManuale");
   if (!module.PumpDimmerSelected || pump < 0 || pump >= kMaxDimmedPumps || pump >= levels->GetDetectedDimensionX())
     return std::nullopt;
-  return Int(levels->GetVectorElement(pump));
+  return ItemInt(levels->GetVectorElement(pump));
 }
 
 void TPumpDimmerPage::ActionDimmerPompeExecute() {
@@ -138,7 +138,7 @@ void TPumpDimmerPage::ActionDimmerPompeExecute() {
     tree.clear();
     TMsBaseData* definitions = Item("DefinizioneDimmerPompe");
     for (int dimmer = 0; dimmer < definitions->GetDetectedDimensionX(); ++dimmer) {
-      const int address = Int(definitions->GetVectorField(dimmer, dfAddress));
+      const int address = ItemInt(definitions->GetVectorField(dimmer, ModuleDefinition::kAddress));
       if (!module.IsValidSlaveAddress(address)) continue;
       QTreeWidgetItem* node = qyl::forms::AddTreeNode(
           tree, nullptr, module.MakePumpDimmerLabel(module.GetElementName(address, 0), dimmer), dimmer);
@@ -184,14 +184,14 @@ void TPumpDimmerPage::RefreshDimmer(uint8_t program) {
   TNauriDataModule& module = DataModule();
   ui_->EditNomeDimmerPompa->setText(module.GetElementName(module.SelectedPumpDimmerAddress, 0));
   TMsBaseData* attributes = Item("AttributiDimmerPompe");
-  ui_->EditManualePompa->SetLimit(1, attributes->GetField(afMaxPercentage));
-  ui_->EditManualePompa->SetLimit(2, attributes->GetField(afMinPercentage));
+  ui_->EditManualePompa->SetLimit(1, attributes->GetField(PumpDimmerAttributes::kMaxPercentage));
+  ui_->EditManualePompa->SetLimit(2, attributes->GetField(PumpDimmerAttributes::kMinPercentage));
   // Pumps past the dimmer's table have no level of their own.
   std::vector<int> levels;
   if (module.PumpDimmerSelected) {
     TMsBaseData* manual = Item("DimmerPompaManuale");
     const int count = std::min(ListedPumps(module.SelectedPumpDimmer), manual->GetDetectedDimensionX());
-    for (int pump = 0; pump < count; ++pump) levels.push_back(Int(manual->GetVectorElement(pump)));
+    for (int pump = 0; pump < count; ++pump) levels.push_back(ItemInt(manual->GetVectorElement(pump)));
   }
   if (const std::optional<int> common = CommonManualLevel(levels)) {
     ui_->EditManualeDimmerPompa->SetInt(*common);
@@ -254,7 +254,8 @@ QString TPumpDimmerPage::ProgramCellText(int record, int col) {
     case pcPump: {
       TMsBaseData* definitions = Item("DefinizioneDimmerPompe");
       if (r.Module >= definitions->GetDetectedDimensionX()) return Unknown();
-      return module.GetElementName(Int(definitions->GetVectorField(r.Module, dfAddress)), r.Pump + 1);
+      return module.GetElementName(ItemInt(definitions->GetVectorField(r.Module, ModuleDefinition::kAddress)),
+                                   r.Pump + 1);
     }
     case pcRise:
       return duration(r.RiseEnd);
@@ -321,8 +322,8 @@ void TPumpDimmerPage::RefreshPump() {
   ui_->PanelManualPompa->setVisible(shown);
   if (!shown) return;
   TMsBaseData* attributes = Item("AttributiDimmerPompe");
-  ui_->EditManualePompa->SetLimit(1, attributes->GetField(afMaxPercentage));
-  ui_->EditManualePompa->SetLimit(2, attributes->GetField(afMinPercentage));
+  ui_->EditManualePompa->SetLimit(1, attributes->GetField(PumpDimmerAttributes::kMaxPercentage));
+  ui_->EditManualePompa->SetLimit(2, attributes->GetField(PumpDimmerAttributes::kMinPercentage));
   ShowManualControls(*level >= 1 && *level <= kHighestManualLevel, *level);
   UpdatePumpManualAction();
 }
@@ -373,7 +374,7 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
     ShowManualControls(false, 0);
     levels->SetVectorElement(pump, kAutomaticLevel);
   } else {
-    const int highest = Int(Item("AttributiDimmerPompe")->GetField(afMaxPercentage));
+    const int highest = ItemInt(Item("AttributiDimmerPompe")->GetField(PumpDimmerAttributes::kMaxPercentage));
     ShowManualControls(true, highest);
     levels->SetVectorElement(pump, ui_->EditManualePompa->GetInt());
   }
@@ -386,8 +387,9 @@ void TPumpDimmerPage::EditManualePompaKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
   const std::optional<int> level = CurrentLevel();
   TMsBaseData* attributes = Item("AttributiDimmerPompe");
-  if (!level || !IsManualLevel(*level) || *level < Int(attributes->GetField(afMinPercentage)) ||
-      *level > Int(attributes->GetField(afMaxPercentage)))
+  if (!level || !IsManualLevel(*level) ||
+      *level < ItemInt(attributes->GetField(PumpDimmerAttributes::kMinPercentage)) ||
+      *level > ItemInt(attributes->GetField(PumpDimmerAttributes::kMaxPercentage)))
     return;
   TNumericEditEx& edit = *ui_->EditManualePompa;
   if (edit.TextPending()) edit.AcquireValue();

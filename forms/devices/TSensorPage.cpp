@@ -10,14 +10,15 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "forms/common/RowTabs.h"
+#include "forms/common/TimePicker.h"
 #include "tag/Tag.h"
-#include "forms/devices/SensorFields.h"
-#include "forms/devices/TimePicker.h"
 #include "translator/TTranslator.h"
 #include "ui_TSensorPage.h"
 
-using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 
@@ -54,8 +55,8 @@ void TSensorPage::ConnectControls() {
   connect(ui_->ComboBoxAllarme, &QComboBox::activated, this, &TSensorPage::ComboBoxAllarmeChange);
   connect(ui_->ComboBoxUM, &QComboBox::activated, this, &TSensorPage::ComboBoxUMChange);
   connect(ui_->ComboBoxUMLiv, &QComboBox::activated, this, &TSensorPage::ComboBoxUMLivChange);
-  qyl::forms::SetTag(ui_->EditSogliaUp, afMaxAllarme_Livelli);
-  qyl::forms::SetTag(ui_->EditSogliaDown, afMinAllarme);
+  qyl::forms::SetTag(ui_->EditSogliaUp, SensorAlarm::kMaximum);
+  qyl::forms::SetTag(ui_->EditSogliaDown, SensorAlarm::kMinimum);
   for (TNumericEditEx* edit : {ui_->EditSogliaUp, ui_->EditSogliaDown})
     edit->OnDataChange = [this](TNumericEditEx* sender, double& value, double old, bool& abort) {
       EditSogliaUpDataChange(sender, value, old, abort);
@@ -95,10 +96,11 @@ void TSensorPage::ActionTemperaturaExecute(int sensorType) {
     // Without the main unit's data (not connected, nothing loaded) no sensor is listed.
     const int rows = sensors->GetDefined() && sensors->GetLoaded() ? sensors->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
-      const int address = static_cast<int>(sensors->GetVectorField(row, sfIndirizzo));
-      if (!module.IsValidSlaveAddress(address) || static_cast<int>(sensors->GetVectorField(row, sfTipoSensore)) != sensorType)
+      const int address = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress));
+      if (!module.IsValidSlaveAddress(address) ||
+          static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType)) != sensorType)
         continue;
-      const int probe = static_cast<int>(sensors->GetVectorField(row, sfSonda));
+      const int probe = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kProbe));
       qyl::forms::AddTreeNode(tree, nullptr, module.MakeSensorLabel(module.GetElementName(address, probe), row), row);
     }
     // A refilled tree may make its first node current by itself, quietly: the top node is shown
@@ -133,7 +135,7 @@ bool TSensorPage::FillProgramTabs(QTabBar& tabs, const QString& prefix, int prog
   const int sensor = DataModule().SelectedSensor;
   const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
-    if ((ProgramField(row, pfSensoreControllo) & kSensorMask) != sensor) continue;
+    if ((ProgramField(row, SensorProgram::kControl) & SensorProgram::kSensorMask) != sensor) continue;
     if (level) members.FLevelProgramRow = row;
     const int index = qyl::forms::AddRowTab(tabs, prefix + QString::number(tabs.count() + 1), row);
     if (row == programRow) tabs.setCurrentIndex(index);
@@ -166,7 +168,8 @@ void TSensorPage::RefreshLevelPage(int programRow) {
 
   const int states = LevelStateCount();
   ui_->LabelNumeroLiv->setText(QString::number(states));
-  const int alarmType = static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, afTipoAllarme));
+  const int alarmType =
+      static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
   QComboBox* combos[] = {ui_->ComboAlarmD1, ui_->ComboAlarmD2, ui_->ComboAlarmD3, ui_->ComboAlarmD4};
   QLabel* labels[] = {ui_->LabelAlarmD1, ui_->LabelAlarmD2, ui_->LabelAlarmD3, ui_->LabelAlarmD4};
   for (int k = 0; k < kMaxLevelStates; ++k) {
@@ -212,7 +215,8 @@ void TSensorPage::RefreshAnalogPage(int programRow) {
   ui_->EditNomeSensoreA->setText(module.GetElementName(module.SelectedSensorAddress, module.SelectedSensorProbe));
   FillUnitBox();
 
-  const int alarmType = static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, afTipoAllarme));
+  const int alarmType =
+      static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
   ui_->ComboBoxAllarme->setCurrentIndex(alarmType);
   ShowThresholds(alarmType > 0);
 
@@ -256,13 +260,14 @@ void TSensorPage::ShowThresholds(bool shown) {
   if (!shown) return;
   TMsBaseData* alarms = Item("AllarmeSensore");
   const int sensor = DataModule().SelectedSensor;
-  ui_->EditSogliaUp->SetDouble(alarms->GetVectorField(sensor, afMaxAllarme_Livelli));
-  ui_->EditSogliaDown->SetDouble(alarms->GetVectorField(sensor, afMinAllarme));
+  ui_->EditSogliaUp->SetDouble(alarms->GetVectorField(sensor, SensorAlarm::kMaximum));
+  ui_->EditSogliaDown->SetDouble(alarms->GetVectorField(sensor, SensorAlarm::kMinimum));
 }
 
 // The states of the current level sensor, 1 to 4.
 int TSensorPage::LevelStateCount() {
-  const int last = static_cast<int>(Item("AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, afMaxAllarme_Livelli));
+  const int last =
+      static_cast<int>(Item("AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, SensorAlarm::kMaximum));
   return std::clamp(last, 0, kMaxLevelStates - 1) + 1;
 }
 
@@ -281,11 +286,11 @@ void TSensorPage::ComboBoxAllarmeChange() {
   const int sensor = DataModule().SelectedSensor;
   const int entry = ui_->ComboBoxAllarme->currentIndex();
   if (entry < 0) return;
-  if (entry != static_cast<int>(alarms->GetVectorField(sensor, afTipoAllarme))) {
+  if (entry != static_cast<int>(alarms->GetVectorField(sensor, SensorAlarm::kKind))) {
     const double standard = DataModule().GetSensorLimit(qyl::datamodule::slDefault);
-    alarms->SetVectorField(sensor, afTipoAllarme, entry);
-    alarms->SetVectorField(sensor, afMinAllarme, standard);
-    alarms->SetVectorField(sensor, afMaxAllarme_Livelli, standard);
+    alarms->SetVectorField(sensor, SensorAlarm::kKind, entry);
+    alarms->SetVectorField(sensor, SensorAlarm::kMinimum, standard);
+    alarms->SetVectorField(sensor, SensorAlarm::kMaximum, standard);
   }
   ShowThresholds(entry > 0);
 }
@@ -320,6 +325,6 @@ void TSensorPage::ComboAlarmD1Change(QComboBox* sender) {
   const int sensor = DataModule().SelectedSensor;
   const int shift = 2 * qyl::forms::Tag(sender);
   const int entry = std::max(sender->currentIndex(), 0);
-  const int type = static_cast<int>(alarms->GetVectorField(sensor, afTipoAllarme));
-  alarms->SetVectorField(sensor, afTipoAllarme, (type & ~(3 << shift) & 0xFF) | (entry & 3) << shift);
+  const int type = static_cast<int>(alarms->GetVectorField(sensor, SensorAlarm::kKind));
+  alarms->SetVectorField(sensor, SensorAlarm::kKind, (type & ~(3 << shift) & 0xFF) | (entry & 3) << shift);
 }

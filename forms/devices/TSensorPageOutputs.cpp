@@ -9,12 +9,13 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "forms/common/Contrast.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/TStringGrid.h"
-#include "forms/devices/SensorFields.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/devices/SensorOutputLinks.h"
 #include "forms/devices/TFormSensoreA.h"
 #include "forms/devices/TSensorPage.h"
@@ -22,6 +23,7 @@
 #include "ui_TSensorPage.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 
 namespace {
 
@@ -110,8 +112,10 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
     if (listed >= grid.rowCount()) grid.setRowCount(listed + 1);
     grid.SetCells(0, listed, QString::number(listed));
     grid.SetObjects(0, listed, row);
-    grid.SetCells(1, listed, LinkOutputText(DataModule(), static_cast<int>(links->GetVectorField(row, lfUscita))));
-    const bool on = static_cast<int>(links->GetVectorField(row, lfProgramma)) & kLinkOn;
+    grid.SetCells(
+        1, listed,
+        LinkOutputText(DataModule(), static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kOutput))));
+    const bool on = static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) & kLinkOn;
     grid.SetCells(stateColumn, listed, Text(on ? kTextOn : kTextOff));
     if (row == Members().FSensorOutputRow) grid.SelectCell(1, listed);
   }
@@ -124,7 +128,7 @@ void TSensorPage::StringGridUsciteSensoreADrawCell(QPainter& painter, int col, i
   TMsBaseData* links = Item("UsciteProgrammiSensori");
   const int link = grid.Objects(0, row);
   if (link >= links->GetDetectedDimensionX()) return;
-  const bool above = static_cast<int>(links->GetVectorField(link, lfProgramma)) & kLinkAbove;
+  const bool above = static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) & kLinkAbove;
   const TImageList& pictures = Host().SmallImages();
   const QSize size = pictures.Picture(kPictureBelow).size();
   pictures.Draw(painter, rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2,
@@ -172,7 +176,7 @@ void TSensorPage::ActionSensorDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  Item("UsciteProgrammiSensori")->SetVectorField(row, lfProgramma, kFreeLink);
+  Item("UsciteProgrammiSensori")->SetVectorField(row, SensorProgramOutput::kProgram, SensorProgramOutput::kFree);
   TFormMainMembers& members = Members();
   members.FSensorOutputRow = -1;
   RefreshSensorPage(members.FSensorProgramRow);
@@ -186,10 +190,12 @@ void TSensorPage::ActionSensorDuplicateExecute() {
   TMsBaseData* links = Item("UsciteProgrammiSensori");
   const int copy = FirstUnusedLinkRow(*links, ProgramCount());
   if (copy < 0) return ShowOutputTableFull();
-  links->SetVectorField(copy, lfUscita, links->GetVectorField(source, lfUscita));
-  links->SetVectorField(copy, lfProgramma, links->GetVectorField(source, lfProgramma));
+  links->SetVectorField(copy, SensorProgramOutput::kOutput,
+                        links->GetVectorField(source, SensorProgramOutput::kOutput));
+  links->SetVectorField(copy, SensorProgramOutput::kProgram,
+                        links->GetVectorField(source, SensorProgramOutput::kProgram));
   const bool accepted = RunOutputDialog(copy);
-  if (!accepted) links->SetVectorField(copy, lfProgramma, kFreeLink);
+  if (!accepted) links->SetVectorField(copy, SensorProgramOutput::kProgram, SensorProgramOutput::kFree);
   TFormMainMembers& members = Members();
   members.FSensorOutputRow = accepted ? copy : source;
   RefreshSensorPage(members.FSensorProgramRow);
@@ -209,7 +215,10 @@ int TSensorPage::CurrentOutputLink() {
   TMsBaseData* links = Item("UsciteProgrammiSensori");
   const int program = Members().FSensorProgramRow;
   if (!ProgramTakesOutputs(program) || row >= links->GetDetectedDimensionX()) return -1;
-  return (static_cast<int>(links->GetVectorField(row, lfProgramma)) & kLinkProgramMask) == program ? row : -1;
+  return (static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) &
+          SensorProgramOutput::kProgramMask) == program
+             ? row
+             : -1;
 }
 
 int TSensorPage::ProgramCount() { return Item("ProgrammiUscite")->GetDetectedDimensionX(); }

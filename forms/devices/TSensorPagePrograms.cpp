@@ -9,19 +9,20 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/common/RowTabs.h"
 #include "tag/Tag.h"
-#include "forms/common/TransformationOff.h"
-#include "forms/devices/SensorFields.h"
-#include "forms/devices/SensorPrograms.h"
-#include "forms/devices/TFormCurvaRif.h"
-#include "forms/devices/TSensorPage.h"
-#include "forms/devices/TimePicker.h"
 #include "datamodule/TimeEncodings.h"
+#include "datamodule/layouts/SensorTables.h"
+#include "forms/common/RowTabs.h"
+#include "forms/common/TFormCurvaRif.h"
+#include "forms/common/TimePicker.h"
+#include "forms/common/TransformationOff.h"
+#include "forms/devices/SensorPrograms.h"
+#include "forms/devices/TSensorPage.h"
 #include "prompt/PromptService.h"
 #include "ui_TSensorPage.h"
 
 using namespace qyl::devices;
+using namespace qyl::forms;
 using qyl::forms::TransformationOff;
 
 namespace {
@@ -50,8 +51,8 @@ void TSensorPage::ConnectProgramControls() {
   ui_->EditRif->OnDataChange = [this](TNumericEditEx* sender, double& value, double old, bool& abort) {
     EditRifDataChange(sender, value, old, abort);
   };
-  qyl::forms::SetTag(ui_->EditDeltaMin, pfDeltaMin);
-  qyl::forms::SetTag(ui_->EditDeltaMax, pfDeltaMax);
+  qyl::forms::SetTag(ui_->EditDeltaMin, SensorProgram::kDeltaMin);
+  qyl::forms::SetTag(ui_->EditDeltaMax, SensorProgram::kDeltaMax);
   for (TNumericEditEx* edit : {ui_->EditDeltaMin, ui_->EditDeltaMax})
     edit->OnDataChange = [this](TNumericEditEx* sender, double& value, double old, bool& abort) {
       EditDeltaMinDataChange(sender, value, old, abort);
@@ -95,7 +96,7 @@ void TSensorPage::TabControlProgSensoriAChange() {
   if (row < 0) return;
   Members().FSensorProgramRow = row;
   const UpdatingGuard guard(*this);
-  if (ProgramField(row, pfSensoreControllo) & kCurveFlag) {
+  if (ProgramField(row, SensorProgram::kControl) & SensorProgram::kCurveFlag) {
     ShowCurveMode();
     ui_->RadioButtonCurva->setChecked(true);
   } else {
@@ -104,8 +105,8 @@ void TSensorPage::TabControlProgSensoriAChange() {
   }
   TMsBaseData* programs = Item("ProgrammiUscite");
   const double zero = DataModule().SelectedSensorZero;
-  ui_->EditDeltaMin->SetDouble(programs->GetVectorField(row, pfDeltaMin) - zero);
-  ui_->EditDeltaMax->SetDouble(programs->GetVectorField(row, pfDeltaMax) - zero);
+  ui_->EditDeltaMin->SetDouble(programs->GetVectorField(row, SensorProgram::kDeltaMin) - zero);
+  ui_->EditDeltaMax->SetDouble(programs->GetVectorField(row, SensorProgram::kDeltaMax) - zero);
   FillProgramOutputs(*ui_->StringGridUsciteSensoreA, row);
 }
 
@@ -124,20 +125,20 @@ void TSensorPage::ShowReferenceMode() {
   const int row = members.FSensorProgramRow;
   if (!IsProgramRow(row)) return;
   TMsBaseData* programs = Item("ProgrammiUscite");
-  const int control = ProgramField(row, pfSensoreControllo);
-  if (control & kCurveFlag) {
+  const int control = ProgramField(row, SensorProgram::kControl);
+  if (control & SensorProgram::kCurveFlag) {
     int curve;
     {
       const TransformationOff raw(DataModule().SelectedSensorTransformation);
-      curve = ProgramField(row, pfRiferimento);
+      curve = ProgramField(row, SensorProgram::kReference);
     }
     // The saved reference goes in before the program leaves curve mode, so the controller never
     // takes the curve's row number for a reference.
-    programs->SetVectorField(row, pfRiferimento, members.FSavedReference);
-    programs->SetVectorField(row, pfSensoreControllo, control & ~kCurveFlag);
+    programs->SetVectorField(row, SensorProgram::kReference, members.FSavedReference);
+    programs->SetVectorField(row, SensorProgram::kControl, control & ~SensorProgram::kCurveFlag);
     if (!IsFreeCurve(curve) && !IsCurveShared(curve, row)) FreeCurve(curve);
   }
-  ui_->EditRif->SetDouble(programs->GetVectorField(row, pfRiferimento));
+  ui_->EditRif->SetDouble(programs->GetVectorField(row, SensorProgram::kReference));
 }
 
 void TSensorPage::ShowCurveMode() {
@@ -146,12 +147,12 @@ void TSensorPage::ShowCurveMode() {
   const int row = members.FSensorProgramRow;
   if (!IsProgramRow(row)) return;
   TMsBaseData* programs = Item("ProgrammiUscite");
-  const int control = ProgramField(row, pfSensoreControllo);
+  const int control = ProgramField(row, SensorProgram::kControl);
   {
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
-    members.FReferenceCurveRow = ProgramField(row, pfRiferimento);
+    members.FReferenceCurveRow = ProgramField(row, SensorProgram::kReference);
   }
-  if (control & kCurveFlag) return;
+  if (control & SensorProgram::kCurveFlag) return;
   const int curve = FindFreeCurve();
   if (curve < 0) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeCurve), Text(kCaptionNoFreeCurve));
@@ -160,10 +161,10 @@ void TSensorPage::ShowCurveMode() {
     ui_->RadioButtonRif->setChecked(true);
     return;
   }
-  programs->SetVectorField(row, pfSensoreControllo, control | kCurveFlag);
+  programs->SetVectorField(row, SensorProgram::kControl, control | SensorProgram::kCurveFlag);
   {
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
-    programs->SetVectorField(row, pfRiferimento, curve);
+    programs->SetVectorField(row, SensorProgram::kReference, curve);
   }
   members.FReferenceCurveRow = curve;
   ButtonModificaCurvaClick();
@@ -183,7 +184,7 @@ bool TSensorPage::IsCurveRow(int curve) const {
 
 bool TSensorPage::IsFreeCurve(int curve) const {
   const TransformationOff raw(Item("CurveRiferimenti")->Transformation());
-  return IsCurveRow(curve) && Item("CurveRiferimenti")->GetMatrixElement(curve, 0) < kFreeCurveLimit;
+  return IsCurveRow(curve) && Item("CurveRiferimenti")->GetMatrixElement(curve, 0) < ReferenceCurve::kFreeLimit;
 }
 
 // Another used program in curve mode follows the curve.
@@ -193,15 +194,16 @@ bool TSensorPage::IsCurveShared(int curve, int program) const {
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
   for (int row = 0; row < rows; ++row) {
     if (row == program) continue;
-    const int control = ProgramField(row, pfSensoreControllo);
-    if ((control & kSensorMask) < sensors && (control & kCurveFlag) && ProgramField(row, pfRiferimento) == curve)
+    const int control = ProgramField(row, SensorProgram::kControl);
+    if ((control & SensorProgram::kSensorMask) < sensors && (control & SensorProgram::kCurveFlag) &&
+        ProgramField(row, SensorProgram::kReference) == curve)
       return true;
   }
   return false;
 }
 
 void TSensorPage::FreeCurve(int curve) {
-  if (IsCurveRow(curve)) Item("CurveRiferimenti")->SetMatrixElement(curve, 0, kFreeCurve);
+  if (IsCurveRow(curve)) Item("CurveRiferimenti")->SetMatrixElement(curve, 0, ReferenceCurve::kFree);
 }
 
 void TSensorPage::RadioButtonRifClick() {
@@ -211,7 +213,8 @@ void TSensorPage::RadioButtonRifClick() {
   if (ui_->RadioButtonRif->isChecked()) {
     ShowReferenceMode();
   } else {
-    members.FSavedReference = Item("ProgrammiUscite")->GetVectorField(members.FSensorProgramRow, pfRiferimento);
+    members.FSavedReference =
+        Item("ProgrammiUscite")->GetVectorField(members.FSensorProgramRow, SensorProgram::kReference);
     ShowCurveMode();
   }
   members.FReferenceBusy = false;
@@ -237,7 +240,7 @@ void TSensorPage::ButtonModificaCurvaClick() {
 
 void TSensorPage::EditRifDataChange(TNumericEditEx*, double& value, double, bool&) {
   const int row = Members().FSensorProgramRow;
-  if (IsProgramRow(row)) Item("ProgrammiUscite")->SetVectorField(row, pfRiferimento, value);
+  if (IsProgramRow(row)) Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kReference, value);
 }
 
 void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, double, bool& abort) {
@@ -268,8 +271,8 @@ void TSensorPage::TabControlProgSensoriDChange() {
   // A flood program holds no maximum time: one it holds is cleared as it shows, the only write of
   // the fill.
   const bool flood = module.SelectedSensorType == kFloodSensor;
-  const auto code = static_cast<uint16_t>(ProgramField(row, pfTempoMaxAttivazione));
-  if (flood && code != 0) Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, 0);
+  const auto code = static_cast<uint16_t>(ProgramField(row, SensorProgram::kMaxActivation));
+  if (flood && code != 0) Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kMaxActivation, 0);
   SetPickerSeconds(*ui_->TimeMaxProg, flood ? 0 : static_cast<int>(TimeCodeToMilliseconds(code) / 1000));
   const int states = LevelStateCount();
   QComboBox& levels = *ui_->ComboLivello;
@@ -277,24 +280,24 @@ void TSensorPage::TabControlProgSensoriDChange() {
   {
     const TransformationOff raw(module.SelectedSensorTransformation);
     for (int state = 1; state <= states; ++state) levels.addItem(CodePageText(module.GetDigitalStateText(state)));
-    const int reference = ProgramField(row, pfRiferimento);
+    const int reference = ProgramField(row, SensorProgram::kReference);
     levels.setCurrentIndex(reference >= 1 && reference <= states ? reference - 1 : -1);
   }
-  ui_->NumericMinProg->SetDouble(Item("ProgrammiUscite")->GetVectorField(row, pfDeltaMin));
+  ui_->NumericMinProg->SetDouble(Item("ProgrammiUscite")->GetVectorField(row, SensorProgram::kDeltaMin));
   FillProgramOutputs(*ui_->StringGridUsciteSensoreD, row);
 }
 
 void TSensorPage::TimeMaxProgChange() {
   const int row = Members().FSensorProgramRow;
   if (!IsProgramRow(row)) return;
-  const auto stored = static_cast<uint16_t>(ProgramField(row, pfTempoMaxAttivazione));
+  const auto stored = static_cast<uint16_t>(ProgramField(row, SensorProgram::kMaxActivation));
   const std::optional<uint16_t> code = MaxActivationCode(ui_->TimeMaxProg->time(), stored);
   if (!code) {
     const QSignalBlocker quiet(ui_->TimeMaxProg);
     SetPickerSeconds(*ui_->TimeMaxProg, static_cast<int>(TimeCodeToMilliseconds(stored) / 1000));
     return;
   }
-  if (*code != stored) Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, *code);
+  if (*code != stored) Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kMaxActivation, *code);
 }
 
 void TSensorPage::ComboLivelloChange() {
@@ -302,7 +305,7 @@ void TSensorPage::ComboLivelloChange() {
   const int entry = ui_->ComboLivello->currentIndex();
   if (!IsProgramRow(row) || entry < 0 || entry >= LevelStateCount()) return;
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
-  Item("ProgrammiUscite")->SetVectorField(row, pfRiferimento, entry + 1);
+  Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kReference, entry + 1);
 }
 
 void TSensorPage::NumericMinProgExit() {
@@ -312,8 +315,8 @@ void TSensorPage::NumericMinProgExit() {
   const int seconds = MinimumDuration(edit.GetDouble());
   if (edit.GetDouble() != seconds) edit.SetDouble(seconds);
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
-  if (ProgramField(row, pfDeltaMin) == seconds) return;
-  Item("ProgrammiUscite")->SetVectorField(row, pfDeltaMin, seconds);
+  if (ProgramField(row, SensorProgram::kDeltaMin) == seconds) return;
+  Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kDeltaMin, seconds);
 }
 
 // The first program row naming no sensor, -1 when every row is used.
@@ -321,7 +324,7 @@ int TSensorPage::FindFreeProgram() const {
   const int sensors = Item("DefinizioneSensori")->GetDetectedDimensionX();
   const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
-    if ((ProgramField(row, pfSensoreControllo) & kSensorMask) >= sensors) return row;
+    if ((ProgramField(row, SensorProgram::kControl) & SensorProgram::kSensorMask) >= sensors) return row;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeProgram), Text(kCaptionNoFreeProgram));
   return -1;
 }
@@ -335,15 +338,16 @@ void TSensorPage::ActionProgInsertExecute() {
   TNauriDataModule& module = DataModule();
   TMsBaseData* programs = Item("ProgrammiUscite");
   // The sensor field marks the row used: it goes last.
-  if (!module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, module.GetSensorLimit(qyl::datamodule::slDefault));
+  if (!module.IsDigitalSensorSelected())
+    programs->SetVectorField(row, SensorProgram::kReference, module.GetSensorLimit(qyl::datamodule::slDefault));
   {
     const TransformationOff raw(module.SelectedSensorTransformation);
-    if (module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, 1);
-    programs->SetVectorField(row, pfDeltaMin, 0);
-    programs->SetVectorField(row, pfDeltaMax, 0);
+    if (module.IsDigitalSensorSelected()) programs->SetVectorField(row, SensorProgram::kReference, 1);
+    programs->SetVectorField(row, SensorProgram::kDeltaMin, 0);
+    programs->SetVectorField(row, SensorProgram::kDeltaMax, 0);
   }
-  programs->SetVectorField(row, pfTempoMaxAttivazione, 0);
-  programs->SetVectorField(row, pfSensoreControllo, sensor & kSensorMask);
+  programs->SetVectorField(row, SensorProgram::kMaxActivation, 0);
+  programs->SetVectorField(row, SensorProgram::kControl, sensor & SensorProgram::kSensorMask);
   RefreshSensorPage(row);
 }
 
@@ -354,13 +358,15 @@ void TSensorPage::ActionProgDeleteExecute() {
   const int row = Members().FSensorProgramRow;
   if (IsProgramRow(row)) {
     TMsBaseData* programs = Item("ProgrammiUscite");
-    programs->SetVectorField(row, pfSensoreControllo, ProgramField(row, pfSensoreControllo) | kSensorMask);
+    programs->SetVectorField(row, SensorProgram::kControl,
+                             ProgramField(row, SensorProgram::kControl) | SensorProgram::kSensorMask);
     if (!DataModule().IsDigitalSensorSelected()) ShowReferenceMode();
     TMsBaseData* links = Item("UsciteProgrammiSensori");
     const int count = links->GetDetectedDimensionX();
     for (int link = 0; link < count; ++link)
-      if ((static_cast<int>(links->GetVectorField(link, lfProgramma)) & kLinkProgramMask) == row)
-        links->SetVectorField(link, lfProgramma, kFreeLink);
+      if ((static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) &
+           SensorProgramOutput::kProgramMask) == row)
+        links->SetVectorField(link, SensorProgramOutput::kProgram, SensorProgramOutput::kFree);
   }
   RefreshSensorPage(-1);
 }
@@ -374,7 +380,8 @@ void TSensorPage::ActionProgDuplicateExecute() {
   {
     // Raw copies, the field that marks the row used last.
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
-    for (int field : {pfRiferimento, pfDeltaMin, pfDeltaMax, pfTempoMaxAttivazione, pfSensoreControllo})
+    for (int field : {SensorProgram::kReference, SensorProgram::kDeltaMin, SensorProgram::kDeltaMax,
+                      SensorProgram::kMaxActivation, SensorProgram::kControl})
       programs->SetVectorField(row, field, programs->GetVectorField(source, field));
   }
   RefreshSensorPage(row);

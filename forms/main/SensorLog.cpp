@@ -9,13 +9,13 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
+#include "datamodule/layouts/SensorModuleTables.h"
 
 namespace qyl::mainwindow {
 namespace {
 
 constexpr uint8_t kLogCommand = 129;
 constexpr uint8_t kLogCommandData = 5;
-enum InstantField { ifSeconds, ifDay, ifLastIndex };
 
 // The data list's error reporting off while it lives, back on as it was on every way out.
 class QuietDataList {
@@ -73,9 +73,9 @@ TSensorLog ReadSelectedSensorLog(TNauriDataModule& dm) {
     log.error = 4;
     return log;
   }
-  const int seconds = static_cast<int>(instants->GetVectorField(probe, ifSeconds));
-  const int day = static_cast<int>(instants->GetVectorField(probe, ifDay));
-  int index = static_cast<int>(instants->GetVectorField(probe, ifLastIndex));
+  const int seconds = static_cast<int>(instants->GetVectorField(probe, SamplingInstant::kSeconds));
+  const int day = static_cast<int>(instants->GetVectorField(probe, SamplingInstant::kDay));
+  int index = static_cast<int>(instants->GetVectorField(probe, SamplingInstant::kLastIndex));
   const int interval = static_cast<int>(intervals->GetVectorElement(probe));
   if (index < 0 || index >= ringLength) {
     log.error = 5;

@@ -8,6 +8,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/dialogs/CentreOnScreen.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "forms/main/GridSize.h"
 #include "texts/TextSource.h"
 #include "ui_TFormInfoSistema.h"
@@ -27,8 +28,6 @@ enum InfoText {
 constexpr int kColumnWidths[] = {200, 150, 150, 150};
 constexpr int kRowHeight = 24;
 constexpr int kRowsShown = 16;
-constexpr int kAddressField = 1;  // of the module definition tables
-constexpr int kProbeField = 2;    // of DefinizioneSensori
 
 int Field(TMsBaseData* table, int row, int field) { return static_cast<int>(table->GetVectorField(row, field)); }
 
@@ -78,20 +77,22 @@ void TFormInfoSistema::AddDeviceRows() {
   TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
   for (const TDeviceProperties* device : Instances(module.Sensore))
     for (int i = 0; i < sensors->GetDetectedDimensionX(); ++i)
-      if (Field(sensors, i, kAddressField) == device->Address)
-        AddRow(module.MakeSensorLabel(module.GetElementName(device->Address, Field(sensors, i, kProbeField)), i), *device);
+      if (Field(sensors, i, SensorDefinition::kAddress) == device->Address) {
+        const int probe = Field(sensors, i, SensorDefinition::kProbe);
+        AddRow(module.MakeSensorLabel(module.GetElementName(device->Address, probe), i), *device);
+      }
 
-  const int ethernet = int(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(kAddressField));
+  const int ethernet = int(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
   for (const TDeviceProperties* device : Instances(module.ModuloEthernet))
     if (device->Address == ethernet) AddRow(qyl::Text(txEthernetModule), *device);
 
   TMsBaseData* pumps = FindItem(*module.Master, "DefinizionePompe");
   for (const TDeviceProperties* device : Instances(module.Pompa))
     for (int i = 0; i < pumps->GetDetectedDimensionX(); ++i)
-      if (Field(pumps, i, kAddressField) == device->Address)
+      if (Field(pumps, i, ModuleDefinition::kAddress) == device->Address)
         AddRow(module.MakePumpModuleLabel(module.GetElementName(device->Address, 0), i), *device);
 
-  const int sms = int(FindItem(*module.Master, "DefinizioneModuloSMS")->GetField(kAddressField));
+  const int sms = int(FindItem(*module.Master, "DefinizioneModuloSMS")->GetField(ModuleDefinition::kAddress));
   for (const TDeviceProperties* device : Instances(module.ModuloSMS))
     if (device->Address == sms) AddRow(qyl::Text(txSmsModule), *device);
 }

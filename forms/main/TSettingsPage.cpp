@@ -9,8 +9,8 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "forms/common/TimePicker.h"
 #include "tag/Tag.h"
-#include "forms/devices/TimePicker.h"
 #include "forms/main/KeypadPictures.h"
 #include "forms/main/SensorPeriod.h"
 #include "prompt/PromptService.h"
@@ -42,7 +42,7 @@ int PeriodTabText(int sensorType) {
 TSettingsPage::TSettingsPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place)
     : TDevicePage(host, dataModule, place), ui_(std::make_unique<Ui::TSettingsPage>()) {
   ui_->setupUi(this);
-  ui_->TimePicker->setDisplayFormat(qyl::devices::HoursMinutesFormat());
+  ui_->TimePicker->setDisplayFormat(qyl::forms::HoursMinutesFormat());
   ui_->EditTempoScroll->SetPrecision(1);
   ui_->EditTempoScroll->SetLimit(1, kMaxScrollSeconds);
   ui_->EditTempoScroll->SetLimit(2, 1);

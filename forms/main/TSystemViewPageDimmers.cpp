@@ -7,6 +7,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "forms/common/TColor.h"
 #include "forms/common/TImageList.h"
 #include "forms/main/DimmerStateCells.h"
@@ -19,7 +20,6 @@ using namespace qyl::mainwindow;
 namespace {
 
 constexpr int kNoDataPicture = 42;
-constexpr int kAddressField = 1;
 constexpr int kTextTop = 2;
 
 }  // namespace
@@ -76,7 +76,7 @@ void TSystemViewPage::StringGridStatoDimmerLuceMouseMove(TStringGrid& grid, int 
     TMsBaseData* definitions = FindItem(*module.Master, pumpGrid ? "DefinizioneDimmerPompe" : "DefinizioneDimmerLuce");
     const int device = grid.Objects(0, cell.row());
     if (device >= 0 && device < definitions->GetDetectedDimensionX()) {
-      const int address = static_cast<int>(definitions->GetVectorField(device, kAddressField));
+      const int address = static_cast<int>(definitions->GetVectorField(device, ModuleDefinition::kAddress));
       const QString name = module.GetElementName(address, cell.column());
       if (!name.isEmpty()) {
         hint = DimmerStateHint(pumpGrid, name, grid.Objects(cell.column(), cell.row()),

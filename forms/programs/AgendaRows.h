@@ -6,9 +6,7 @@
 
 namespace qyl::programs {
 
-enum AgendaField { afData = 0, afMinuto = 1, afRipetizione = 2 };
-inline constexpr int kMessageField = 0;  // MessaggiAgendaStruct: Messaggio
-inline constexpr int kMessageLength = 21;
+inline constexpr int kMessageLength = 21;  // MessaggiAgendaStruct: Messaggio
 inline constexpr int kMaxRepeatHours = 0x3FFF;
 
 enum class AgendaRowState { Free, Listed, Hidden };

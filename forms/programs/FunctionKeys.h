@@ -11,7 +11,6 @@ class TMsBaseData;
 namespace qyl::programs {
 
 inline constexpr int kFunctionKeys = 4;
-enum KeyLinkField { kfProgramma = 0, kfUscita = 1 };
 inline constexpr int kFreeKeyLink = 63;  // Programma bits 0-5 of a free row
 inline constexpr int kKeyLinkOn = 0x80;  // Programma: the key switches the output on
 enum KeyMode { kmOff = 0, kmTimed = 1, kmSwitch = 2, kmPushButton = 3 };

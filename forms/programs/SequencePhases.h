@@ -12,8 +12,6 @@ namespace qyl::programs {
 enum PhaseKind : int { pkWait = 0, pkOutput = 1, pkSensor = 2, pkDosing = 3, pkPumpPower = 7, pkInvalid = 255 };
 // Comparisons of a sensor phase: equal (digital sensors), at least, at most.
 enum PhaseComparison : int { pcEqual = 0, pcAtLeast = 3, pcAtMost = 4 };
-// The fields of a DefinizioneSequenze row.
-enum SequenceField : int { sfSequence = 0, sfMode = 1, sfDevice = 2, sfElement = 3, sfValue = 4 };
 
 // Times of a phase in seconds: a wait lasts from 1 s, a sensor's maximum waiting time is 0 (none)
 // or more; both are at most 18 hours.

@@ -9,6 +9,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/MainUnitTables.h"
 #include "datetime/DateTimeFormat.h"
 #include "forms/common/TransformationOff.h"
 #include "forms/programs/AgendaRows.h"
@@ -82,12 +83,12 @@ bool TAgendaPage::IsAgendaRow(int row) const {
 
 int TAgendaPage::RawDay(int row) const {
   const qyl::forms::TransformationOff raw(DataModule().Transformations.TransformationData);
-  return static_cast<int>(Agenda()->GetVectorField(row, afData));
+  return static_cast<int>(Agenda()->GetVectorField(row, AgendaReminder::kDay));
 }
 
 void TAgendaPage::SetRawDay(int row, int day) {
   const qyl::forms::TransformationOff raw(DataModule().Transformations.TransformationData);
-  Agenda()->SetVectorField(row, afData, day);
+  Agenda()->SetVectorField(row, AgendaReminder::kDay, day);
 }
 
 int TAgendaPage::TakeFreeRow() {
@@ -110,16 +111,16 @@ bool TAgendaPage::RunDialog(int row) {
 void TAgendaPage::AddItem(int row) {
   TMsBaseData* agenda = Agenda();
   auto* item = new AgendaItem(*ui_->ListViewAgenda, *this);
-  const int minute = static_cast<int>(agenda->GetVectorField(row, afMinuto));
+  const int minute = static_cast<int>(agenda->GetVectorField(row, AgendaReminder::kMinute));
   item->setData(0, kRowRole, row);
   item->setData(0, kDayRole, RawDay(row));
   item->setData(0, kMinuteRole, minute);
-  const QDate date = ToQDate(agenda->GetVectorField(row, afData));
+  const QDate date = ToQDate(agenda->GetVectorField(row, AgendaReminder::kDay));
   item->setText(0, qyl::forms::FormatDateTime(QStringLiteral("ddddd"), QDateTime(date, QTime(0, 0))));
   const QTime time(minute / kMinutesPerHour % 24, minute % kMinutesPerHour);
   item->setText(1, qyl::forms::FormatDateTime(QStringLiteral("hh:nn"), QDateTime(date, time)));
-  item->setText(2, Messages()->GetStringInStruct(kMessageField, row, 0));
-  item->setText(3, RepeatText(static_cast<int>(agenda->GetVectorField(row, afRipetizione))));
+  item->setText(2, Messages()->GetStringInStruct(AgendaMessage::kText, row, 0));
+  item->setText(3, RepeatText(static_cast<int>(agenda->GetVectorField(row, AgendaReminder::kRepeat))));
 }
 
 void TAgendaPage::ActionAgendaExecute() {
@@ -131,7 +132,7 @@ void TAgendaPage::ActionAgendaExecute() {
     list.clear();
     for (int row = 0; IsAgendaRow(row); ++row) {
       const AgendaRowState state =
-          AgendaState(RawDay(row), static_cast<int>(Agenda()->GetVectorField(row, afRipetizione)));
+          AgendaState(RawDay(row), static_cast<int>(Agenda()->GetVectorField(row, AgendaReminder::kRepeat)));
       freeRow = freeRow || state == AgendaRowState::Free;
       if (state == AgendaRowState::Listed) AddItem(row);
     }
@@ -199,9 +200,10 @@ void TAgendaPage::ActionAgendaDuplicateExecute() {
   const int copy = TakeFreeRow();
   if (copy < 0) return;
   TMsBaseData* agenda = Agenda();
-  agenda->SetVectorField(copy, afMinuto, agenda->GetVectorField(source, afMinuto));
-  Messages()->SetStringInStruct(Messages()->GetStringInStruct(kMessageField, source, 0), kMessageField, copy, 0);
-  agenda->SetVectorField(copy, afRipetizione, agenda->GetVectorField(source, afRipetizione));
+  agenda->SetVectorField(copy, AgendaReminder::kMinute, agenda->GetVectorField(source, AgendaReminder::kMinute));
+  Messages()->SetStringInStruct(Messages()->GetStringInStruct(AgendaMessage::kText, source, 0), AgendaMessage::kText,
+                                copy, 0);
+  agenda->SetVectorField(copy, AgendaReminder::kRepeat, agenda->GetVectorField(source, AgendaReminder::kRepeat));
   SetRawDay(copy, RawDay(source));
   TFormMainMembers& members = Members();
   members.FAgendaRow = copy;

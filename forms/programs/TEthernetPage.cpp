@@ -17,6 +17,8 @@
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/EthernetTables.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TPageControl.h"
 #include "tag/Tag.h"
@@ -35,7 +37,6 @@ using namespace qyl::programs;
 namespace {
 
 constexpr int kPageId = 1008;
-constexpr int kModuleAddressField = 1;  // of DefinizioneModuloEthernet
 
 // Flags bits.
 constexpr int kStaticAddressBit = 0;
@@ -44,7 +45,6 @@ constexpr int kFullDuplexBit = 2;
 constexpr int kMailOffBit = 3;
 
 // Mail text fields.
-enum MailField { kSender = 0, kRecipients, kStartSubject, kEndSubject, kStartText, kEndText, kUserName, kPassword };
 
 constexpr int kMaxRecipients = 20;
 constexpr int kDefaultSmtpPort = 25;
@@ -185,7 +185,8 @@ bool TEthernetPage::HasItem(const char* name) const {
 bool TEthernetPage::IsModuleAvailable() {
   TNauriDataModule& module = DataModule();
   if (!module.HasEthernetModule() || module.EthernetStatusFailed) return false;
-  const int address = static_cast<int>(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(kModuleAddressField));
+  const int address =
+      static_cast<int>(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
   return module.ModuloEthernet->SelectIfValidAddress(address);
 }
 
@@ -305,12 +306,12 @@ void TEthernetPage::TabEMailShow() {
     m.EditPortaSMTP->setEnabled(hasPort);
     m.EditPortaSMTP->setText(QString::number(hasPort ? static_cast<int>(Item("SMTPPort")->GetValue()) : kDefaultSmtpPort));
     ShowAddress(*m.EditSMTPAddress, "IPSMTP");
-    m.EditUserName->setText(texts[kUserName]);
-    m.EditPassword->setText(texts[kPassword]);
-    m.CheckAutenticazioneSMTP->setChecked(!texts[kUserName].isEmpty());
-    m.EditMittente->setText(texts[kSender]);
+    m.EditUserName->setText(texts[MailText::kUserName]);
+    m.EditPassword->setText(texts[MailText::kPassword]);
+    m.CheckAutenticazioneSMTP->setChecked(!texts[MailText::kUserName].isEmpty());
+    m.EditMittente->setText(texts[MailText::kSender]);
     m.ListDestinatariMail->clear();
-    const QString recipients = texts[kRecipients].trimmed();
+    const QString recipients = texts[MailText::kRecipients].trimmed();
     if (!recipients.isEmpty()) m.ListDestinatariMail->addItems(SplitMailLines(recipients));
     if (m.ListDestinatariMail->count() > 0) m.ListDestinatariMail->setCurrentRow(0);
     Unmark({m.EditPortaSMTP, m.EditSMTPAddress, m.EditMittente, m.ListDestinatariMail, m.EditUserName, m.EditPassword});
@@ -408,10 +409,10 @@ void TEthernetPage::ActionMemorizzaIndirizziExecute() {
   StoreAddress(*m.EditSMTPAddress, "IPSMTP");
   const bool authenticated = m.CheckAutenticazioneSMTP->isChecked();
   TNauriDataModule& module = DataModule();
-  module.WriteMailText(kUserName, authenticated ? OneLine(m.EditUserName->text()) : QString());
-  module.WriteMailText(kPassword, authenticated ? m.EditPassword->text() : QString());
-  module.WriteMailText(kSender, sender);
-  module.WriteMailText(kRecipients, RecipientsText());
+  module.WriteMailText(MailText::kUserName, authenticated ? OneLine(m.EditUserName->text()) : QString());
+  module.WriteMailText(MailText::kPassword, authenticated ? m.EditPassword->text() : QString());
+  module.WriteMailText(MailText::kSender, sender);
+  module.WriteMailText(MailText::kRecipients, RecipientsText());
   TabEMailShow();
 }
 
@@ -468,10 +469,10 @@ void TEthernetPage::TabContenutoMailShow() {
   const UpdatingGuard updating(*this);
   Ui::TEthernetContents& c = *contents_;
   const std::array<QString, 9>& texts = DataModule().MailTexts;
-  c.EditOggettoInizio->setText(texts[kStartSubject]);
-  c.EditOggettoFine->setText(texts[kEndSubject]);
-  ShowMemo(*c.MemoTestoInizio, texts[kStartText]);
-  ShowMemo(*c.MemoTestoFine, texts[kEndText]);
+  c.EditOggettoInizio->setText(texts[MailText::kStartSubject]);
+  c.EditOggettoFine->setText(texts[MailText::kEndSubject]);
+  ShowMemo(*c.MemoTestoInizio, texts[MailText::kStartText]);
+  ShowMemo(*c.MemoTestoFine, texts[MailText::kEndText]);
   Unmark({c.EditOggettoInizio, c.EditOggettoFine, c.MemoTestoInizio, c.MemoTestoFine});
 }
 
@@ -492,8 +493,8 @@ void TEthernetPage::StoreMemo(QPlainTextEdit& memo, int field) {
 void TEthernetPage::ActionMemorizzaContenutiExecute() {
   const qyl::forms::HourGlass hourGlass;
   Ui::TEthernetContents& c = *contents_;
-  StoreSubject(*c.EditOggettoInizio, kStartSubject);
-  StoreMemo(*c.MemoTestoInizio, kStartText);
-  StoreSubject(*c.EditOggettoFine, kEndSubject);
-  StoreMemo(*c.MemoTestoFine, kEndText);
+  StoreSubject(*c.EditOggettoInizio, MailText::kStartSubject);
+  StoreMemo(*c.MemoTestoInizio, MailText::kStartText);
+  StoreSubject(*c.EditOggettoFine, MailText::kEndSubject);
+  StoreMemo(*c.MemoTestoFine, MailText::kEndText);
 }

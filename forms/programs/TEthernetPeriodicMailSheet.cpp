@@ -11,6 +11,7 @@
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/EthernetTables.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/MailLines.h"
 #include "forms/programs/PeriodicMail.h"
@@ -23,7 +24,6 @@ using qyl::forms::clYellow;
 
 namespace {
 
-enum PeriodicMailField { kDay = 0, kHalfSeconds = 1, kRepeatMode = 2 };
 constexpr int kPeriodicSubject = 8;
 constexpr int kDailyItem = 1;
 constexpr int kTextNoWeekday = 442;
@@ -68,9 +68,10 @@ void TEthernetPeriodicMailSheet::FillSheet() {
     ui_->EditOggettoPeriodica->setText(DataModule().MailTexts[kPeriodicSubject]);
     TMsBaseData& schedule = PeriodicMailData();
     if (schedule.GetDefined()) {
-      ui_->DateMailPeriodica->setDate(ToQDate(schedule.GetField(kDay)));
-      ui_->TimeMailPeriodica->setTime(TimeOfHalfSeconds(static_cast<int>(schedule.GetField(kHalfSeconds))));
-      const auto mode = static_cast<uint16_t>(schedule.GetField(kRepeatMode));
+      ui_->DateMailPeriodica->setDate(ToQDate(schedule.GetField(PeriodicMailData::kDay)));
+      ui_->TimeMailPeriodica->setTime(
+          TimeOfHalfSeconds(static_cast<int>(schedule.GetField(PeriodicMailData::kHalfSeconds))));
+      const auto mode = static_cast<uint16_t>(schedule.GetField(PeriodicMailData::kRepeatMode));
       const int item = mode == kMailOff ? kDailyItem : RepeatItem(mode);
       ui_->CheckAbilitaMail->setChecked(mode != kMailOff);
       ui_->ComboMailPeriodica->setCurrentIndex(item);
@@ -105,19 +106,19 @@ void TEthernetPeriodicMailSheet::ActionMemorizzaMailPeriodicaExecute() {
     DataModule().WriteMailText(kPeriodicSubject, qyl::programs::OneLine(ui_->EditOggettoPeriodica->text()));
     ui_->EditOggettoPeriodica->setText(DataModule().MailTexts[kPeriodicSubject]);
     if (!ui_->CheckAbilitaMail->isChecked()) {
-      schedule.SetField(kRepeatMode, kMailOff);
+      schedule.SetField(PeriodicMailData::kRepeatMode, kMailOff);
     } else {
       const int item = ui_->ComboMailPeriodica->currentIndex();
       const uint16_t mode =
-          RepeatModeOf(item, WeekdayMask(), static_cast<uint16_t>(schedule.GetField(kRepeatMode)));
+          RepeatModeOf(item, WeekdayMask(), static_cast<uint16_t>(schedule.GetField(PeriodicMailData::kRepeatMode)));
       if (item == kWeekdaysItem && mode == 0) {
         qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoWeekday), Text(kCaptionPeriodicMail));
         return;
       }
       DelayedWrite delayed(schedule);
-      schedule.SetField(kDay, FromQDate(ui_->DateMailPeriodica->date()));
-      schedule.SetField(kHalfSeconds, HalfSecondsOf(ui_->TimeMailPeriodica->time()));
-      schedule.SetField(kRepeatMode, mode);
+      schedule.SetField(PeriodicMailData::kDay, FromQDate(ui_->DateMailPeriodica->date()));
+      schedule.SetField(PeriodicMailData::kHalfSeconds, HalfSecondsOf(ui_->TimeMailPeriodica->time()));
+      schedule.SetField(PeriodicMailData::kRepeatMode, mode);
     }
   }
   ResetPeriodicMailColours();

@@ -4,8 +4,9 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/MainUnitTables.h"
+#include "forms/common/TimePicker.h"
 #include "forms/common/TransformationOff.h"
-#include "forms/devices/TimePicker.h"
 #include "forms/programs/AgendaRows.h"
 #include "ui_TFormAgenda.h"
 
@@ -30,7 +31,7 @@ TFormAgenda::TFormAgenda(TNauriDataModule& dataModule, int row, QWidget* owner)
   PaintPanel(ui_->PanelAgenda);
   for (const RepeatUnit unit : {ruHours, ruDays, ruMonths}) ui_->ComboScadenza->addItem(Text(RepeatUnitText(unit)));
   ui_->ComboScadenza->setCurrentIndex(ruHours);
-  ui_->PickerTime->setDisplayFormat(qyl::devices::HoursMinutesFormat());
+  ui_->PickerTime->setDisplayFormat(qyl::forms::HoursMinutesFormat());
   ConnectButtons();
   connect(ui_->CheckRipetizione, &QCheckBox::clicked, this, &TFormAgenda::CheckRipetizioneClick);
 
@@ -40,19 +41,19 @@ TFormAgenda::TFormAgenda(TNauriDataModule& dataModule, int row, QWidget* owner)
   int rawDay = 0;
   if (FRow >= 0 && FRow < agenda->GetDetectedDimensionX()) {
     const qyl::forms::TransformationOff raw(days);
-    rawDay = static_cast<int>(agenda->GetVectorField(FRow, afData));
+    rawDay = static_cast<int>(agenda->GetVectorField(FRow, AgendaReminder::kDay));
   }
   if (rawDay < 1) {
     const QDateTime now = qyl::CurrentClock().Now();
     ui_->PickerData->setDate(now.date());
     ui_->PickerTime->setTime(now.time());
   } else {
-    ui_->PickerData->setDate(ToQDate(agenda->GetVectorField(FRow, afData)));
-    const int minute = static_cast<int>(agenda->GetVectorField(FRow, afMinuto));
+    ui_->PickerData->setDate(ToQDate(agenda->GetVectorField(FRow, AgendaReminder::kDay)));
+    const int minute = static_cast<int>(agenda->GetVectorField(FRow, AgendaReminder::kMinute));
     ui_->PickerTime->setTime(QTime(minute / kMinutesPerHour % 24, minute % kMinutesPerHour));
     ui_->EditMessaggio->setText(
-        FindItem(*dataModule.Master, "MessaggiAgendaStruct")->GetStringInStruct(kMessageField, FRow, 0));
-    const int repeat = static_cast<int>(agenda->GetVectorField(FRow, afRipetizione));
+        FindItem(*dataModule.Master, "MessaggiAgendaStruct")->GetStringInStruct(AgendaMessage::kText, FRow, 0));
+    const int repeat = static_cast<int>(agenda->GetVectorField(FRow, AgendaReminder::kRepeat));
     if (repeat > 0) {
       const RepeatInterval interval = SplitRepeat(repeat);
       ui_->CheckRipetizione->setChecked(true);
@@ -92,9 +93,9 @@ void TFormAgenda::Write() {
   TMsBaseData* agenda = FindItem(*module.Master, "Agenda");
   if (FRow < 0 || FRow >= agenda->GetDetectedDimensionX()) return;
   const QTime time = ui_->PickerTime->time();
-  agenda->SetVectorField(FRow, afMinuto, time.hour() * kMinutesPerHour + time.minute());
+  agenda->SetVectorField(FRow, AgendaReminder::kMinute, time.hour() * kMinutesPerHour + time.minute());
   FindItem(*module.Master, "MessaggiAgendaStruct")
-      ->SetStringInStruct(ui_->EditMessaggio->text().trimmed(), kMessageField, FRow, 0);
-  agenda->SetVectorField(FRow, afRipetizione, RepeatHours());
-  agenda->SetVectorField(FRow, afData, FromQDate(ui_->PickerData->date()));
+      ->SetStringInStruct(ui_->EditMessaggio->text().trimmed(), AgendaMessage::kText, FRow, 0);
+  agenda->SetVectorField(FRow, AgendaReminder::kRepeat, RepeatHours());
+  agenda->SetVectorField(FRow, AgendaReminder::kDay, FromQDate(ui_->PickerData->date()));
 }

@@ -9,8 +9,10 @@
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/TDevicePage.h"
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
 #include "translator/TTranslator.h"
@@ -31,8 +33,6 @@ constexpr uint8_t kNoSuchRow = 254;
 constexpr int kWaitStartSeconds = 10;
 constexpr int kDefaultMillilitres = 10;
 constexpr int kOutputStateTexts[] = {290, 291, 244};
-enum ModuleDefinitionField { kModuleAddress = 1 };
-enum SensorDefinitionField { kSensorAddress = 1, kSensorProbe = 2 };
 
 const TLanguageRow kTexts[] = {{"LabelTipoFase", 740}, {"LabelAttesaFase", 742}, {"ButtonOk", 183}, {"ButtonAnnulla", 184}};
 const TLanguageRow kOutputTexts[] = {{"LabelUP", 285}, {"LabelPresa", 359}, {"LabelStatoPresa", 289}};
@@ -84,16 +84,17 @@ TFormFaseSequenza::TFormFaseSequenza(TNauriDataModule& dataModule, int sequence,
   TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
   bool sensor = false;
   for (int row = 0; sensors->GetDefined() && row < sensors->GetDetectedDimensionX(); ++row)
-    sensor = sensor || static_cast<int>(sensors->GetVectorField(row, kSensorAddress)) < FSlaveCount;
+    sensor = sensor || static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress)) < FSlaveCount;
   if (sensor) ui_->ComboTipoFase->addItem(Text(FindKind(pkSensor)->name), pkSensor);
   if (module.HasPumpModules() && FindItem(*module.Master, "DefinizionePompe")->GetDefined())
     ui_->ComboTipoFase->addItem(Text(FindKind(pkDosing)->name), pkDosing);
   ui_->ComboTipoFase->setCurrentIndex(0);
   ui_->PageFasi->setCurrentWidget(ui_->TabAspettaTempo);
 
-  for (QTimeEdit* picker : {ui_->TimeDelay, ui_->TimeMaxProg}) picker->setDisplayFormat(qyl::devices::HoursMinutesSecondsFormat());
-  qyl::devices::SetPickerSeconds(*ui_->TimeDelay, kWaitStartSeconds);
-  qyl::devices::SetPickerSeconds(*ui_->TimeMaxProg, 0);
+  for (QTimeEdit* picker : {ui_->TimeDelay, ui_->TimeMaxProg})
+    picker->setDisplayFormat(qyl::forms::HoursMinutesSecondsFormat());
+  qyl::forms::SetPickerSeconds(*ui_->TimeDelay, kWaitStartSeconds);
+  qyl::forms::SetPickerSeconds(*ui_->TimeMaxProg, 0);
 
   if (FStepRow >= 0 && FEditKind != -1 && HasMaxTimeRow()) FEditKind = pkSensor;
   if (FEditKind != -1) {
@@ -145,7 +146,7 @@ void TFormFaseSequenza::ComboTipoFaseChange() {
 
 void TFormFaseSequenza::TabAspettaTempoShow() {
   if (!Editing()) return;
-  qyl::devices::SetPickerSeconds(*ui_->TimeDelay, StoredField(FStepRow, sfValue));
+  qyl::forms::SetPickerSeconds(*ui_->TimeDelay, StoredField(FStepRow, SequenceStep::kValue));
   FEditKind = pkWait;
 }
 
@@ -163,7 +164,7 @@ void TFormFaseSequenza::TabAzionePresaShow() {
   ui_->PanelFaseAzionePresa->setVisible(units.count() > 0);
   if (units.count() > 0) {
     units.setCurrentIndex(0);
-    if (Editing()) SelectData(units, StoredField(MainRow(), sfDevice));
+    if (Editing()) SelectData(units, StoredField(MainRow(), SequenceStep::kDevice));
   }
   ComboUPChange();
 }
@@ -179,7 +180,7 @@ void TFormFaseSequenza::ComboUPChange() {
   for (int output = 0; output < count; ++output)
     outputs.addItem(qyl::forms::ElementLabel(Letter(output), module.GetElementName(address, output + 1)), output);
   outputs.setCurrentIndex(0);
-  if (Editing()) SelectData(outputs, StoredField(MainRow(), sfElement));
+  if (Editing()) SelectData(outputs, StoredField(MainRow(), SequenceStep::kElement));
   ComboUscitaChange();
 }
 
@@ -190,7 +191,7 @@ void TFormFaseSequenza::ComboUscitaChange() {
     states.addItem(Text(kOutputStateTexts[state]), state);
   states.setCurrentIndex(0);
   if (!Editing()) return;
-  SelectData(states, StoredField(MainRow(), sfValue));
+  SelectData(states, StoredField(MainRow(), SequenceStep::kValue));
   FEditKind = -1;
 }
 
@@ -201,13 +202,13 @@ void TFormFaseSequenza::TabAspettaSensoreShow() {
   list.clear();
   TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
   for (int sensor = 0; sensors->GetDefined() && sensor < sensors->GetDetectedDimensionX(); ++sensor) {
-    const int address = static_cast<int>(sensors->GetVectorField(sensor, kSensorAddress));
+    const int address = static_cast<int>(sensors->GetVectorField(sensor, SensorDefinition::kAddress));
     if (address >= FSlaveCount || !module.HasSensorLiveData(sensor)) continue;
-    const int probe = static_cast<int>(sensors->GetVectorField(sensor, kSensorProbe));
+    const int probe = static_cast<int>(sensors->GetVectorField(sensor, SensorDefinition::kProbe));
     list.addItem(module.MakeSensorLabel(module.GetElementName(address, probe), sensor), sensor);
   }
   list.setCurrentIndex(0);
-  if (Editing()) SelectData(list, StoredField(MainRow(), sfDevice));
+  if (Editing()) SelectData(list, StoredField(MainRow(), SequenceStep::kDevice));
   ComboSensoreFaseChange();
 }
 
@@ -225,7 +226,7 @@ void TFormFaseSequenza::ComboSensoreFaseChange() {
   reference.setVisible(!digital);
   states.setVisible(digital);
   ui_->LabelRiferimento->setVisible(!digital);
-  const int stored = StoredField(MainRow(), sfValue);
+  const int stored = StoredField(MainRow(), SequenceStep::kValue);
   if (digital) {
     reference.SetDouble(0);
     comparisons.addItem(Text(844), pcEqual);
@@ -245,14 +246,15 @@ void TFormFaseSequenza::ComboSensoreFaseChange() {
     reference.SetDouble(module.GetSensorLimit(SensorLimit::slDefault));
     ui_->LabelRiferimento->setText(qyl::DecodeCodePage(module.SelectedSensorUnitText, module.Translator->CodePage()));
     if (Editing()) {
-      SelectData(comparisons, StoredField(MainRow(), sfElement));
+      SelectData(comparisons, StoredField(MainRow(), SequenceStep::kElement));
       double user = stored;
       if (!module.SelectedSensorTransformation || module.SelectedSensorTransformation->Transform(stored, &user) == 0)
         reference.SetDouble(user);
     }
   }
   comparisons.setCurrentIndex(std::max(comparisons.currentIndex(), 0));
-  if (Editing() && HasMaxTimeRow()) qyl::devices::SetPickerSeconds(*ui_->TimeMaxProg, StoredField(FStepRow, sfValue));
+  if (Editing() && HasMaxTimeRow())
+    qyl::forms::SetPickerSeconds(*ui_->TimeMaxProg, StoredField(FStepRow, SequenceStep::kValue));
   FEditKind = -1;
 }
 
@@ -267,12 +269,12 @@ void TFormFaseSequenza::TabAzioneDosaggioShow() {
   ui_->PanelAzioneDosaggio->setVisible(rows > 0);
   if (rows <= 0) return;
   for (int row = 0; row < rows; ++row) {
-    const int address = static_cast<int>(definitions->GetVectorField(row, kModuleAddress));
+    const int address = static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress));
     if (address < FSlaveCount && module.HasPumpModuleLiveData(row))
       modules.addItem(module.MakePumpModuleLabel(module.GetElementName(address, 0), row), row);
   }
   modules.setCurrentIndex(0);
-  if (Editing()) SelectData(modules, StoredField(MainRow(), sfDevice));
+  if (Editing()) SelectData(modules, StoredField(MainRow(), SequenceStep::kDevice));
   ComboModuloDosaggioChange();
 }
 
@@ -288,11 +290,12 @@ void TFormFaseSequenza::ComboModuloDosaggioChange() {
     ui_->TabAzioneDosaggio->setEnabled(false);
     return;
   }
-  const int address = static_cast<int>(FindItem(*module.Master, "DefinizionePompe")->GetVectorField(row, kModuleAddress));
+  const int address =
+      static_cast<int>(FindItem(*module.Master, "DefinizionePompe")->GetVectorField(row, ModuleDefinition::kAddress));
   for (int pump = 0; pump < count; ++pump)
     pumps.addItem(qyl::forms::ElementLabel(Letter(pump), module.GetElementName(address, pump + 1)), pump);
   pumps.setCurrentIndex(0);
-  if (Editing()) SelectData(pumps, StoredField(MainRow(), sfElement));
+  if (Editing()) SelectData(pumps, StoredField(MainRow(), SequenceStep::kElement));
   ComboPompaDosaggioChange();
 }
 
@@ -309,21 +312,21 @@ void TFormFaseSequenza::ComboPompaDosaggioChange() {
   millilitres.SetPrecision(1);
   millilitres.SetDouble(kDefaultMillilitres);
   if (!Editing()) return;
-  millilitres.SetDouble(StoredField(MainRow(), sfValue));
+  millilitres.SetDouble(StoredField(MainRow(), SequenceStep::kValue));
   FEditKind = -1;
 }
 
 void TFormFaseSequenza::TimeMaxProgChange(QTimeEdit* picker) {
-  const int seconds = qyl::devices::PickerSeconds(*picker);
+  const int seconds = qyl::forms::PickerSeconds(*picker);
   const int limited = LimitedPhaseSeconds(seconds, SelectedKind() == pkWait);
-  if (limited != seconds) qyl::devices::SetPickerSeconds(*picker, limited);
+  if (limited != seconds) qyl::forms::SetPickerSeconds(*picker, limited);
 }
 
 int TFormFaseSequenza::Validate() {
   TNauriDataModule& module = DataModule();
   QWidget* page = ui_->PageFasi->currentWidget();
   if (page == ui_->TabAspettaTempo) {
-    const int seconds = qyl::devices::PickerSeconds(*ui_->TimeDelay);
+    const int seconds = qyl::forms::PickerSeconds(*ui_->TimeDelay);
     if (seconds < 1 || seconds > kMaxPhaseSeconds) return kTextInvalid;
     rows_ = WaitPhase(seconds);
   } else if (page == ui_->TabAzionePresa) {
@@ -345,7 +348,7 @@ int TFormFaseSequenza::Validate() {
       return kTextInvalid;
     }
     rows_ = SensorPhase(sensor, Data(*ui_->ComboConfrontoAnalogico), reference,
-                        qyl::devices::PickerSeconds(*ui_->TimeMaxProg));
+                        qyl::forms::PickerSeconds(*ui_->TimeMaxProg));
   } else if (page == ui_->TabAzioneDosaggio) {
     if (Data(*ui_->ComboModuloDosaggio) < 0 || Data(*ui_->ComboPompaDosaggio) < 0) return kTextInvalid;
     rows_ = DosingPhase(Data(*ui_->ComboModuloDosaggio), Data(*ui_->ComboPompaDosaggio),

@@ -5,7 +5,8 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/devices/SensorOutputLinks.h"
+#include "datamodule/layouts/MainUnitTables.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/programs/FunctionKeys.h"
 #include "ui_TFormTastiFunzione.h"
 
@@ -37,7 +38,7 @@ TFormTastiFunzione::TFormTastiFunzione(TNauriDataModule& dataModule, int row, in
   ConnectButtons();
   connect(ui_->ComboUP, &QComboBox::activated, this, &TFormTastiFunzione::ComboUPChange);
 
-  qyl::devices::FillLinkableUnits(*ui_->ComboUP, dataModule);
+  qyl::forms::FillLinkableUnits(*ui_->ComboUP, dataModule);
   if (ui_->ComboUP->count() == 0) {
     for (QWidget* control : {static_cast<QWidget*>(ui_->ComboUscita), static_cast<QWidget*>(ui_->ComboUP),
                              static_cast<QWidget*>(ui_->ComboLivello), static_cast<QWidget*>(ui_->ButtonOk)})
@@ -51,8 +52,8 @@ TFormTastiFunzione::TFormTastiFunzione(TNauriDataModule& dataModule, int row, in
     ComboUPChange();
     return;
   }
-  const int programByte = static_cast<int>(links->GetVectorField(FRow, kfProgramma));
-  const int outputByte = static_cast<int>(links->GetVectorField(FRow, kfUscita));
+  const int programByte = static_cast<int>(links->GetVectorField(FRow, FunctionKeyOutput::kKey));
+  const int outputByte = static_cast<int>(links->GetVectorField(FRow, FunctionKeyOutput::kOutput));
   ui_->ComboUP->setCurrentIndex(std::max(ui_->ComboUP->findData(outputByte >> kUnitShift), 0));
   ComboUPChange();
   ui_->ComboUscita->setCurrentIndex(outputByte & kOutputBits);
@@ -64,7 +65,7 @@ TFormTastiFunzione::~TFormTastiFunzione() = default;
 void TFormTastiFunzione::ComboUPChange() {
   ui_->ComboUscita->clear();
   if (ui_->ComboUP->currentIndex() < 0) return;
-  qyl::devices::FillUnitOutputs(*ui_->ComboUscita, DataModule(), ui_->ComboUP->currentData().toInt(), kNamedOutputs);
+  qyl::forms::FillUnitOutputs(*ui_->ComboUscita, DataModule(), ui_->ComboUP->currentData().toInt(), kNamedOutputs);
 }
 
 int TFormTastiFunzione::Validate() {
@@ -75,7 +76,9 @@ int TFormTastiFunzione::Validate() {
 void TFormTastiFunzione::Write() {
   TMsBaseData* links = FindItem(*DataModule().Master, "UsciteShortCut");
   if (FRow < 0 || FRow >= links->GetDetectedDimensionX() || FKey < 0 || FKey >= kFunctionKeys) return;
-  links->SetVectorField(FRow, kfUscita,
-                        qyl::devices::LinkOutputByte(ui_->ComboUP->currentData().toInt(), ui_->ComboUscita->currentIndex()));
-  links->SetVectorField(FRow, kfProgramma, KeyLinkProgramByte(FKey, ui_->ComboLivello->currentIndex() == 1));
+  links->SetVectorField(
+      FRow, FunctionKeyOutput::kOutput,
+      qyl::forms::LinkOutputByte(ui_->ComboUP->currentData().toInt(), ui_->ComboUscita->currentIndex()));
+  links->SetVectorField(FRow, FunctionKeyOutput::kKey,
+                        KeyLinkProgramByte(FKey, ui_->ComboLivello->currentIndex() == 1));
 }

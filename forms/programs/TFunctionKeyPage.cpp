@@ -9,16 +9,17 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
-#include "forms/devices/SensorOutputLinks.h"
-#include "forms/devices/TimePicker.h"
+#include "datamodule/layouts/MainUnitTables.h"
+#include "forms/common/TimePicker.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/programs/FunctionKeys.h"
 #include "forms/programs/TFormTastiFunzione.h"
 #include "prompt/PromptService.h"
 #include "ui_TFunctionKeyPage.h"
 
 using namespace qyl::programs;
-using qyl::devices::PickerSeconds;
-using qyl::devices::SetPickerSeconds;
+using qyl::forms::PickerSeconds;
+using qyl::forms::SetPickerSeconds;
 
 namespace {
 
@@ -87,8 +88,8 @@ void TFunctionKeyPage::ActionTastiFunzioneExecute() {
 void TFunctionKeyPage::TabTastiFunzioneShow() {
   switch (DataModule().GetFunctionKeyMaxTime()) {
     case 0: return;
-    case kOldMaxTime: ui_->TimeMaxDuration->setDisplayFormat(qyl::devices::MinutesSecondsFormat()); return;
-    default: ui_->TimeMaxDuration->setDisplayFormat(qyl::devices::HoursMinutesSecondsFormat()); return;
+    case kOldMaxTime: ui_->TimeMaxDuration->setDisplayFormat(qyl::forms::MinutesSecondsFormat()); return;
+    default: ui_->TimeMaxDuration->setDisplayFormat(qyl::forms::HoursMinutesSecondsFormat()); return;
   }
 }
 
@@ -134,8 +135,9 @@ void TFunctionKeyPage::FillLinks(int key) {
       grid.SetCells(0, listed, QString::number(listed));
       grid.SetObjects(0, listed, row);
       grid.SetCells(1, listed,
-                    qyl::devices::LinkOutputText(DataModule(), static_cast<int>(links.GetVectorField(row, kfUscita))));
-      const bool on = static_cast<int>(links.GetVectorField(row, kfProgramma)) & kKeyLinkOn;
+                    qyl::forms::LinkOutputText(
+                        DataModule(), static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kOutput))));
+      const bool on = static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kKey)) & kKeyLinkOn;
       grid.SetCells(2, listed, Text(on ? kTextOn : kTextOff));
       if (row == Members().FFunctionKeyRow) grid.SelectCell(1, listed);
     }
@@ -244,10 +246,10 @@ void TFunctionKeyPage::ActionKeyDuplicateExecute() {
   const int copy = TakeFreeLink();
   if (copy < 0) return;
   TMsBaseData* links = Item("UsciteShortCut");
-  links->SetVectorField(copy, kfUscita, links->GetVectorField(source, kfUscita));
-  links->SetVectorField(copy, kfProgramma, links->GetVectorField(source, kfProgramma));
+  links->SetVectorField(copy, FunctionKeyOutput::kOutput, links->GetVectorField(source, FunctionKeyOutput::kOutput));
+  links->SetVectorField(copy, FunctionKeyOutput::kKey, links->GetVectorField(source, FunctionKeyOutput::kKey));
   const bool accepted = RunDialog(copy);
-  if (!accepted) links->SetVectorField(copy, kfProgramma, kFreeKeyLink);
+  if (!accepted) links->SetVectorField(copy, FunctionKeyOutput::kKey, kFreeKeyLink);
   Members().FFunctionKeyRow = accepted ? copy : source;
   ShowKey(CurrentKey());
 }
@@ -258,7 +260,7 @@ void TFunctionKeyPage::ActionKeyDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  Item("UsciteShortCut")->SetVectorField(row, kfProgramma, kFreeKeyLink);
+  Item("UsciteShortCut")->SetVectorField(row, FunctionKeyOutput::kKey, kFreeKeyLink);
   Members().FFunctionKeyRow = -1;
   ShowKey(CurrentKey());
 }

@@ -10,12 +10,13 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/Contrast.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/NumberFormat.h"
 #include "forms/common/RowTabs.h"
 #include "forms/common/TStringGrid.h"
-#include "forms/devices/SensorPrograms.h"
 #include "forms/programs/SequencePhases.h"
 #include "forms/programs/TFormFaseSequenza.h"
 #include "forms/programs/TFormFasiNonValide.h"
@@ -45,8 +46,6 @@ constexpr int kKindTexts[] = {743, 744, 745, 746};
 constexpr int kOutputStateTexts[] = {290, 291};
 constexpr int kThirdOutputStateText = 244;
 enum Column { kNumberColumn = 0, kKindColumn, kValueColumn, kDeviceColumn, kMaxTimeColumn };
-enum SensorDefinitionField { kSensorAddress = 1, kSensorProbe = 2 };
-enum PumpDefinitionField { kPumpModuleAddress = 1 };
 
 // The comparison's text in the grid, empty for a code without one.
 int ComparisonText(int comparison) {
@@ -233,10 +232,10 @@ QString TSequencePage::PhaseText(int col, int gridRow, int firstRow) const {
   if (col == kNumberColumn) return QString::number(gridRow);
   const int linked = module.GetStepLinkedRowCount(firstRow);
   const int main = firstRow + (linked == kNoSuchRow ? 0 : linked);
-  const int kind = Field(main, sfMode);
-  const int device = Field(main, sfDevice);
-  const int element = Field(main, sfElement);
-  const int value = Field(main, sfValue);
+  const int kind = Field(main, SequenceStep::kMode);
+  const int device = Field(main, SequenceStep::kDevice);
+  const int element = Field(main, SequenceStep::kElement);
+  const int value = Field(main, SequenceStep::kValue);
   if (kind < pkWait || kind > pkDosing) return QStringLiteral("???");
   if (col == kKindColumn) return Text(kKindTexts[kind]);
   const int slaves = FindItem(*module.Master, "IdentificativiSlave")->GetDetectedDimensionX();
@@ -253,13 +252,14 @@ QString TSequencePage::PhaseText(int col, int gridRow, int firstRow) const {
     }
     case pkSensor: {
       TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
-      const int address = static_cast<int>(sensors->GetVectorField(device, kSensorAddress));
+      const int address = static_cast<int>(sensors->GetVectorField(device, SensorDefinition::kAddress));
       if (address >= slaves) return QStringLiteral("???");
       module.SelectSensor(device);
       if (col == kDeviceColumn)
         return module.MakeSensorLabel(
-            module.GetElementName(address, static_cast<int>(sensors->GetVectorField(device, kSensorProbe))), device);
-      if (col == kMaxTimeColumn) return linked == 1 ? DurationText(Field(firstRow, sfValue)) : QString();
+            module.GetElementName(address, static_cast<int>(sensors->GetVectorField(device, SensorDefinition::kProbe))),
+            device);
+      if (col == kMaxTimeColumn) return linked == 1 ? DurationText(Field(firstRow, SequenceStep::kValue)) : QString();
       const int comparison = ComparisonText(element);
       QString text = comparison ? QLatin1Char(' ') + Text(comparison) + QLatin1Char(' ') : QString();
       const int codePage = module.Translator->CodePage();
@@ -273,7 +273,7 @@ QString TSequencePage::PhaseText(int col, int gridRow, int firstRow) const {
       if (col == kValueColumn) return QString::number(value) + QStringLiteral("ml");
       if (col != kDeviceColumn) return {};
       TMsBaseData* modules = FindItem(*module.Master, "DefinizionePompe");
-      const int address = static_cast<int>(modules->GetVectorField(device, kPumpModuleAddress));
+      const int address = static_cast<int>(modules->GetVectorField(device, ModuleDefinition::kAddress));
       if (address >= slaves) return QStringLiteral("???");
       const QString text = module.MakePumpModuleLabel(module.GetElementName(address, 0), device) +
                            QStringLiteral("  ") + Letter(element);
@@ -381,7 +381,7 @@ void TSequencePage::ActionStepModifyExecute() {
   const int first = module.GetSequenceStepRow(current);
   const int main = first + module.GetStepLinkedRowCount(first);
   if (module.HasSequenceStepLiveData(main))
-    EditSequencePhase(module.SelectedSequence, Field(main, sfMode));
+    EditSequencePhase(module.SelectedSequence, Field(main, SequenceStep::kMode));
   else
     EditSequencePhase(kNoSequence, -1);
   module.SelectSequenceStep(current);
@@ -438,8 +438,8 @@ bool TSequencePage::IsLiveRow(int row) const { return row >= TableRows() || Data
 
 bool TSequencePage::SequenceHasDeadPhases(int sequence) {
   if (!HasRows(sequence)) return false;
-  for (int row = DataModule().FindSequenceStart(uint8_t(sequence)); row < TableRows() && Field(row, sfSequence) == sequence;
-       ++row)
+  for (int row = DataModule().FindSequenceStart(uint8_t(sequence));
+       row < TableRows() && Field(row, SequenceStep::kSequence) == sequence; ++row)
     if (!DataModule().HasSequenceStepLiveData(row)) return true;
   return false;
 }
@@ -454,8 +454,8 @@ void TSequencePage::CheckInvalidPhases() {
   int first = module.FindSequenceStart(uint8_t(sequence));
   for (int phase = 0, phases = PhaseCount(); phase < phases && first < TableRows(); ++phase) {
     const int main = first + module.GetStepLinkedRowCount(first);
-    if (main >= TableRows() || Field(main, sfSequence) != sequence) break;
-    if (Field(main, sfMode) == pkInvalid) invalid.push_back(phase);
+    if (main >= TableRows() || Field(main, SequenceStep::kSequence) != sequence) break;
+    if (Field(main, SequenceStep::kMode) == pkInvalid) invalid.push_back(phase);
     first = main + 1;
   }
   if (invalid.empty()) return;
@@ -519,7 +519,7 @@ void TSequencePage::StringGridProgrammiConsecutiviDrawCell(QPainter& painter, in
 void TSequencePage::TabControlProgConsDrawTab(QPainter& painter, int index, const QRect& rect) {
   QTabBar& tabs = *ui_->TabControlProgCons;
   const bool dead = SequenceHasDeadPhases(TabRow(tabs, index));
-  const QString caption = qyl::devices::ProgramTabCaption(tabs.tabText(index), dead);
+  const QString caption = qyl::forms::ProgramTabCaption(tabs.tabText(index), dead);
   if (caption != tabs.tabText(index)) tabs.setTabText(index, caption);
   PaintRowTab(painter, tabs, index, rect, index == tabs.currentIndex(), dead, Host().SmallImages(), kDeadImage);
 }

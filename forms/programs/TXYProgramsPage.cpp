@@ -13,11 +13,13 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/XYTables.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TImageList.h"
+#include "forms/common/TimePicker.h"
 #include "tag/Tag.h"
-#include "forms/devices/TimePicker.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/XYProgramRows.h"
 #include "prompt/PromptService.h"
@@ -47,8 +49,6 @@ constexpr int kTextSameWindowTimes = 782;
 constexpr int kMaxTimeLimit = 999;
 constexpr int kSecondsPerMinute = 60;
 
-int Int(double value) { return static_cast<int>(value); }
-
 }  // namespace
 
 TXYProgramsPage::TXYProgramsPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place)
@@ -57,7 +57,8 @@ TXYProgramsPage::TXYProgramsPage(TPageHost& host, TNauriDataModule& dataModule, 
   ui_->ListBoxProgrammiXY->setViewMode(QListView::ListMode);
   ui_->ListBoxProgrammiXY->setSelectionMode(QAbstractItemView::SingleSelection);
   ui_->ListBoxProgrammiXY->setIconSize(Host().SmallImages().Size());
-  for (QTimeEdit* picker : {ui_->TimeInizioXY, ui_->TimeFineXY}) picker->setDisplayFormat(qyl::devices::HoursMinutesFormat());
+  for (QTimeEdit* picker : {ui_->TimeInizioXY, ui_->TimeFineXY})
+    picker->setDisplayFormat(qyl::forms::HoursMinutesFormat());
   ui_->EditMaxTempo->SetLimit(2, 1);
   ui_->EditMaxTempo->SetLimit(1, kMaxTimeLimit);
   ui_->EditMaxTempo->SetPrecision(1);
@@ -97,7 +98,9 @@ int TXYProgramsPage::SlotCount() const {
   return codes->GetDefined() && codes->GetLoaded() ? codes->GetDetectedDimensionX() : 0;
 }
 
-int TXYProgramsPage::SlotCode(int slot) const { return Int(Item("TempoProgrammiComplessi")->GetVectorElement(slot)); }
+int TXYProgramsPage::SlotCode(int slot) const {
+  return ItemInt(Item("TempoProgrammiComplessi")->GetVectorElement(slot));
+}
 
 bool TXYProgramsPage::HasValidityWindow() const {
   TMsBaseData* window = Item("TempoValiditaXY");
@@ -132,7 +135,7 @@ void TXYProgramsPage::TabProgrammiXYShow() {
     list.clear();
     const int slotCount = SlotCount();
     for (int slot = 0; slot < slotCount; ++slot) {
-      if (SlotCode(slot) == kFreeSlot) continue;
+      if (SlotCode(slot) == XYProgramTime::kFree) continue;
       auto* item = new QListWidgetItem(DataModule().Translator->GetComposedString(kTextProgramItem,
                                                                                   QString::number(list.count() + 1)),
                                        &list);
@@ -176,13 +179,13 @@ void TXYProgramsPage::ShowWindowAndMaxTime(int slot) {
   wholeDay.setEnabled(HasValidityWindow());
   if (HasValidityWindow()) {
     TMsBaseData* window = Item("TempoValiditaXY");
-    const int start = Int(window->GetVectorField(slot, wfInizioXY)) * 2;
-    const int end = Int(window->GetVectorField(slot, wfFineXY)) * 2;
+    const int start = ItemInt(window->GetVectorField(slot, XYWindow::kStart)) * 2;
+    const int end = ItemInt(window->GetVectorField(slot, XYWindow::kEnd)) * 2;
     if (start != 0 || end != 2 * kWholeDayEnd) {
       wholeDay.setChecked(false);
       // The pickers show hours and minutes.
-      qyl::devices::SetPickerSeconds(*ui_->TimeInizioXY, start - start % kSecondsPerMinute);
-      qyl::devices::SetPickerSeconds(*ui_->TimeFineXY, end - end % kSecondsPerMinute);
+      qyl::forms::SetPickerSeconds(*ui_->TimeInizioXY, start - start % kSecondsPerMinute);
+      qyl::forms::SetPickerSeconds(*ui_->TimeFineXY, end - end % kSecondsPerMinute);
     }
   }
   for (QWidget* control : std::initializer_list<QWidget*>{ui_->LabelDaXY, ui_->TimeInizioXY, ui_->LabelAXY, ui_->TimeFineXY})
@@ -276,7 +279,7 @@ void TXYProgramsPage::CheckMaxTempoClick() {
 void TXYProgramsPage::ActionProgramMultipleInsertExecute() {
   const int slotCount = SlotCount();
   int slot = 0;
-  while (slot < slotCount && SlotCode(slot) != kFreeSlot) ++slot;
+  while (slot < slotCount && SlotCode(slot) != XYProgramTime::kFree) ++slot;
   if (slot == slotCount) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoRoom), Text(kCaptionNoFreeSlot));
     return;
@@ -284,8 +287,8 @@ void TXYProgramsPage::ActionProgramMultipleInsertExecute() {
   // The code marks the slot used: the whole-day window goes in first.
   if (HasValidityWindow()) {
     TMsBaseData* window = Item("TempoValiditaXY");
-    window->SetVectorField(slot, wfInizioXY, 0);
-    window->SetVectorField(slot, wfFineXY, kWholeDayEnd);
+    window->SetVectorField(slot, XYWindow::kStart, 0);
+    window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
   }
   Item("TempoProgrammiComplessi")->SetVectorElement(slot, 0);
   TabProgrammiXYShow();
@@ -320,7 +323,7 @@ void TXYProgramsPage::ActionProgramMultipleDeleteExecute() {
 
 bool TXYProgramsPage::DeleteXYProgram(int slot) {
   if (slot < 0 || slot >= SlotCount()) return false;
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, kFreeSlot);
+  Item("TempoProgrammiComplessi")->SetVectorElement(slot, XYProgramTime::kFree);
   TMsBaseData* tables[] = {Item("RelazioniProgrammiComplessi"), Item("UsciteProgrammiComplessi"),
                            Item("PompeProgrammiComplessi")};
   // Each table goes out whole when its bracket ends.
@@ -396,15 +399,15 @@ void TXYProgramsPage::WriteProgram(int slot) {
   if (!HasValidityWindow()) return;
   TMsBaseData* window = Item("TempoValiditaXY");
   if (ui_->CheckGiornoInteroXY->isChecked()) {
-    window->SetVectorField(slot, wfInizioXY, 0);
-    window->SetVectorField(slot, wfFineXY, kWholeDayEnd);
+    window->SetVectorField(slot, XYWindow::kStart, 0);
+    window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
     return;
   }
-  const int start = qyl::devices::PickerSeconds(*ui_->TimeInizioXY);
-  const int end = qyl::devices::PickerSeconds(*ui_->TimeFineXY);
+  const int start = qyl::forms::PickerSeconds(*ui_->TimeInizioXY);
+  const int end = qyl::forms::PickerSeconds(*ui_->TimeFineXY);
   if (start == end) return;
-  window->SetVectorField(slot, wfInizioXY, start / 2);
-  window->SetVectorField(slot, wfFineXY, end / 2);
+  window->SetVectorField(slot, XYWindow::kStart, start / 2);
+  window->SetVectorField(slot, XYWindow::kEnd, end / 2);
 }
 
 void TXYProgramsPage::ActionProgramMultipleLockUnlockExecute() {

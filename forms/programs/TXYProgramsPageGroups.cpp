@@ -12,13 +12,15 @@
 #include "codepage/CodePage.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/SensorTables.h"
+#include "datamodule/layouts/XYTables.h"
+#include "forms/common/TFormCurvaRif.h"
+#include "forms/common/TimePicker.h"
 #include "tag/Tag.h"
 #include "forms/common/TransformationOff.h"
-#include "forms/devices/SensorFields.h"
-#include "forms/devices/SensorPrograms.h"
-#include "forms/devices/TFormCurvaRif.h"
-#include "forms/devices/TimePicker.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/TXYProgramsPage.h"
 #include "forms/programs/XYProgramRows.h"
@@ -48,13 +50,10 @@ constexpr int kCaptionNoFreeCurve = 267;
 constexpr int kTextNoFreeCurve = 268;
 // Item data of the action devices: a pump module beside its row.
 constexpr int kPumpModuleRole = Qt::UserRole + 1;
-enum PumpModuleField { pmNumeroPompe, pmIndirizzo };
 constexpr int kMaxMinimumTimeEntry = 999;
 constexpr int kMaxDose = 999;
 constexpr int kMaxStates = 256;
 constexpr qyl::forms::TColor kFillingCaption = qyl::forms::RGB(0, 255, 255);
-
-int Int(double value) { return static_cast<int>(value); }
 
 // Without the main unit's data (not connected, nothing loaded) a table lists nothing.
 int LoadedRows(TMsBaseData& table) { return table.GetDefined() && table.GetLoaded() ? table.GetDetectedDimensionX() : 0; }
@@ -115,9 +114,9 @@ void TXYProgramsPage::FillDeviceLists() {
   sensors.addItem(none, -1);
   TMsBaseData* definitions = Item("DefinizioneSensori");
   for (int row = 0; row < LoadedRows(*definitions); ++row) {
-    const int address = Int(definitions->GetVectorField(row, qyl::devices::sfIndirizzo));
+    const int address = ItemInt(definitions->GetVectorField(row, SensorDefinition::kAddress));
     if (!module.IsValidSlaveAddress(address)) continue;
-    const int probe = Int(definitions->GetVectorField(row, qyl::devices::sfSonda));
+    const int probe = ItemInt(definitions->GetVectorField(row, SensorDefinition::kProbe));
     sensors.addItem(module.MakeSensorLabel(module.GetElementName(address, probe), row), row);
   }
   conditions_[1].sensor->clear();
@@ -128,13 +127,13 @@ void TXYProgramsPage::FillDeviceLists() {
   devices.addItem(none, -1);
   TMsBaseData* units = Item("DefinizioneCiabatte");
   for (int row = 0; row < LoadedRows(*units); ++row) {
-    const int address = Int(module.GetPowerUnitDefinition(row, 0));
+    const int address = ItemInt(module.GetPowerUnitDefinition(row, 0));
     if (module.IsValidSlaveAddress(address))
       devices.addItem(module.MakePowerUnitLabel(module.GetElementName(address, 0), row), row);
   }
   TMsBaseData* modules = Item("DefinizionePompe");
   for (int row = 0; row < LoadedRows(*modules); ++row) {
-    const int address = Int(modules->GetVectorField(row, pmIndirizzo));
+    const int address = ItemInt(modules->GetVectorField(row, ModuleDefinition::kAddress));
     if (!module.IsValidSlaveAddress(address)) continue;
     devices.addItem(module.MakePumpModuleLabel(module.GetElementName(address, 0), row), row);
     devices.setItemData(devices.count() - 1, true, kPumpModuleRole);
@@ -199,11 +198,11 @@ void TXYProgramsPage::ShowConditionsAndActions(int slot) {
   TMsBaseData* conditionTable = Item("RelazioniProgrammiComplessi");
   int shown = 0;
   for (int row = 0; row < conditionTable->GetDetectedDimensionX(); ++row) {
-    if (Int(conditionTable->GetVectorField(row, cfIndiceProgramma)) != slot) continue;
+    if (ItemInt(conditionTable->GetVectorField(row, XYCondition::kProgram)) != slot) continue;
     // The first row is V1, every later one V2: a third row replaces the second.
     QComboBox& sensor = *conditions_[std::min(shown++, 1)].sensor;
     SetTag(&sensor, row);
-    sensor.setCurrentIndex(sensor.findData(Int(conditionTable->GetVectorField(row, cfIndiceSensore))));
+    sensor.setCurrentIndex(sensor.findData(ItemInt(conditionTable->GetVectorField(row, XYCondition::kSensor))));
   }
   for (int group = 0; group < 2; ++group) ComboBoxV1Change(group);
 
@@ -217,10 +216,10 @@ void TXYProgramsPage::ShowConditionsAndActions(int slot) {
     TMsBaseData* table = Item(name);
     if (!table->GetDefined()) continue;
     for (int row = 0; row < table->GetDetectedDimensionX(); ++row) {
-      if (Int(table->GetVectorField(row, ofIndiceProgramma)) != slot) continue;
+      if (ItemInt(table->GetVectorField(row, XYOutput::kProgram)) != slot) continue;
       QComboBox& device = *actions_[std::min(shown++, 2)].device;
       SetTag(&device, row);
-      const int unit = Int(table->GetVectorField(row, pumps ? int(dfIndiceModuloPompe) : int(ofIndiceCiabatta)));
+      const int unit = ItemInt(table->GetVectorField(row, pumps ? int(XYDose::kModule) : int(XYOutput::kPowerUnit)));
       device.setCurrentIndex(-1);
       for (int i = 1; i < device.count(); ++i)
         if (device.itemData(i).toInt() == unit && device.itemData(i, kPumpModuleRole).toBool() == pumps)
@@ -263,8 +262,8 @@ void TXYProgramsPage::ComboBoxV1Change(int group) {
   g.levels->setVisible(!analog);
   g.levels->clear();
   if (!analog) {
-    const int first = Int(module.GetSensorLimit(slMinimum));
-    const int last = std::min(Int(module.GetSensorLimit(slMaximum)), first + kMaxStates - 1);
+    const int first = ItemInt(module.GetSensorLimit(slMinimum));
+    const int last = std::min(ItemInt(module.GetSensorLimit(slMaximum)), first + kMaxStates - 1);
     for (int state = first; state <= last; ++state)
       g.levels->addItem(qyl::DecodeCodePage(module.GetDigitalStateText(state + 1), module.Translator->CodePage()));
   }
@@ -287,9 +286,9 @@ void TXYProgramsPage::ShowCondition(int group, bool analog) {
   ConditionGroup& g = conditions_[group];
   TMsBaseData* conditionTable = Item("RelazioniProgrammiComplessi");
   const int row = Tag(g.sensor);
-  const int condition = Int(conditionTable->GetVectorField(row, cfCondizione));
-  const int reference = Int(conditionTable->GetVectorField(row, cfRiferimentoCurva));
-  const int hysteresis = Int(conditionTable->GetVectorField(row, cfIsteresiMinTempo));
+  const int condition = ItemInt(conditionTable->GetVectorField(row, XYCondition::kCondition));
+  const int reference = ItemInt(conditionTable->GetVectorField(row, XYCondition::kReference));
+  const int hysteresis = ItemInt(conditionTable->GetVectorField(row, XYCondition::kHysteresis));
   SetTag(g.curveButton, -1);
   if (!(condition & kCurveReference)) {
     if (analog) {
@@ -400,25 +399,26 @@ void TXYProgramsPage::FillActionElements(int group, int device, bool pumpModule)
   const int row = Tag(g.device);
   if (pumpModule) {
     TMsBaseData* modules = Item("DefinizionePompe");
-    const int address = Int(modules->GetVectorField(device, pmIndirizzo));
-    const int pumps = Int(modules->GetVectorField(device, pmNumeroPompe));
+    const int address = ItemInt(modules->GetVectorField(device, ModuleDefinition::kAddress));
+    const int pumps = ItemInt(modules->GetVectorField(device, ModuleDefinition::kCount));
     for (int pump = 0; pump < pumps; ++pump)
       g.output->addItem(qyl::forms::ElementLabel(QChar('A' + pump), module.GetElementName(address, pump + 1)));
     TMsBaseData* table = Item("PompeProgrammiComplessi");
     const bool shown = Updating() && row >= 0 && row < table->GetDetectedDimensionX();
-    g.output->setCurrentIndex(shown ? Int(table->GetVectorField(row, dfPompa)) : 0);
-    g.dose->SetDouble(shown ? table->GetVectorField(row, dfMillilitri) : 1);
-    qyl::devices::SetPickerSeconds(*g.interval, shown ? WholeMinutes(Int(table->GetVectorField(row, dfIntervalloRipetizione))) : 0);
+    g.output->setCurrentIndex(shown ? ItemInt(table->GetVectorField(row, XYDose::kPump)) : 0);
+    g.dose->SetDouble(shown ? table->GetVectorField(row, XYDose::kMillilitres) : 1);
+    qyl::forms::SetPickerSeconds(*g.interval,
+                                   shown ? WholeMinutes(ItemInt(table->GetVectorField(row, XYDose::kInterval))) : 0);
     return;
   }
   module.SelectPowerUnit(device);
-  const int address = Int(module.GetPowerUnitDefinition(device, 0));
-  const int outputs = Int(module.GetPowerUnitDefinition(device, 1));
+  const int address = ItemInt(module.GetPowerUnitDefinition(device, 0));
+  const int outputs = ItemInt(module.GetPowerUnitDefinition(device, 1));
   for (int output = 0; output < outputs; ++output)
     g.output->addItem(qyl::forms::ElementLabel(QChar('1' + output), module.GetElementName(address, output + 1)));
   TMsBaseData* table = Item("UsciteProgrammiComplessi");
   const bool shown = Updating() && row >= 0 && row < table->GetDetectedDimensionX();
-  const int state = shown ? Int(table->GetVectorField(row, ofStatoUscita)) : 0;
+  const int state = shown ? ItemInt(table->GetVectorField(row, XYOutput::kState)) : 0;
   g.output->setCurrentIndex(state & kOutputMask);
   g.level->setCurrentIndex(state & kOutputOn ? 1 : 0);
 }
@@ -430,7 +430,7 @@ bool TXYProgramsPage::IsCurveRow(int row) const {
 bool TXYProgramsPage::IsFreeCurve(int row) const {
   TMsBaseData* curves = Item("CurveRiferimenti");
   const qyl::forms::TransformationOff raw(curves->Transformation());
-  return IsCurveRow(row) && curves->GetMatrixElement(row, 0) < qyl::devices::kFreeCurveLimit;
+  return IsCurveRow(row) && curves->GetMatrixElement(row, 0) < ReferenceCurve::kFreeLimit;
 }
 
 int TXYProgramsPage::FindFreeCurve() const {
@@ -460,7 +460,7 @@ std::vector<int> TXYProgramsPage::HeldCurves() const {
 void TXYProgramsPage::FreeHeldCurves() {
   TMsBaseData* curves = Item("CurveRiferimenti");
   const qyl::forms::TransformationOff raw(curves->Transformation());
-  for (int row : HeldCurves()) curves->SetMatrixElement(row, 0, qyl::devices::kFreeCurve);
+  for (int row : HeldCurves()) curves->SetMatrixElement(row, 0, ReferenceCurve::kFree);
 }
 
 // The condition's curve into the first free row, point 0, which marks the row used, last.
@@ -482,26 +482,28 @@ void TXYProgramsPage::StoreXYCondition(int group, int& row) {
   TMsBaseData* table = Item("RelazioniProgrammiComplessi");
   const int sensor = g.sensor->currentData().toInt();
   module.SelectSensor(sensor);
-  table->SetVectorField(row, cfIndiceSensore, sensor);
+  table->SetVectorField(row, XYCondition::kSensor, sensor);
   const bool analog = !module.IsDigitalSensorSelected();
   const bool curve = analog && UsesCurve(group);
-  table->SetVectorField(row, cfCondizione, (curve ? kCurveReference : 0) + (analog ? g.comparison->currentIndex() + 1 : 0));
+  table->SetVectorField(row, XYCondition::kCondition,
+                        (curve ? kCurveReference : 0) + (analog ? g.comparison->currentIndex() + 1 : 0));
   if (curve) {
     int curveRow;
     if (WriteCurve(group, curveRow))
-      table->SetVectorField(row, cfRiferimentoCurva, curveRow);
+      table->SetVectorField(row, XYCondition::kReference, curveRow);
     else
       qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeCurve), Text(kCaptionNoFreeCurve));
   } else {
-    table->SetVectorField(row, cfRiferimentoCurva,
+    table->SetVectorField(row, XYCondition::kReference,
                           analog ? ToDevice(g.referenceEdit->GetDouble()) : g.levels->currentIndex() + 1);
   }
   if (analog) {
     // A difference above the sensor's zero; the table rounds it to the nearest raw unit.
-    table->SetVectorField(row, cfIsteresiMinTempo, ToDevice(g.hysteresis->GetDouble() + module.SelectedSensorZero));
+    table->SetVectorField(row, XYCondition::kHysteresis,
+                          ToDevice(g.hysteresis->GetDouble() + module.SelectedSensorZero));
   } else {
     if (g.hysteresis->GetDouble() > kMaxMinimumTime) g.hysteresis->SetDouble(kMaxMinimumTime);
-    table->SetVectorField(row, cfIsteresiMinTempo, std::lround(g.hysteresis->GetDouble()) + kMinimumTimeFlag);
+    table->SetVectorField(row, XYCondition::kHysteresis, std::lround(g.hysteresis->GetDouble()) + kMinimumTimeFlag);
   }
   ++row;
 }
@@ -512,15 +514,16 @@ void TXYProgramsPage::StoreXYAction(int group, int& outputRow, int& dosingRow) {
   const ActionGroup& g = actions_[group];
   if (IsPumpModuleAction(group)) {
     TMsBaseData* table = Item("PompeProgrammiComplessi");
-    table->SetVectorField(dosingRow, dfIndiceModuloPompe, device);
-    table->SetVectorField(dosingRow, dfPompa, g.output->currentIndex());
-    table->SetVectorField(dosingRow, dfMillilitri, g.dose->GetDouble());
-    table->SetVectorField(dosingRow, dfIntervalloRipetizione, WholeMinutes(qyl::devices::PickerSeconds(*g.interval)));
+    table->SetVectorField(dosingRow, XYDose::kModule, device);
+    table->SetVectorField(dosingRow, XYDose::kPump, g.output->currentIndex());
+    table->SetVectorField(dosingRow, XYDose::kMillilitres, g.dose->GetDouble());
+    table->SetVectorField(dosingRow, XYDose::kInterval, WholeMinutes(qyl::forms::PickerSeconds(*g.interval)));
     ++dosingRow;
     return;
   }
   TMsBaseData* table = Item("UsciteProgrammiComplessi");
-  table->SetVectorField(outputRow, ofIndiceCiabatta, device);
-  table->SetVectorField(outputRow, ofStatoUscita, g.output->currentIndex() + (g.level->currentIndex() == 1 ? kOutputOn : 0));
+  table->SetVectorField(outputRow, XYOutput::kPowerUnit, device);
+  table->SetVectorField(outputRow, XYOutput::kState,
+                        g.output->currentIndex() + (g.level->currentIndex() == 1 ? kOutputOn : 0));
   ++outputRow;
 }

@@ -1,16 +1,9 @@
-// The XY programs' tables as the page reads and writes them: the fields of their rows, the marks
-// their values carry and the time codes of a program's maximum activation time.
+// The XY programs' tables as the page reads and writes them: the marks their values carry and the
+// time codes of a program's maximum activation time.
 #pragma once
 
 namespace qyl::programs {
 
-enum ConditionField { cfIndiceProgramma, cfIndiceSensore, cfCondizione, cfRiferimentoCurva, cfIsteresiMinTempo };
-enum OutputActionField { ofIndiceProgramma, ofIndiceCiabatta, ofStatoUscita };
-enum DosingActionField { dfIndiceProgramma, dfIndiceModuloPompe, dfPompa, dfMillilitri, dfIntervalloRipetizione };
-enum WindowField { wfInizioXY, wfFineXY };
-
-// TempoProgrammiComplessi: a free slot; 0 is a program without a time limit.
-inline constexpr int kFreeSlot = 0xFFFF;
 // Condizione: the comparison in the low seven bits, the curve flag above.
 inline constexpr int kComparisonMask = 0x7F;
 inline constexpr int kCurveReference = 0x80;

@@ -5,7 +5,7 @@
 #include "controls/TNumericEditEx.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
-#include "forms/devices/TFormCurvaRif.h"
+#include "forms/common/TFormCurvaRif.h"
 #include "tests/forms/devices/SensorPageFixture.h"
 
 namespace {

@@ -6,7 +6,8 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
-#include "forms/devices/SensorFields.h"
+#include "datamodule/layouts/SensorTables.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/devices/SensorOutputLinks.h"
 #include "forms/devices/TFormSensoreA.h"
 #include "tests/forms/support/PageFixture.h"
@@ -151,24 +152,24 @@ TEST_F(SensorOutputDialogTest, LinksAreFoundAndNamedWithoutTouchingTheSelections
   EXPECT_EQ(FirstFreeLinkRow(Links()), 4);
   EXPECT_EQ(FirstUnusedLinkRow(Links(), 2), 4);
   EXPECT_EQ(FirstUnusedLinkRow(Links(), 41), 4);
-  Links().SetVectorField(4, lfProgramma, 1);
+  Links().SetVectorField(4, SensorProgramOutput::kProgram, 1);
   EXPECT_EQ(FirstUnusedLinkRow(Links(), 2), 5);
   EXPECT_EQ(FirstFreeLinkRow(Links()), 6);
   Writes();
 
   module->SelectPowerUnit(1);
   module->SelectOutput(3);
-  EXPECT_EQ(LinkOutputText(*module, 0x01), "Reef lights - 2");
-  EXPECT_EQ(LinkOutputText(*module, 0x15), "- - Skimmer");
-  EXPECT_EQ(LinkOutputText(*module, 0x23), "???");
-  EXPECT_EQ(LinkOutputText(*module, 0x50), "???");
+  EXPECT_EQ(qyl::forms::LinkOutputText(*module, 0x01), "Reef lights - 2");
+  EXPECT_EQ(qyl::forms::LinkOutputText(*module, 0x15), "- - Skimmer");
+  EXPECT_EQ(qyl::forms::LinkOutputText(*module, 0x23), "???");
+  EXPECT_EQ(qyl::forms::LinkOutputText(*module, 0x50), "???");
   EXPECT_EQ(module->SelectedPowerUnit, 1);
   EXPECT_EQ(module->SelectedOutput, 3);
 }
 
 TEST(SensorOutputLinks, BytesAndActions) {
-  EXPECT_EQ(LinkOutputByte(1, 5), 0x15);
-  EXPECT_EQ(LinkOutputByte(15, 15), 0xFF);
+  EXPECT_EQ(qyl::forms::LinkOutputByte(1, 5), 0x15);
+  EXPECT_EQ(qyl::forms::LinkOutputByte(15, 15), 0xFF);
   EXPECT_EQ(LinkProgramByte(2, true, true, false), 0xC2);
   EXPECT_EQ(LinkProgramByte(2, false, true, true), 0x02);
   struct Case {

@@ -4,8 +4,9 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include "forms/common/RowTabs.h"
+#include "forms/common/TFormCurvaRif.h"
 #include "forms/devices/SensorPrograms.h"
-#include "forms/devices/TFormCurvaRif.h"
 #include "tests/forms/devices/SensorPageFixture.h"
 
 namespace {
@@ -212,9 +213,9 @@ TEST(SensorProgramRules, TimeCodesDurationsAndTabCaptions) {
   EXPECT_FALSE(MaxActivationCode(QTime(9, 0, 0), 0).has_value());
   EXPECT_EQ(MinimumDuration(12.9), 12);
   EXPECT_EQ(MinimumDuration(-4), 0);
-  EXPECT_EQ(ProgramTabCaption("Program 1", true), "     Program 1");
-  EXPECT_EQ(ProgramTabCaption("     Program 1", true), "     Program 1");
-  EXPECT_EQ(ProgramTabCaption("     Program 1", false), "Program 1");
+  EXPECT_EQ(qyl::forms::ProgramTabCaption("Program 1", true), "     Program 1");
+  EXPECT_EQ(qyl::forms::ProgramTabCaption("     Program 1", true), "     Program 1");
+  EXPECT_EQ(qyl::forms::ProgramTabCaption("     Program 1", false), "Program 1");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "forms/devices/TFormBlackOut.h"
 #include "forms/devices/TFormCalibraPompa.h"
 #include "forms/devices/TFormCalibraSensore.h"
-#include "forms/devices/TFormCurvaRif.h"
+#include "forms/common/TFormCurvaRif.h"
 #include "forms/devices/TFormProgPompa.h"
 #include "forms/devices/TFormSensoreA.h"
 #include "forms/main/PageTable.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimeEdit>
 
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "forms/programs/TFormTastiFunzione.h"
 #include "forms/programs/TFunctionKeyPage.h"
 #include "tests/forms/programs/ProgramPageFixture.h"
@@ -62,7 +62,7 @@ class FunctionKeyPageTest : public ProgramPageFixture {
       rows << Grid().Cells(1, r) + "|" + Grid().Cells(2, r) + "|" + QString::number(Grid().Objects(0, r));
     return rows;
   }
-  void SetTime(int seconds) { qyl::devices::SetPickerSeconds(*Form().TimeMaxDuration, seconds); }
+  void SetTime(int seconds) { qyl::forms::SetPickerSeconds(*Form().TimeMaxDuration, seconds); }
   void ChooseMode(int mode) {
     Form().ComboAttivazione->setCurrentIndex(mode);
     page->ComboAttivazioneChange();
@@ -74,7 +74,7 @@ class FunctionKeyPageTest : public ProgramPageFixture {
 TEST_F(FunctionKeyPageTest, EveryKeyFillsWithoutWriting) {
   Open();
   EXPECT_EQ(host.pageButtons.back(), 1006);
-  EXPECT_EQ(Form().TimeMaxDuration->displayFormat(), qyl::devices::HoursMinutesSecondsFormat());
+  EXPECT_EQ(Form().TimeMaxDuration->displayFormat(), qyl::forms::HoursMinutesSecondsFormat());
   // Key 0: a stored "ABCFeed" shows after its prefix; timed for 90 s; two outputs.
   EXPECT_EQ(Form().EditNomeFunzione->text(), "Feed");
   EXPECT_EQ(Form().EditNomeFunzione->maxLength(), 13);
@@ -111,7 +111,7 @@ TEST_F(FunctionKeyPageTest, TheNewerFormatTakesUpToTenHours) {
 
 TEST_F(FunctionKeyPageTest, TheOlderFormatTakesUpToFifteenMinutesAndKeepsTheMode) {
   Open(OldFormatOnly);
-  EXPECT_EQ(Form().TimeMaxDuration->displayFormat(), qyl::devices::MinutesSecondsFormat());
+  EXPECT_EQ(Form().TimeMaxDuration->displayFormat(), qyl::forms::MinutesSecondsFormat());
   EXPECT_EQ(Form().TimeMaxDuration->time(), QTime(0, 1, 30));
   SetTime(901);
   EXPECT_TRUE(Writes().empty());

@@ -5,7 +5,7 @@
 #include <QTimeEdit>
 #include <optional>
 
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "tests/forms/programs/SequencePageFixture.h"
 #include "tests/forms/support/CellContrast.h"
 
@@ -264,7 +264,7 @@ TEST_F(SequencePageTest, ATableBeyond127RowsIsUsedWhole) {
   ShowSequence(5);
   EXPECT_EQ(Grid().rowCount(), 159);
   SelectPhase(150);
-  QueuePhaseDialog([](TFormFaseSequenza& dialog) { qyl::devices::SetPickerSeconds(*dialog.Form().TimeDelay, 7); });
+  QueuePhaseDialog([](TFormFaseSequenza& dialog) { qyl::forms::SetPickerSeconds(*dialog.Form().TimeDelay, 7); });
   page->ActionStepInsertExecute();
   EXPECT_EQ(TableRow(151), (Row{5, 0, 0, 0, 7}));
   EXPECT_EQ(TableRow(159), (Row{5, 0, 0, 0, 257}));

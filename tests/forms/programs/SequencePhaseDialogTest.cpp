@@ -3,13 +3,13 @@
 #include <QTimeEdit>
 
 #include "controls/TNumericEditEx.h"
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 #include "tests/forms/programs/SequencePageFixture.h"
 
 namespace {
 
-using qyl::devices::PickerSeconds;
-using qyl::devices::SetPickerSeconds;
+using qyl::forms::PickerSeconds;
+using qyl::forms::SetPickerSeconds;
 
 TEST_F(SequencePageTest, EachKindInsertsItsRowsAfterTheCurrentPhase) {
   struct Case {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "controls/TNumericEditEx.h"
-#include "forms/devices/TFormCurvaRif.h"
+#include "forms/common/TFormCurvaRif.h"
 #include "tests/forms/programs/XYProgramsPageFixture.h"
 
 namespace {

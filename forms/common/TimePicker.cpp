@@ -1,11 +1,11 @@
-#include "forms/devices/TimePicker.h"
+#include "forms/common/TimePicker.h"
 
 #include <QTimeEdit>
 #include <algorithm>
 
 #include "datetime/DateTimeFormat.h"
 
-namespace qyl::devices {
+namespace qyl::forms {
 namespace {
 constexpr int kLastSecondOfDay = 86399;
 }
@@ -25,4 +25,4 @@ void SetPickerSeconds(QTimeEdit& picker, int seconds) {
 
 int PickerSeconds(const QTimeEdit& picker) { return picker.time().msecsSinceStartOfDay() / 1000; }
 
-}  // namespace qyl::devices
+}  // namespace qyl::forms

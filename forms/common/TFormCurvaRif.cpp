@@ -1,4 +1,4 @@
-#include "forms/devices/TFormCurvaRif.h"
+#include "forms/common/TFormCurvaRif.h"
 
 #include <QChart>
 #include <QChartView>
@@ -11,14 +11,14 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "controls/TNumericEditEx.h"
 #include "codepage/CodePage.h"
+#include "controls/TNumericEditEx.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "forms/common/NumberFormat.h"
 #include "tag/Tag.h"
-#include "forms/devices/SensorPrograms.h"
 #include "translator/TTranslator.h"
 #include "ui_TFormCurvaRif.h"
 
@@ -70,7 +70,7 @@ TFormCurvaRif::TFormCurvaRif(TNauriDataModule& dataModule, int row, double* poin
   if (FPoints) {
     for (int i = 0; i < FPointCount; ++i) FEdits[i]->SetDouble(FPoints[i]);
   } else {
-    const bool stored = curves->GetMatrixElement(FRow, 0) >= qyl::devices::kFreeCurveLimit;
+    const bool stored = curves->GetMatrixElement(FRow, 0) >= ReferenceCurve::kFreeLimit;
     curves->SetTransformation(transformation);
     transformationAttached_ = true;
     for (int i = 0; i < FPointCount; ++i)

@@ -5,7 +5,7 @@
 
 class QTimeEdit;
 
-namespace qyl::devices {
+namespace qyl::forms {
 
 // "12h:30m", "05m:20s" and "01h:02m:03s", with the locale's time separator.
 QString HoursMinutesFormat();
@@ -16,4 +16,4 @@ QString HoursMinutesSecondsFormat();
 void SetPickerSeconds(QTimeEdit& picker, int seconds);
 int PickerSeconds(const QTimeEdit& picker);
 
-}  // namespace qyl::devices
+}  // namespace qyl::forms
