@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -85,4 +86,10 @@ struct TFormMainMembers {
   // of its lights, then of its moons.
   std::vector<std::vector<uint8_t>> FDemoSavedLevels;
   bool FBlinkListActive = false;
+
+  // Removes the blink entries of a kind (TBlinkEntry::Kinds), all of them for 0.
+  void ClearBlinkList(uint8_t kind) {
+    std::erase_if(FBlinkList, [kind](const TBlinkEntry& entry) { return kind == 0 || entry.Kind == kind; });
+    FBlinkListActive = !FBlinkList.empty();
+  }
 };

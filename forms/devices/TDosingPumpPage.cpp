@@ -145,6 +145,8 @@ QString TDosingPumpPage::PumpName(int pump) {
   return DataModule().GetElementName(DataModule().SelectedPumpModuleAddress, pump);
 }
 
+bool TDosingPumpPage::IsOffered(int) const { return DataModule().HasPumpModules(); }
+
 void TDosingPumpPage::ActionPompeExecute() {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewPompe;

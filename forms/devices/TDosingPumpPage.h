@@ -27,6 +27,8 @@ class TDosingPumpPage : public TDevicePage {
 
   // The tree anew with its top node selected, the module page shown and the page button pressed.
   void ActionPompeExecute();
+  void Open(int) override { ActionPompeExecute(); }
+  bool IsOffered(int) const override;
   void TreeViewPompeChange(QTreeWidgetItem* node);
   void EditNomePompaKeyPress();
   void EditNomeOutPompaKeyPress();

@@ -126,6 +126,8 @@ QString TLightDimmerPage::LightLabel(int channel) const {
                                   module.GetElementName(module.SelectedLightDimmerAddress, channel + 1));
 }
 
+bool TLightDimmerPage::IsOffered(int) const { return DataModule().HasLightDimmers(); }
+
 void TLightDimmerPage::ActionDimmerLuceExecute() {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewDimmerLuce;

@@ -33,6 +33,11 @@ class TLightDimmerPage : public TDevicePage {
 
   // The tree of every light dimmer at a valid address with its top dimmer shown.
   void ActionDimmerLuceExecute();
+  void Open(int) override { ActionDimmerLuceExecute(); }
+  bool IsOffered(int) const override;
+  // Forgets the manual levels a running demonstration saved: a later connection stops a
+  // demonstration left running with the programs' levels.
+  void Clear() override;
   void TreeViewDimmerLuceChange(QTreeWidgetItem* node);
   void EditNomeDimmerLuceKeyPress();
   void EditNomeLuceKeyPress();

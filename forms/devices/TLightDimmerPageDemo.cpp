@@ -38,6 +38,8 @@ class BroadcastMode {
 
 }  // namespace
 
+void TLightDimmerPage::Clear() { Members().FDemoSavedLevels.clear(); }
+
 // Starting saves the manual level of every light and moon of every listed dimmer and hands them
 // to their programs; stopping writes the saved levels back, 255 where none was saved here.
 void TLightDimmerPage::ActionDimmerLuceDemoExecute() {

@@ -125,6 +125,8 @@ QString TPowerUnitPage::OutputLabel(int output) {
   return qyl::forms::ElementLabel(QString::number(output), DataModule().GetElementName(DataModule().SelectedPowerUnitAddress, output));
 }
 
+bool TPowerUnitPage::IsOffered(int) const { return DataModule().HasPowerUnits(); }
+
 void TPowerUnitPage::ActionPotenzaExecute() {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewUP;

@@ -130,6 +130,8 @@ std::optional<int> TPumpDimmerPage::CurrentLevel() {
   return Int(levels->GetVectorElement(pump));
 }
 
+bool TPumpDimmerPage::IsOffered(int) const { return DataModule().HasPumpDimmers(); }
+
 void TPumpDimmerPage::ActionDimmerPompeExecute() {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewDimmerPompa;

@@ -32,6 +32,8 @@ class TPumpDimmerPage : public TDevicePage {
 
   // The tree anew with its top node selected and the device page shown.
   void ActionDimmerPompeExecute();
+  void Open(int) override { ActionDimmerPompeExecute(); }
+  bool IsOffered(int) const override;
   void TreeViewDimmerPompaChange(QTreeWidgetItem* node);
   // The page of the current pump dimmer or pump; for a dimmer the tab of `program` is shown
   // (kNoProgram or a program without records: the lowest program).

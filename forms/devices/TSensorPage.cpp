@@ -81,6 +81,8 @@ int TSensorPage::ProgramField(int row, int field) const {
   return static_cast<int>(Item("ProgrammiUscite")->GetVectorField(row, field));
 }
 
+bool TSensorPage::IsOffered(int sensorType) const { return DataModule().HasSensorType(sensorType); }
+
 void TSensorPage::ActionTemperaturaExecute(int sensorType) {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewSensori;

@@ -34,6 +34,8 @@ class TSensorPage : public TDevicePage {
   // The tree of the sensors of the type (the action's Tag) with its top sensor shown, and the
   // page button of the type pressed.
   void ActionTemperaturaExecute(int sensorType);
+  void Open(int sensorType) override { ActionTemperaturaExecute(sensorType); }
+  bool IsOffered(int sensorType) const override;
   void TreeViewSensoriChange(QTreeWidgetItem* node);
   // The page of the current sensor, the tab of ProgrammiUscite row programRow current (-1: the
   // first).

@@ -134,6 +134,11 @@ bool TSystemViewPage::IsShown() const {
   return DataModule().IsConnected() && IsSheetCurrent();
 }
 
+void TSystemViewPage::Open(int) {
+  Members().ClearBlinkList(TBlinkEntry::Control);
+  ActionVisualizzazioneExecute();
+}
+
 void TSystemViewPage::ActionVisualizzazioneExecute() {
   UpdatingGuard guard(*this);
   FillPowerUnits();

@@ -22,6 +22,7 @@ class TSystemViewPage : public TDevicePage {
   Q_OBJECT
 
  public:
+  static constexpr int kPageId = 1004;
   static constexpr int kSensorLabelTag = -100;
 
   // `place` is TabData, `grids` the window's PageGridDispositivi.
@@ -30,9 +31,10 @@ class TSystemViewPage : public TDevicePage {
 
   Ui::TSystemViewPage& Form() { return *ui_; }
 
-  // Builds the grids and the sensor boxes from the connected system; the window drops the blinking
-  // sensor boxes first, makes TabData active and presses the page button.
+  // Builds the grids and the sensor boxes from the connected system.
   void ActionVisualizzazioneExecute();
+  // The blinking sensor boxes dropped, then the page built.
+  void Open(int) override;
 
   // The refresh tick's live values of the current sensor, power unit and pump module; nothing
   // unless connected and the page is active.

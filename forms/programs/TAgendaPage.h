@@ -24,6 +24,7 @@ class TAgendaPage : public TDevicePage {
 
   // Fills the list, selects the remembered row (else the top item) and enables the actions.
   void ActionAgendaExecute();
+  void Open(int) override { ActionAgendaExecute(); }
   // -1 when item1 goes before item2, 1 after; the same row only compares equal.
   int ListViewAgendaCompare(const QTreeWidgetItem& item1, const QTreeWidgetItem& item2) const;
   void ActionAgendaInsertExecute();

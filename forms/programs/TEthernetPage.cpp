@@ -189,6 +189,8 @@ bool TEthernetPage::IsModuleAvailable() {
   return module.ModuloEthernet->SelectIfValidAddress(address);
 }
 
+bool TEthernetPage::IsOffered(int) const { return DataModule().HasEthernetModule(); }
+
 bool TEthernetPage::ActionEthernetExecute() {
   if (!IsModuleAvailable()) return false;
   pages_.SetTabVisible(&Sheet(pages_, "TabMailPeriodica"), HasItem("PeriodicMailData"));

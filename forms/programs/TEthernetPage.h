@@ -39,6 +39,8 @@ class TEthernetPage : public TDevicePage {
   // Chooses the sheets the module offers and fills the general sheet; Filled follows. False, with
   // nothing changed, unless the module is there and its last status poll answered.
   bool ActionEthernetExecute();
+  bool OpenFirst() override { return ActionEthernetExecute(); }
+  bool IsOffered(int) const override;
 
   void TabImpostazioniEthernetShow();
   void ComboDHCPChange();

@@ -74,6 +74,8 @@ bool TFunctionKeyPage::HasItem(const char* name) const {
 
 int TFunctionKeyPage::CurrentKey() const { return ui_->TabControlTastiFunzione->currentIndex(); }
 
+bool TFunctionKeyPage::IsOffered(int) const { return DataModule().HasFunctionKeys(); }
+
 void TFunctionKeyPage::ActionTastiFunzioneExecute() {
   {
     const QSignalBlocker quiet(ui_->TabControlTastiFunzione);

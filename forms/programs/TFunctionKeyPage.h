@@ -23,6 +23,8 @@ class TFunctionKeyPage : public TDevicePage {
 
   // The page on key 0.
   void ActionTastiFunzioneExecute();
+  void Open(int) override { ActionTastiFunzioneExecute(); }
+  bool IsOffered(int) const override;
   // The maximum time's format: hours with the format that holds up to 10 hours, minutes with the
   // older one; without function keys the picker keeps its own.
   void TabTastiFunzioneShow();

@@ -163,6 +163,8 @@ void TSequencePage::NameSequence() {
     WriteSequenceName(sequence, DefaultSequenceName(Members().FTextSequenceName, sequence));
 }
 
+bool TSequencePage::IsOffered(int) const { return DataModule().HasSequences(); }
+
 void TSequencePage::ActionSequenzeExecute() { TabSequenzeShow(); }
 
 void TSequencePage::TabSequenzeShow() {

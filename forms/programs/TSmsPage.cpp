@@ -99,9 +99,13 @@ int TSmsPage::Status(int field, int element) const {
   return static_cast<int>(status->GetElementOfArrayInStruct(element, field, 0, 0));
 }
 
-bool TSmsPage::ActionSMSExecute() {
+bool TSmsPage::IsOffered(int) const {
   TNauriDataModule& module = DataModule();
-  if (!module.HasSmsModule() || module.SmsStatusFailed || module.OldSmsModule) {
+  return module.HasSmsModule() && !module.SmsStatusFailed && !module.OldSmsModule;
+}
+
+bool TSmsPage::ActionSMSExecute() {
+  if (!IsOffered(kPageId)) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextUnavailable), Text(kCaptionSms));
     return false;
   }

@@ -28,6 +28,9 @@ class TSmsPage : public TDevicePage {
   // Fills the settings tab and presses the page's button when the module can be reached; else the
   // error message and false.
   bool ActionSMSExecute();
+  bool OpenFirst() override { return ActionSMSExecute(); }
+  // A module there that answers its status polls and is not of the old kind.
+  bool IsOffered(int) const override;
   void TabImpostazioniSMSShow();
   void comboStatoSMSChange();
   void CheckAllarmeTemperaturaSMSClick(QCheckBox& box);

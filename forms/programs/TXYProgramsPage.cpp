@@ -120,6 +120,8 @@ void TXYProgramsPage::SelectSlot(int slot) {
     if (list.item(i)->data(Qt::UserRole).toInt() == slot) list.setCurrentRow(i);
 }
 
+bool TXYProgramsPage::IsOffered(int) const { return DataModule().HasXYPrograms(); }
+
 void TXYProgramsPage::ActionProgrammiXYExecute() {
   TabProgrammiXYShow();
   Host().SelectPageButton(kPageId);
