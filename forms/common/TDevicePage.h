@@ -13,6 +13,8 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class TMsBaseData;
+class TMsDevice;
 class TNauriDataModule;
 
 class TDevicePage : public QWidget {
@@ -46,6 +48,10 @@ class TDevicePage : public QWidget {
     (void)pageId;
     return true;
   }
+
+ protected:
+  // The item of that name on a device of the data module; null when the device has none.
+  TMsBaseData* Item(const TMsDevice* device, const char* name) const;
 
  private:
   TPageHost& host_;

@@ -60,7 +60,6 @@ class TDosingPumpPage : public TDevicePage {
  private:
   void SetUpProgramGrid();
   void ConnectControls();
-  TMsBaseData* Item(const char* name) const;
   int PumpCount();
   // The pump's elements lie within what its module reported.
   bool PumpHasValues(int pump);

@@ -82,8 +82,6 @@ class TLightDimmerPage : public TDevicePage {
 
  private:
   void ConnectControls();
-  TMsBaseData* MasterItem(const char* name) const;
-  TMsBaseData* DimmerItem(const char* name) const;
   // An element of a dimmer item, -1 when the item holds no such element.
   int ChannelValue(const char* item, int channel, int field = -1) const;
   int ListedLights(int dimmer) const;

@@ -53,7 +53,7 @@ void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
   std::vector<std::vector<uint8_t>>& saved = Members().FDemoSavedLevels;
   if (!stopping) saved.clear();
 
-  TMsBaseData* definitions = MasterItem("DefinizioneDimmerLuce");
+  TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
   size_t listed = 0;
   for (int row = 0; row < definitions->GetDetectedDimensionX(); ++row) {
     if (!module.IsValidSlaveAddress(static_cast<int>(definitions->GetVectorField(row, ldfAddress)))) continue;
@@ -96,7 +96,7 @@ void TLightDimmerPage::RefreshLightProgramTabs(int program) {
   QTabBar& tabs = *ui_->TabProgLuce;
   const UpdatingGuard guard(*this);
   qyl::forms::ClearTabs(tabs);
-  TMsBaseData* programs = DimmerItem("ProgrammiLuce");
+  TMsBaseData* programs = Item(DataModule().DimmerLuce, "ProgrammiLuce");
   const bool defined = module.LightDimmerSelected && programs->GetDefined();
   const int count = defined ? programs->GetDetectedDimensionX() : 0;
   for (int row = 0; row < count; ++row) {

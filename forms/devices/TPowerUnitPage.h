@@ -93,7 +93,6 @@ class TPowerUnitPage : public TDevicePage {
   void ConnectControls();
   void ConnectTimerControls();
   void ConnectEffectActions();
-  TMsBaseData* Item(const char* name) const;
   bool UnitIsValid();
   int UnitOutputCount();
   QString OutputName(int index);

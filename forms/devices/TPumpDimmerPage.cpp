@@ -112,19 +112,15 @@ bool TPumpDimmerPage::eventFilter(QObject* watched, QEvent* event) {
   return TDevicePage::eventFilter(watched, event);
 }
 
-TMsBaseData* TPumpDimmerPage::Item(const char* name) const {
-  const bool onMaster = FindItem(*DataModule().Master, name) != nullptr;
-  return FindItem(onMaster ? *DataModule().Master : *DataModule().DimmerPompe, name);
-}
-
 int TPumpDimmerPage::ListedPumps(int dimmer) {
-  return std::clamp(Int(Item("DefinizioneDimmerPompe")->GetVectorField(dimmer, dfNumPompe)), 0, kMaxDimmedPumps);
+  return std::clamp(Int(Item(DataModule().Master, "DefinizioneDimmerPompe")->GetVectorField(dimmer, dfNumPompe)), 0,
+                    kMaxDimmedPumps);
 }
 
 std::optional<int> TPumpDimmerPage::CurrentLevel() {
   const TNauriDataModule& module = DataModule();
   const int pump = module.SelectedDimmedPump;
-  TMsBaseData* levels = Item("DimmerPompaManuale");
+  TMsBaseData* levels = Item(DataModule().DimmerPompe, "DimmerPompaManuale");
   if (!module.PumpDimmerSelected || pump < 0 || pump >= kMaxDimmedPumps || pump >= levels->GetDetectedDimensionX())
     return std::nullopt;
   return Int(levels->GetVectorElement(pump));
@@ -138,7 +134,7 @@ void TPumpDimmerPage::ActionDimmerPompeExecute() {
   {
     const UpdatingGuard guard(*this);
     tree.clear();
-    TMsBaseData* definitions = Item("DefinizioneDimmerPompe");
+    TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerPompe");
     for (int dimmer = 0; dimmer < definitions->GetDetectedDimensionX(); ++dimmer) {
       const int address = Int(definitions->GetVectorField(dimmer, dfAddress));
       if (!module.IsValidSlaveAddress(address)) continue;
@@ -185,13 +181,13 @@ void TPumpDimmerPage::RefreshPumpDimmerPage(uint8_t program) {
 void TPumpDimmerPage::RefreshDimmer(uint8_t program) {
   TNauriDataModule& module = DataModule();
   ui_->EditNomeDimmerPompa->setText(module.GetElementName(module.SelectedPumpDimmerAddress, 0));
-  TMsBaseData* attributes = Item("AttributiDimmerPompe");
+  TMsBaseData* attributes = Item(DataModule().DimmerPompe, "AttributiDimmerPompe");
   ui_->EditManualePompa->SetLimit(1, attributes->GetField(afMaxPercentage));
   ui_->EditManualePompa->SetLimit(2, attributes->GetField(afMinPercentage));
   // Pumps past the dimmer's table have no level of their own.
   std::vector<int> levels;
   if (module.PumpDimmerSelected) {
-    TMsBaseData* manual = Item("DimmerPompaManuale");
+    TMsBaseData* manual = Item(DataModule().DimmerPompe, "DimmerPompaManuale");
     const int count = std::min(ListedPumps(module.SelectedPumpDimmer), manual->GetDetectedDimensionX());
     for (int pump = 0; pump < count; ++pump) levels.push_back(Int(manual->GetVectorElement(pump)));
   }
@@ -254,7 +250,7 @@ QString TPumpDimmerPage::ProgramCellText(int record, int col) {
     case pcType:
       return r.Type < kTypeTexts ? Text(kTextFirstType + r.Type) : QString();
     case pcPump: {
-      TMsBaseData* definitions = Item("DefinizioneDimmerPompe");
+      TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerPompe");
       if (r.Module >= definitions->GetDetectedDimensionX()) return Unknown();
       return module.GetElementName(Int(definitions->GetVectorField(r.Module, dfAddress)), r.Pump + 1);
     }
@@ -322,7 +318,7 @@ void TPumpDimmerPage::RefreshPump() {
   ui_->LabelManualePompa->setVisible(shown);
   ui_->PanelManualPompa->setVisible(shown);
   if (!shown) return;
-  TMsBaseData* attributes = Item("AttributiDimmerPompe");
+  TMsBaseData* attributes = Item(DataModule().DimmerPompe, "AttributiDimmerPompe");
   ui_->EditManualePompa->SetLimit(1, attributes->GetField(afMaxPercentage));
   ui_->EditManualePompa->SetLimit(2, attributes->GetField(afMinPercentage));
   ShowManualControls(*level >= 1 && *level <= kHighestManualLevel, *level);
@@ -367,7 +363,7 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
     return;
   }
   const int pump = DataModule().SelectedDimmedPump;
-  TMsBaseData* levels = Item("DimmerPompaManuale");
+  TMsBaseData* levels = Item(DataModule().DimmerPompe, "DimmerPompaManuale");
   const bool manual = IsManualLevel(*level);
   // Delayed so that the element goes out in one write, when it ends.
   levels->SetDelayedWrite(true);
@@ -375,7 +371,7 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
     ShowManualControls(false, 0);
     levels->SetVectorElement(pump, kAutomaticLevel);
   } else {
-    const int highest = Int(Item("AttributiDimmerPompe")->GetField(afMaxPercentage));
+    const int highest = Int(Item(DataModule().DimmerPompe, "AttributiDimmerPompe")->GetField(afMaxPercentage));
     ShowManualControls(true, highest);
     levels->SetVectorElement(pump, ui_->EditManualePompa->GetInt());
   }
@@ -387,13 +383,14 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
 void TPumpDimmerPage::EditManualePompaKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
   const std::optional<int> level = CurrentLevel();
-  TMsBaseData* attributes = Item("AttributiDimmerPompe");
+  TMsBaseData* attributes = Item(DataModule().DimmerPompe, "AttributiDimmerPompe");
   if (!level || !IsManualLevel(*level) || *level < Int(attributes->GetField(afMinPercentage)) ||
       *level > Int(attributes->GetField(afMaxPercentage)))
     return;
   TNumericEditEx& edit = *ui_->EditManualePompa;
   if (edit.TextPending()) edit.AcquireValue();
-  Item("DimmerPompaManuale")->SetVectorElement(DataModule().SelectedDimmedPump, edit.GetInt());
+  Item(DataModule().DimmerPompe, "DimmerPompaManuale")
+      ->SetVectorElement(DataModule().SelectedDimmedPump, edit.GetInt());
 }
 
 void TPumpDimmerPage::EditManualeDimmerPompaChange() {

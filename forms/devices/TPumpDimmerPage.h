@@ -62,7 +62,6 @@ class TPumpDimmerPage : public TDevicePage {
  private:
   void SetUpProgramGrid();
   void ConnectControls();
-  TMsBaseData* Item(const char* name) const;
   // The pumps the tree lists for a DefinizioneDimmerPompe row.
   int ListedPumps(int dimmer);
   // The current pump's level, none without a current pump or beyond the dimmer's table.

@@ -67,18 +67,16 @@ void TSensorPage::ConnectControls() {
   }
 }
 
-TMsBaseData* TSensorPage::Item(const char* name) const { return FindItem(*DataModule().Master, name); }
-
 QString TSensorPage::CodePageText(const QByteArray& text) const {
   return qyl::DecodeCodePage(text, DataModule().Translator->CodePage());
 }
 
 bool TSensorPage::IsProgramRow(int row) const {
-  return row >= 0 && row < Item("ProgrammiUscite")->GetDetectedDimensionX();
+  return row >= 0 && row < Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
 }
 
 int TSensorPage::ProgramField(int row, int field) const {
-  return static_cast<int>(Item("ProgrammiUscite")->GetVectorField(row, field));
+  return static_cast<int>(Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(row, field));
 }
 
 bool TSensorPage::IsOffered(int sensorType) const { return DataModule().HasSensorType(sensorType); }
@@ -93,7 +91,7 @@ void TSensorPage::ActionTemperaturaExecute(int sensorType) {
   {
     const UpdatingGuard guard(*this);
     tree.clear();
-    TMsBaseData* sensors = Item("DefinizioneSensori");
+    TMsBaseData* sensors = Item(DataModule().Master, "DefinizioneSensori");
     // Without the main unit's data (not connected, nothing loaded) no sensor is listed.
     const int rows = sensors->GetDefined() && sensors->GetLoaded() ? sensors->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
@@ -133,7 +131,7 @@ bool TSensorPage::FillProgramTabs(QTabBar& tabs, const QString& prefix, int prog
   TFormMainMembers& members = Members();
   qyl::forms::ClearTabs(tabs);
   const int sensor = DataModule().SelectedSensor;
-  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  const int rows = Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
     if ((ProgramField(row, pfSensoreControllo) & kSensorMask) != sensor) continue;
     if (level) members.FLevelProgramRow = row;
@@ -168,7 +166,8 @@ void TSensorPage::RefreshLevelPage(int programRow) {
 
   const int states = LevelStateCount();
   ui_->LabelNumeroLiv->setText(QString::number(states));
-  const int alarmType = static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, afTipoAllarme));
+  const int alarmType = static_cast<int>(
+      Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, afTipoAllarme));
   QComboBox* combos[] = {ui_->ComboAlarmD1, ui_->ComboAlarmD2, ui_->ComboAlarmD3, ui_->ComboAlarmD4};
   QLabel* labels[] = {ui_->LabelAlarmD1, ui_->LabelAlarmD2, ui_->LabelAlarmD3, ui_->LabelAlarmD4};
   for (int k = 0; k < kMaxLevelStates; ++k) {
@@ -214,7 +213,8 @@ void TSensorPage::RefreshAnalogPage(int programRow) {
   ui_->EditNomeSensoreA->setText(module.GetElementName(module.SelectedSensorAddress, module.SelectedSensorProbe));
   FillUnitBox();
 
-  const int alarmType = static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, afTipoAllarme));
+  const int alarmType = static_cast<int>(
+      Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, afTipoAllarme));
   ui_->ComboBoxAllarme->setCurrentIndex(alarmType);
   ShowThresholds(alarmType > 0);
 
@@ -256,7 +256,7 @@ void TSensorPage::ShowThresholds(bool shown) {
                                                           ui_->LabelSogliaDown, ui_->EditSogliaDown, ui_->LabelUMDown})
     control->setVisible(shown);
   if (!shown) return;
-  TMsBaseData* alarms = Item("AllarmeSensore");
+  TMsBaseData* alarms = Item(DataModule().Master, "AllarmeSensore");
   const int sensor = DataModule().SelectedSensor;
   ui_->EditSogliaUp->SetDouble(alarms->GetVectorField(sensor, afMaxAllarme_Livelli));
   ui_->EditSogliaDown->SetDouble(alarms->GetVectorField(sensor, afMinAllarme));
@@ -264,7 +264,8 @@ void TSensorPage::ShowThresholds(bool shown) {
 
 // The states of the current level sensor, 1 to 4.
 int TSensorPage::LevelStateCount() {
-  const int last = static_cast<int>(Item("AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, afMaxAllarme_Livelli));
+  const int last = static_cast<int>(
+      Item(DataModule().Master, "AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, afMaxAllarme_Livelli));
   return std::clamp(last, 0, kMaxLevelStates - 1) + 1;
 }
 
@@ -279,7 +280,7 @@ void TSensorPage::EditNomeSensoreAKeyPress(QLineEdit* edit) {
 }
 
 void TSensorPage::ComboBoxAllarmeChange() {
-  TMsBaseData* alarms = Item("AllarmeSensore");
+  TMsBaseData* alarms = Item(DataModule().Master, "AllarmeSensore");
   const int sensor = DataModule().SelectedSensor;
   const int entry = ui_->ComboBoxAllarme->currentIndex();
   if (entry < 0) return;
@@ -293,7 +294,8 @@ void TSensorPage::ComboBoxAllarmeChange() {
 }
 
 void TSensorPage::EditSogliaUpDataChange(TNumericEditEx* sender, double& value, double, bool&) {
-  Item("AllarmeSensore")->SetVectorField(DataModule().SelectedSensor, qyl::forms::Tag(sender), value);
+  Item(DataModule().Master, "AllarmeSensore")
+      ->SetVectorField(DataModule().SelectedSensor, qyl::forms::Tag(sender), value);
 }
 
 void TSensorPage::ComboBoxUMChange() {
@@ -318,7 +320,7 @@ void TSensorPage::ComboBoxUMLivChange() {
 }
 
 void TSensorPage::ComboAlarmD1Change(QComboBox* sender) {
-  TMsBaseData* alarms = Item("AllarmeSensore");
+  TMsBaseData* alarms = Item(DataModule().Master, "AllarmeSensore");
   const int sensor = DataModule().SelectedSensor;
   const int shift = 2 * qyl::forms::Tag(sender);
   const int entry = std::max(sender->currentIndex(), 0);

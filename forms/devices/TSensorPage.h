@@ -93,7 +93,6 @@ class TSensorPage : public TDevicePage {
   void ConnectProgramControls();
   void ConnectOutputControls();
   void ConnectCalibrationControls();
-  TMsBaseData* Item(const char* name) const;
   QString CodePageText(const QByteArray& text) const;
   bool IsProgramRow(int row) const;
   // A field of a ProgrammiUscite row through the transformation it carries, if any.

@@ -97,7 +97,7 @@ void TSensorPage::ConnectOutputControls() {
 // The program's links by their units' definitions, so the data module's selections stay.
 void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
   const UpdatingGuard guard(*this);
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int stateColumn = &grid == ui_->StringGridUsciteSensoreA ? 3 : 2;
   grid.setRowCount(2);
   for (int col = 0; col < grid.columnCount(); ++col) {
@@ -121,7 +121,7 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
 void TSensorPage::StringGridUsciteSensoreADrawCell(QPainter& painter, int col, int row, const QRect& rect, int) {
   const TStringGrid& grid = *ui_->StringGridUsciteSensoreA;
   if (col != kPictureColumn || row < 1 || row > grid.Objects(0, 0)) return;
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int link = grid.Objects(0, row);
   if (link >= links->GetDetectedDimensionX()) return;
   const bool above = static_cast<int>(links->GetVectorField(link, lfProgramma)) & kLinkAbove;
@@ -140,7 +140,8 @@ bool TSensorPage::StringGridUsciteSensoreAKeyPress(int key) {
 
 void TSensorPage::PopupMenuSensorAPopup() {
   const OutputActionStates states = SensorOutputActionStates(
-      Members().FSensorProgramRow, OutputsGrid().Objects(0, 0), FirstUnusedLinkRow(*Item("UsciteProgrammiSensori"), ProgramCount()) >= 0);
+      Members().FSensorProgramRow, OutputsGrid().Objects(0, 0),
+      FirstUnusedLinkRow(*Item(DataModule().Master, "UsciteProgrammiSensori"), ProgramCount()) >= 0);
   ui_->ActionSensorInsert->setEnabled(states.insert);
   ui_->ActionSensorDuplicate->setEnabled(states.duplicate);
   ui_->ActionSensorModify->setEnabled(states.modify);
@@ -150,7 +151,7 @@ void TSensorPage::PopupMenuSensorAPopup() {
 void TSensorPage::ActionSensorInsertExecute() {
   TFormMainMembers& members = Members();
   if (!ProgramTakesOutputs(members.FSensorProgramRow)) return;
-  const int row = FirstFreeLinkRow(*Item("UsciteProgrammiSensori"));
+  const int row = FirstFreeLinkRow(*Item(DataModule().Master, "UsciteProgrammiSensori"));
   if (row < 0) return ShowOutputTableFull();
   RunOutputDialog(row);
   members.FSensorOutputRow = row;
@@ -172,7 +173,7 @@ void TSensorPage::ActionSensorDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  Item("UsciteProgrammiSensori")->SetVectorField(row, lfProgramma, kFreeLink);
+  Item(DataModule().Master, "UsciteProgrammiSensori")->SetVectorField(row, lfProgramma, kFreeLink);
   TFormMainMembers& members = Members();
   members.FSensorOutputRow = -1;
   RefreshSensorPage(members.FSensorProgramRow);
@@ -183,7 +184,7 @@ void TSensorPage::ActionSensorDeleteExecute() {
 void TSensorPage::ActionSensorDuplicateExecute() {
   const int source = CurrentOutputLink();
   if (source < 0) return;
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int copy = FirstUnusedLinkRow(*links, ProgramCount());
   if (copy < 0) return ShowOutputTableFull();
   links->SetVectorField(copy, lfUscita, links->GetVectorField(source, lfUscita));
@@ -206,13 +207,13 @@ int TSensorPage::CurrentOutputLink() {
   const int line = grid.Row();
   if (line < 1 || line > grid.Objects(0, 0)) return -1;
   const int row = grid.Objects(0, line);
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int program = Members().FSensorProgramRow;
   if (!ProgramTakesOutputs(program) || row >= links->GetDetectedDimensionX()) return -1;
   return (static_cast<int>(links->GetVectorField(row, lfProgramma)) & kLinkProgramMask) == program ? row : -1;
 }
 
-int TSensorPage::ProgramCount() { return Item("ProgrammiUscite")->GetDetectedDimensionX(); }
+int TSensorPage::ProgramCount() { return Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX(); }
 
 bool TSensorPage::RunOutputDialog(int row) {
   TFormSensoreA dialog(DataModule(), row, Members().FSensorProgramRow, this);

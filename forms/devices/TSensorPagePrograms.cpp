@@ -102,7 +102,7 @@ void TSensorPage::TabControlProgSensoriAChange() {
     ShowReferenceMode();
     ui_->RadioButtonRif->setChecked(true);
   }
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const double zero = DataModule().SelectedSensorZero;
   ui_->EditDeltaMin->SetDouble(programs->GetVectorField(row, pfDeltaMin) - zero);
   ui_->EditDeltaMax->SetDouble(programs->GetVectorField(row, pfDeltaMax) - zero);
@@ -123,7 +123,7 @@ void TSensorPage::ShowReferenceMode() {
   members.FReferenceCurveRow = -1;
   const int row = members.FSensorProgramRow;
   if (!IsProgramRow(row)) return;
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const int control = ProgramField(row, pfSensoreControllo);
   if (control & kCurveFlag) {
     int curve;
@@ -145,7 +145,7 @@ void TSensorPage::ShowCurveMode() {
   ShowModeControls(true);
   const int row = members.FSensorProgramRow;
   if (!IsProgramRow(row)) return;
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const int control = ProgramField(row, pfSensoreControllo);
   {
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
@@ -170,7 +170,7 @@ void TSensorPage::ShowCurveMode() {
 }
 
 int TSensorPage::FindFreeCurve() {
-  TMsBaseData* curves = Item("CurveRiferimenti");
+  TMsBaseData* curves = Item(DataModule().Master, "CurveRiferimenti");
   const int rows = curves->GetDetectedDimensionY();
   for (int row = 0; row < rows; ++row)
     if (IsFreeCurve(row)) return row;
@@ -178,18 +178,19 @@ int TSensorPage::FindFreeCurve() {
 }
 
 bool TSensorPage::IsCurveRow(int curve) const {
-  return curve >= 0 && curve < Item("CurveRiferimenti")->GetDetectedDimensionY();
+  return curve >= 0 && curve < Item(DataModule().Master, "CurveRiferimenti")->GetDetectedDimensionY();
 }
 
 bool TSensorPage::IsFreeCurve(int curve) const {
-  const TransformationOff raw(Item("CurveRiferimenti")->Transformation());
-  return IsCurveRow(curve) && Item("CurveRiferimenti")->GetMatrixElement(curve, 0) < kFreeCurveLimit;
+  const TransformationOff raw(Item(DataModule().Master, "CurveRiferimenti")->Transformation());
+  return IsCurveRow(curve) &&
+         Item(DataModule().Master, "CurveRiferimenti")->GetMatrixElement(curve, 0) < kFreeCurveLimit;
 }
 
 // Another used program in curve mode follows the curve.
 bool TSensorPage::IsCurveShared(int curve, int program) const {
-  const int sensors = Item("DefinizioneSensori")->GetDetectedDimensionX();
-  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  const int sensors = Item(DataModule().Master, "DefinizioneSensori")->GetDetectedDimensionX();
+  const int rows = Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
   for (int row = 0; row < rows; ++row) {
     if (row == program) continue;
@@ -201,7 +202,7 @@ bool TSensorPage::IsCurveShared(int curve, int program) const {
 }
 
 void TSensorPage::FreeCurve(int curve) {
-  if (IsCurveRow(curve)) Item("CurveRiferimenti")->SetMatrixElement(curve, 0, kFreeCurve);
+  if (IsCurveRow(curve)) Item(DataModule().Master, "CurveRiferimenti")->SetMatrixElement(curve, 0, kFreeCurve);
 }
 
 void TSensorPage::RadioButtonRifClick() {
@@ -211,7 +212,8 @@ void TSensorPage::RadioButtonRifClick() {
   if (ui_->RadioButtonRif->isChecked()) {
     ShowReferenceMode();
   } else {
-    members.FSavedReference = Item("ProgrammiUscite")->GetVectorField(members.FSensorProgramRow, pfRiferimento);
+    members.FSavedReference =
+        Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(members.FSensorProgramRow, pfRiferimento);
     ShowCurveMode();
   }
   members.FReferenceBusy = false;
@@ -237,7 +239,7 @@ void TSensorPage::ButtonModificaCurvaClick() {
 
 void TSensorPage::EditRifDataChange(TNumericEditEx*, double& value, double, bool&) {
   const int row = Members().FSensorProgramRow;
-  if (IsProgramRow(row)) Item("ProgrammiUscite")->SetVectorField(row, pfRiferimento, value);
+  if (IsProgramRow(row)) Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, pfRiferimento, value);
 }
 
 void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, double, bool& abort) {
@@ -256,7 +258,7 @@ void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, 
     return;
   }
   const TransformationOff off(module.SelectedSensorTransformation);
-  Item("ProgrammiUscite")->SetVectorField(row, qyl::forms::Tag(sender), difference);
+  Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, qyl::forms::Tag(sender), difference);
 }
 
 void TSensorPage::TabControlProgSensoriDChange() {
@@ -269,7 +271,7 @@ void TSensorPage::TabControlProgSensoriDChange() {
   // the fill.
   const bool flood = module.SelectedSensorType == kFloodSensor;
   const auto code = static_cast<uint16_t>(ProgramField(row, pfTempoMaxAttivazione));
-  if (flood && code != 0) Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, 0);
+  if (flood && code != 0) Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, 0);
   SetPickerSeconds(*ui_->TimeMaxProg, flood ? 0 : static_cast<int>(TimeCodeToMilliseconds(code) / 1000));
   const int states = LevelStateCount();
   QComboBox& levels = *ui_->ComboLivello;
@@ -280,7 +282,7 @@ void TSensorPage::TabControlProgSensoriDChange() {
     const int reference = ProgramField(row, pfRiferimento);
     levels.setCurrentIndex(reference >= 1 && reference <= states ? reference - 1 : -1);
   }
-  ui_->NumericMinProg->SetDouble(Item("ProgrammiUscite")->GetVectorField(row, pfDeltaMin));
+  ui_->NumericMinProg->SetDouble(Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(row, pfDeltaMin));
   FillProgramOutputs(*ui_->StringGridUsciteSensoreD, row);
 }
 
@@ -294,7 +296,7 @@ void TSensorPage::TimeMaxProgChange() {
     SetPickerSeconds(*ui_->TimeMaxProg, static_cast<int>(TimeCodeToMilliseconds(stored) / 1000));
     return;
   }
-  if (*code != stored) Item("ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, *code);
+  if (*code != stored) Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, pfTempoMaxAttivazione, *code);
 }
 
 void TSensorPage::ComboLivelloChange() {
@@ -302,7 +304,7 @@ void TSensorPage::ComboLivelloChange() {
   const int entry = ui_->ComboLivello->currentIndex();
   if (!IsProgramRow(row) || entry < 0 || entry >= LevelStateCount()) return;
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
-  Item("ProgrammiUscite")->SetVectorField(row, pfRiferimento, entry + 1);
+  Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, pfRiferimento, entry + 1);
 }
 
 void TSensorPage::NumericMinProgExit() {
@@ -313,13 +315,13 @@ void TSensorPage::NumericMinProgExit() {
   if (edit.GetDouble() != seconds) edit.SetDouble(seconds);
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
   if (ProgramField(row, pfDeltaMin) == seconds) return;
-  Item("ProgrammiUscite")->SetVectorField(row, pfDeltaMin, seconds);
+  Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, pfDeltaMin, seconds);
 }
 
 // The first program row naming no sensor, -1 when every row is used.
 int TSensorPage::FindFreeProgram() const {
-  const int sensors = Item("DefinizioneSensori")->GetDetectedDimensionX();
-  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  const int sensors = Item(DataModule().Master, "DefinizioneSensori")->GetDetectedDimensionX();
+  const int rows = Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
     if ((ProgramField(row, pfSensoreControllo) & kSensorMask) >= sensors) return row;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeProgram), Text(kCaptionNoFreeProgram));
@@ -333,7 +335,7 @@ void TSensorPage::ActionProgInsertExecute() {
   const int row = FindFreeProgram();
   if (row < 0) return;
   TNauriDataModule& module = DataModule();
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   // The sensor field marks the row used: it goes last.
   if (!module.IsDigitalSensorSelected()) programs->SetVectorField(row, pfRiferimento, module.GetSensorLimit(qyl::datamodule::slDefault));
   {
@@ -353,10 +355,10 @@ void TSensorPage::ActionProgDeleteExecute() {
     return;
   const int row = Members().FSensorProgramRow;
   if (IsProgramRow(row)) {
-    TMsBaseData* programs = Item("ProgrammiUscite");
+    TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
     programs->SetVectorField(row, pfSensoreControllo, ProgramField(row, pfSensoreControllo) | kSensorMask);
     if (!DataModule().IsDigitalSensorSelected()) ShowReferenceMode();
-    TMsBaseData* links = Item("UsciteProgrammiSensori");
+    TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
     const int count = links->GetDetectedDimensionX();
     for (int link = 0; link < count; ++link)
       if ((static_cast<int>(links->GetVectorField(link, lfProgramma)) & kLinkProgramMask) == row)
@@ -370,7 +372,7 @@ void TSensorPage::ActionProgDuplicateExecute() {
   if (!IsProgramRow(source)) return;
   const int row = FindFreeProgram();
   if (row < 0) return;
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   {
     // Raw copies, the field that marks the row used last.
     const TransformationOff raw(DataModule().SelectedSensorTransformation);

@@ -62,7 +62,6 @@ class TSettingsPage : public TDevicePage {
   void ShowControllerClock();
   void FillPeriodTabs();
   void FillKeypadLock();
-  TMsBaseData& MasterItem(const char* name) const;
 
   std::unique_ptr<Ui::TSettingsPage> ui_;
 };

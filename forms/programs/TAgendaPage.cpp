@@ -71,9 +71,9 @@ TAgendaPage::TAgendaPage(TPageHost& host, TNauriDataModule& dataModule, QWidget*
 
 TAgendaPage::~TAgendaPage() = default;
 
-TMsBaseData* TAgendaPage::Agenda() const { return FindItem(*DataModule().Master, "Agenda"); }
+TMsBaseData* TAgendaPage::Agenda() const { return Item(DataModule().Master, "Agenda"); }
 
-TMsBaseData* TAgendaPage::Messages() const { return FindItem(*DataModule().Master, "MessaggiAgendaStruct"); }
+TMsBaseData* TAgendaPage::Messages() const { return Item(DataModule().Master, "MessaggiAgendaStruct"); }
 
 bool TAgendaPage::IsAgendaRow(int row) const {
   TMsBaseData* agenda = Agenda();

@@ -72,7 +72,6 @@ class TEthernetPage : public TDevicePage {
  private:
   // The module is there and its last status poll answered.
   bool IsModuleAvailable();
-  TMsBaseData* Item(const char* name) const;
   bool HasItem(const char* name) const;
   // Sets or clears one bit of Flags and writes it.
   void WriteFlagsBit(int bit, bool on);

@@ -65,10 +65,8 @@ TFunctionKeyPage::TFunctionKeyPage(TPageHost& host, TNauriDataModule& dataModule
 
 TFunctionKeyPage::~TFunctionKeyPage() = default;
 
-TMsBaseData* TFunctionKeyPage::Item(const char* name) const { return FindItem(*DataModule().Master, name); }
-
 bool TFunctionKeyPage::HasItem(const char* name) const {
-  TMsBaseData* item = Item(name);
+  TMsBaseData* item = Item(DataModule().Master, name);
   return item->GetDefined() && item->GetLoaded();
 }
 
@@ -108,7 +106,7 @@ void TFunctionKeyPage::ShowKey(int key) {
   TNauriDataModule& module = DataModule();
   const UpdatingGuard guard(*this);
   if (HasItem("NomeShortCut")) {
-    TMsBaseData* names = Item("NomeShortCut");
+    TMsBaseData* names = Item(DataModule().Master, "NomeShortCut");
     ui_->EditNomeFunzione->setMaxLength(
         std::clamp(names->GetDetectedDimensionX() - kKeyNamePrefix, 0, kKeyNameLength));
     ui_->EditNomeFunzione->setText(KeyNameText(names->GetStringElement(key)));
@@ -129,7 +127,7 @@ void TFunctionKeyPage::FillLinks(int key) {
   grid.setCurrentCell(-1, -1);
   int listed = 0;
   if (HasItem("UsciteShortCut")) {
-    TMsBaseData& links = *Item("UsciteShortCut");
+    TMsBaseData& links = *Item(DataModule().Master, "UsciteShortCut");
     for (const int row : KeyLinkRows(links, key)) {
       ++listed;
       if (listed >= grid.rowCount()) grid.setRowCount(listed + 1);
@@ -189,7 +187,7 @@ void TFunctionKeyPage::EditNomeFunzioneExit() {
 void TFunctionKeyPage::WriteKeyName() {
   Members().FFunctionKeyNameEdited = false;
   if (!HasItem("NomeShortCut")) return;
-  TMsBaseData* names = Item("NomeShortCut");
+  TMsBaseData* names = Item(DataModule().Master, "NomeShortCut");
   const int key = CurrentKey();
   names->SetStringElement(key, KeyNameRow(names->GetStringElement(key), ui_->EditNomeFunzione->text()));
 }
@@ -218,7 +216,7 @@ bool TFunctionKeyPage::RunDialog(int row) {
 }
 
 int TFunctionKeyPage::TakeFreeLink() {
-  const int row = HasItem("UsciteShortCut") ? FirstFreeKeyLink(*Item("UsciteShortCut")) : -1;
+  const int row = HasItem("UsciteShortCut") ? FirstFreeKeyLink(*Item(DataModule().Master, "UsciteShortCut")) : -1;
   if (row < 0) qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextTableFull), Text(kCaptionLink));
   return row;
 }
@@ -245,7 +243,7 @@ void TFunctionKeyPage::ActionKeyDuplicateExecute() {
   if (source < 0) return;
   const int copy = TakeFreeLink();
   if (copy < 0) return;
-  TMsBaseData* links = Item("UsciteShortCut");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteShortCut");
   links->SetVectorField(copy, kfUscita, links->GetVectorField(source, kfUscita));
   links->SetVectorField(copy, kfProgramma, links->GetVectorField(source, kfProgramma));
   const bool accepted = RunDialog(copy);
@@ -260,7 +258,7 @@ void TFunctionKeyPage::ActionKeyDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  Item("UsciteShortCut")->SetVectorField(row, kfProgramma, kFreeKeyLink);
+  Item(DataModule().Master, "UsciteShortCut")->SetVectorField(row, kfProgramma, kFreeKeyLink);
   Members().FFunctionKeyRow = -1;
   ShowKey(CurrentKey());
 }

@@ -47,7 +47,6 @@ class TFunctionKeyPage : public TDevicePage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TMsBaseData* Item(const char* name) const;
   bool HasItem(const char* name) const;
   int CurrentKey() const;
   void ShowKey(int key);

@@ -90,11 +90,9 @@ TSmsPage::TSmsPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place
 
 TSmsPage::~TSmsPage() = default;
 
-TMsBaseData* TSmsPage::Item(const char* name) const { return FindItem(*DataModule().ModuloSMS, name); }
-
 // Until the refresh has read the module's status once, it reports nothing: no flag, no charge.
 int TSmsPage::Status(int field, int element) const {
-  TMsBaseData* status = Item("StatoSMS");
+  TMsBaseData* status = Item(DataModule().ModuloSMS, "StatoSMS");
   if (!status->GetDefined() || !status->GetLoaded()) return 0;
   return static_cast<int>(status->GetElementOfArrayInStruct(element, field, 0, 0));
 }
@@ -119,13 +117,16 @@ void TSmsPage::TabImpostazioniSMSShow() {
   {
     const UpdatingGuard guard(*this);
     ui_->comboStatoSMS->setCurrentIndex((Status(kFlagsField, 0) & kActiveFlag) ? 0 : 1);
-    ui_->editPinSim->setText(Item("SimPIN")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editNumCentroMessaggi->setText(Item("NumeroCentroMessaggi")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editNumSIM->setText(Item("NumeroTelefono")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editDestinatario1->setText(Item("DestinatariSMS")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editDestinatario2->setText(Item("DestinatariSMS")->GetStringInStruct(kNumberField, 1, 0));
+    ui_->editPinSim->setText(Item(DataModule().ModuloSMS, "SimPIN")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editNumCentroMessaggi->setText(
+        Item(DataModule().ModuloSMS, "NumeroCentroMessaggi")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editNumSIM->setText(Item(DataModule().ModuloSMS, "NumeroTelefono")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editDestinatario1->setText(
+        Item(DataModule().ModuloSMS, "DestinatariSMS")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editDestinatario2->setText(
+        Item(DataModule().ModuloSMS, "DestinatariSMS")->GetStringInStruct(kNumberField, 1, 0));
     ShowBattery(Status(kBatteryField, 0));
-    const int kinds = static_cast<int>(FindItem(*DataModule().Master, "SensoriPerAllarmeSMS")->GetVectorElement(0));
+    const int kinds = static_cast<int>(Item(DataModule().Master, "SensoriPerAllarmeSMS")->GetVectorElement(0));
     for (QCheckBox* box : ui_->PanelAllarmiSMS->findChildren<QCheckBox*>())
       box->setChecked((kinds >> qyl::forms::Tag(box)) & 1);
   }
@@ -144,7 +145,7 @@ void TSmsPage::comboStatoSMSChange() {
 
 void TSmsPage::CheckAllarmeTemperaturaSMSClick(QCheckBox& box) {
   if (Updating()) return;
-  TMsBaseData* item = FindItem(*DataModule().Master, "SensoriPerAllarmeSMS");
+  TMsBaseData* item = Item(DataModule().Master, "SensoriPerAllarmeSMS");
   const int bit = 1 << qyl::forms::Tag(&box);
   const int kinds = static_cast<int>(item->GetVectorElement(0));
   item->SetVectorElement(0, box.isChecked() ? kinds | bit : kinds & ~bit);
@@ -169,7 +170,7 @@ void TSmsPage::ActionMemorizzaNumeriExecute() {
       {"NumeroTelefono", {ui_->editNumSIM}},
       {"DestinatariSMS", {ui_->editDestinatario1, ui_->editDestinatario2}}};
   for (const auto& [name, edits] : items) {
-    TMsBaseData& item = *Item(name);
+    TMsBaseData& item = *Item(DataModule().ModuloSMS, name);
     const DelayedWrite bracket(item);
     for (size_t element = 0; element < edits.size(); ++element)
       item.SetStringInStruct(edits[element]->text(), kNumberField, static_cast<int>(element), 0);

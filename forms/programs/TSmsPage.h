@@ -44,7 +44,6 @@ class TSmsPage : public TDevicePage {
   static void ClearChangedColours(QWidget& panel);
 
  private:
-  TMsBaseData* Item(const char* name) const;
   // An element of a field of StatoSMS.
   int Status(int field, int element) const;
   void ShowBattery(int percent);

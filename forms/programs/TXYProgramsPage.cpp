@@ -90,17 +90,17 @@ void TXYProgramsPage::ConnectControls() {
   connect(ui_->EditMaxTempo, &QLineEdit::textEdited, this, [this] { MarkChanged(ui_->EditMaxTempo); });
 }
 
-TMsBaseData* TXYProgramsPage::Item(const char* name) const { return FindItem(*DataModule().Master, name); }
-
 int TXYProgramsPage::SlotCount() const {
-  TMsBaseData* codes = Item("TempoProgrammiComplessi");
+  TMsBaseData* codes = Item(DataModule().Master, "TempoProgrammiComplessi");
   return codes->GetDefined() && codes->GetLoaded() ? codes->GetDetectedDimensionX() : 0;
 }
 
-int TXYProgramsPage::SlotCode(int slot) const { return Int(Item("TempoProgrammiComplessi")->GetVectorElement(slot)); }
+int TXYProgramsPage::SlotCode(int slot) const {
+  return Int(Item(DataModule().Master, "TempoProgrammiComplessi")->GetVectorElement(slot));
+}
 
 bool TXYProgramsPage::HasValidityWindow() const {
-  TMsBaseData* window = Item("TempoValiditaXY");
+  TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
   return window->GetDefined() && window->GetDetectedDimensionX() >= SlotCount();
 }
 
@@ -177,7 +177,7 @@ void TXYProgramsPage::ShowWindowAndMaxTime(int slot) {
   wholeDay.setChecked(true);
   wholeDay.setEnabled(HasValidityWindow());
   if (HasValidityWindow()) {
-    TMsBaseData* window = Item("TempoValiditaXY");
+    TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
     const int start = Int(window->GetVectorField(slot, wfInizioXY)) * 2;
     const int end = Int(window->GetVectorField(slot, wfFineXY)) * 2;
     if (start != 0 || end != 2 * kWholeDayEnd) {
@@ -285,11 +285,11 @@ void TXYProgramsPage::ActionProgramMultipleInsertExecute() {
   }
   // The code marks the slot used: the whole-day window goes in first.
   if (HasValidityWindow()) {
-    TMsBaseData* window = Item("TempoValiditaXY");
+    TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
     window->SetVectorField(slot, wfInizioXY, 0);
     window->SetVectorField(slot, wfFineXY, kWholeDayEnd);
   }
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, 0);
+  Item(DataModule().Master, "TempoProgrammiComplessi")->SetVectorElement(slot, 0);
   TabProgrammiXYShow();
   SelectSlot(slot);
   ListBoxProgrammiXYClick();
@@ -322,14 +322,15 @@ void TXYProgramsPage::ActionProgramMultipleDeleteExecute() {
 
 bool TXYProgramsPage::DeleteXYProgram(int slot) {
   if (slot < 0 || slot >= SlotCount()) return false;
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, kFreeSlot);
-  TMsBaseData* tables[] = {Item("RelazioniProgrammiComplessi"), Item("UsciteProgrammiComplessi"),
-                           Item("PompeProgrammiComplessi")};
+  Item(DataModule().Master, "TempoProgrammiComplessi")->SetVectorElement(slot, kFreeSlot);
+  TMsBaseData* tables[] = {Item(DataModule().Master, "RelazioniProgrammiComplessi"),
+                           Item(DataModule().Master, "UsciteProgrammiComplessi"),
+                           Item(DataModule().Master, "PompeProgrammiComplessi")};
   // Each table goes out whole when its bracket ends.
   const DelayedWrite conditionsOnce(*tables[0]);
   const DelayedWrite outputsOnce(*tables[1]);
   const DelayedWrite dosingsOnce(*tables[2]);
-  const DelayedWrite curvesOnce(*Item("CurveRiferimenti"));
+  const DelayedWrite curvesOnce(*Item(DataModule().Master, "CurveRiferimenti"));
   for (TMsBaseData* table : tables) DataModule().RemoveXYProgramRows(table, slot);
   FreeHeldCurves();
   return true;
@@ -363,9 +364,9 @@ bool TXYProgramsPage::CheckStore(int slot) {
   if (outputs + dosings == 0) return refuse(kTextNoAction, kCaptionStore);
   const int conditions = int(HasSensor(0)) + int(HasSensor(1));
   TNauriDataModule& module = DataModule();
-  if (module.CountXYProgramRowsAvailable(Item("RelazioniProgrammiComplessi"), slot) < conditions ||
-      module.CountXYProgramRowsAvailable(Item("UsciteProgrammiComplessi"), slot) < outputs ||
-      module.CountXYProgramRowsAvailable(Item("PompeProgrammiComplessi"), slot) < dosings)
+  if (module.CountXYProgramRowsAvailable(Item(DataModule().Master, "RelazioniProgrammiComplessi"), slot) < conditions ||
+      module.CountXYProgramRowsAvailable(Item(DataModule().Master, "UsciteProgrammiComplessi"), slot) < outputs ||
+      module.CountXYProgramRowsAvailable(Item(DataModule().Master, "PompeProgrammiComplessi"), slot) < dosings)
     return refuse(kTextNoRoom, kCaptionStore);
   const int curves = int(UsesCurve(0)) + int(UsesCurve(1));
   if (FreeCurveCount() + static_cast<int>(HeldCurves().size()) < curves) return refuse(kTextNoFreeCurve, kCaptionNoFreeCurve);
@@ -374,9 +375,9 @@ bool TXYProgramsPage::CheckStore(int slot) {
 
 void TXYProgramsPage::WriteProgram(int slot) {
   TNauriDataModule& module = DataModule();
-  TMsBaseData* conditionTable = Item("RelazioniProgrammiComplessi");
-  TMsBaseData* outputTable = Item("UsciteProgrammiComplessi");
-  TMsBaseData* dosingTable = Item("PompeProgrammiComplessi");
+  TMsBaseData* conditionTable = Item(DataModule().Master, "RelazioniProgrammiComplessi");
+  TMsBaseData* outputTable = Item(DataModule().Master, "UsciteProgrammiComplessi");
+  TMsBaseData* dosingTable = Item(DataModule().Master, "PompeProgrammiComplessi");
   int outputs;
   int dosings;
   CountActions(outputs, dosings);
@@ -384,7 +385,7 @@ void TXYProgramsPage::WriteProgram(int slot) {
   const DelayedWrite conditionsOnce(*conditionTable);
   const DelayedWrite outputsOnce(*outputTable);
   const DelayedWrite dosingsOnce(*dosingTable);
-  const DelayedWrite curvesOnce(*Item("CurveRiferimenti"));
+  const DelayedWrite curvesOnce(*Item(DataModule().Master, "CurveRiferimenti"));
   int conditionRow = module.InsertXYProgramRows(conditionTable, slot, int(HasSensor(0)) + int(HasSensor(1)));
   int outputRow = module.InsertXYProgramRows(outputTable, slot, outputs);
   int dosingRow = module.InsertXYProgramRows(dosingTable, slot, dosings);
@@ -392,11 +393,11 @@ void TXYProgramsPage::WriteProgram(int slot) {
   const int code = ui_->CheckMaxTempo->isChecked()
                        ? MaxTimeCode(ui_->ComboUnitaTempoMax->currentIndex(), ui_->EditMaxTempo->GetInt())
                        : 0;
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, code);
+  Item(DataModule().Master, "TempoProgrammiComplessi")->SetVectorElement(slot, code);
   for (int group = 0; group < 2; ++group) StoreXYCondition(group, conditionRow);
   for (int group = 0; group < 3; ++group) StoreXYAction(group, outputRow, dosingRow);
   if (!HasValidityWindow()) return;
-  TMsBaseData* window = Item("TempoValiditaXY");
+  TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
   if (ui_->CheckGiornoInteroXY->isChecked()) {
     window->SetVectorField(slot, wfInizioXY, 0);
     window->SetVectorField(slot, wfFineXY, kWholeDayEnd);

@@ -91,7 +91,6 @@ class TXYProgramsPage : public TDevicePage {
 
   void ConnectControls();
   void ConnectGroups();
-  TMsBaseData* Item(const char* name) const;
   int SlotCount() const;
   int SlotCode(int slot) const;
   bool HasValidityWindow() const;
