@@ -372,14 +372,14 @@ void TDosingPumpPage::FreeProgram(int row) {
 void TDosingPumpPage::ActionPumpInsertExecute() {
   const int row = FindFreeProgram();
   if (row < 0) return ShowTableFull();
-  if (RunProgramDialog(row)) Members().FPumpProgramRow = row;
-  FillPumpPage(Members().FPumpProgramRow);
+  if (RunProgramDialog(row)) pumpProgramRow_ = row;
+  FillPumpPage(pumpProgramRow_);
 }
 
 void TDosingPumpPage::ActionPumpModifyExecute() {
   const int row = CurrentProgramRow();
   if (row < 0) return;
-  Members().FPumpProgramRow = row;
+  pumpProgramRow_ = row;
   RunProgramDialog(row);
   FillPumpPage(row);
 }
@@ -391,7 +391,7 @@ void TDosingPumpPage::ActionPumpDeleteExecute() {
   const int row = CurrentProgramRow();
   if (row < 0) return;
   FreeProgram(row);
-  Members().FPumpProgramRow = -1;
+  pumpProgramRow_ = -1;
   FillPumpPage(-1);
 }
 
@@ -404,8 +404,8 @@ void TDosingPumpPage::ActionPumpDuplicateExecute() {
   CopyRowMarkedLast(*Item(DataModule().Pompa, "ProgrammiPompe"), source, copy, ppNumeroPompa);
   const bool accepted = RunProgramDialog(copy);
   if (!accepted) FreeProgram(copy);
-  Members().FPumpProgramRow = accepted ? copy : source;
-  FillPumpPage(Members().FPumpProgramRow);
+  pumpProgramRow_ = accepted ? copy : source;
+  FillPumpPage(pumpProgramRow_);
 }
 
 void TDosingPumpPage::StringGridPompeDblClick() {

@@ -53,6 +53,8 @@ class TDosingPumpPage : public TDevicePage {
   void EditUscitePompaDataChange() {}
 
   QMenu* PopupMenuPompe;
+  // The ProgrammiPompe row of the current grid line, -1 none.
+  int PumpProgramRow() const { return pumpProgramRow_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,4 +74,5 @@ class TDosingPumpPage : public TDevicePage {
   void FreeProgram(int row);
 
   std::unique_ptr<Ui::TDosingPumpPage> ui_;
+  int pumpProgramRow_ = -1;
 };

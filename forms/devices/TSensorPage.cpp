@@ -84,10 +84,9 @@ bool TSensorPage::IsOffered(int sensorType) const { return DataModule().HasSenso
 void TSensorPage::ActionTemperaturaExecute(int sensorType) {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewSensori;
-  TFormMainMembers& members = Members();
-  members.FSensorProgramRow = -1;
-  members.FSensorOutputRow = -1;
-  members.FLevelProgramRow = -1;
+  sensorProgramRow_ = -1;
+  sensorOutputRow_ = -1;
+  levelProgramRow_ = -1;
   {
     const UpdatingGuard guard(*this);
     tree.clear();
@@ -128,23 +127,22 @@ void TSensorPage::RefreshSensorPage(int programRow) {
 
 // The program tabs of the current sensor, the tab of programRow current; true when there are any.
 bool TSensorPage::FillProgramTabs(QTabBar& tabs, const QString& prefix, int programRow, bool level) {
-  TFormMainMembers& members = Members();
   qyl::forms::ClearTabs(tabs);
   const int sensor = DataModule().SelectedSensor;
   const int rows = Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
     if ((ProgramField(row, pfSensoreControllo) & kSensorMask) != sensor) continue;
-    if (level) members.FLevelProgramRow = row;
+    if (level) levelProgramRow_ = row;
     const int index = qyl::forms::AddRowTab(tabs, prefix + QString::number(tabs.count() + 1), row);
     if (row == programRow) tabs.setCurrentIndex(index);
   }
-  if (level) members.FLevelProgramRow = -1;
+  if (level) levelProgramRow_ = -1;
   const bool any = tabs.count() > 0;
   tabs.setVisible(any);
   ui_->ActionProgDelete->setEnabled(any);
   // A sensor without programs shows none: the program actions then have nothing to act on.
   if (!any) {
-    members.FSensorProgramRow = -1;
+    sensorProgramRow_ = -1;
     FillProgramOutputs(level ? *ui_->StringGridUsciteSensoreD : *ui_->StringGridUsciteSensoreA, -1);
   }
   return any;
@@ -152,7 +150,7 @@ bool TSensorPage::FillProgramTabs(QTabBar& tabs, const QString& prefix, int prog
 
 void TSensorPage::RefreshLevelPage(int programRow) {
   TNauriDataModule& module = DataModule();
-  Members().FLevelProgramRow = -1;
+  levelProgramRow_ = -1;
   ui_->EditNomeSensoreD->setText(module.GetElementName(module.SelectedSensorAddress, module.SelectedSensorProbe));
   const bool level = module.SelectedSensorType == stLevel;
   for (QWidget* control : std::initializer_list<QWidget*>{ui_->LabelNumeroLivelli, ui_->LabelNumeroLiv, ui_->PanelUMLiv,
@@ -191,7 +189,7 @@ void TSensorPage::RefreshLevelPage(int programRow) {
 void TSensorPage::RefreshAnalogPage(int programRow) {
   TNauriDataModule& module = DataModule();
   ui_->ActionSensorCalibration->setEnabled(true);
-  Members().FSavedReference = module.GetSensorLimit(qyl::datamodule::slDefault);
+  savedReference_ = module.GetSensorLimit(qyl::datamodule::slDefault);
   const QString unit = CodePageText(module.SelectedSensorUnitText);
   for (QLabel* label : {ui_->LabelUMUp, ui_->LabelUMDown, ui_->LabelUMRif, ui_->LabelUMMin, ui_->LabelUMMax})
     label->setText(unit);
@@ -310,13 +308,13 @@ void TSensorPage::ComboBoxUMChange() {
     case stDensity: module.SetSensorUnit(entry >= 1 && entry <= 3 ? entry : 0); break;
     default: break;
   }
-  RefreshSensorPage(Members().FSensorProgramRow);
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ComboBoxUMLivChange() {
   TNauriDataModule& module = DataModule();
   if (module.SelectedSensorType == stLevel) module.SetSensorUnit(ui_->ComboBoxUMLiv->currentIndex());
-  RefreshSensorPage(Members().FSensorProgramRow);
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ComboAlarmD1Change(QComboBox* sender) {

@@ -85,6 +85,15 @@ class TSensorPage : public TDevicePage {
 
   QMenu* PopupMenuSensorA;
 
+  // The ProgrammiUscite row of the shown program, -1 none.
+  int SensorProgramRow() const { return sensorProgramRow_; }
+  void SetSensorProgramRow(int row) { sensorProgramRow_ = row; }
+  // The UsciteProgrammiSensori row of the current output link, -1 none.
+  int SensorOutputRow() const { return sensorOutputRow_; }
+  void SetSensorOutputRow(int row) { sensorOutputRow_ = row; }
+  // The CurveRiferimenti row of the shown program's curve, -1 none.
+  int ReferenceCurveRow() const { return referenceCurveRow_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -122,4 +131,10 @@ class TSensorPage : public TDevicePage {
   void ShowOutputTableFull();
 
   std::unique_ptr<Ui::TSensorPage> ui_;
+  int sensorProgramRow_ = -1;
+  int sensorOutputRow_ = -1;
+  int referenceCurveRow_ = -1;
+  bool referenceBusy_ = false;
+  int levelProgramRow_ = -1;
+  double savedReference_ = 0.0;
 };

@@ -113,7 +113,7 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
     grid.SetCells(1, listed, LinkOutputText(DataModule(), static_cast<int>(links->GetVectorField(row, lfUscita))));
     const bool on = static_cast<int>(links->GetVectorField(row, lfProgramma)) & kLinkOn;
     grid.SetCells(stateColumn, listed, Text(on ? kTextOn : kTextOff));
-    if (row == Members().FSensorOutputRow) grid.SelectCell(1, listed);
+    if (row == sensorOutputRow_) grid.SelectCell(1, listed);
   }
   grid.SetObjects(0, 0, listed);
 }
@@ -140,7 +140,7 @@ bool TSensorPage::StringGridUsciteSensoreAKeyPress(int key) {
 
 void TSensorPage::PopupMenuSensorAPopup() {
   const OutputActionStates states = SensorOutputActionStates(
-      Members().FSensorProgramRow, OutputsGrid().Objects(0, 0),
+      sensorProgramRow_, OutputsGrid().Objects(0, 0),
       FirstUnusedLinkRow(*Item(DataModule().Master, "UsciteProgrammiSensori"), ProgramCount()) >= 0);
   ui_->ActionSensorInsert->setEnabled(states.insert);
   ui_->ActionSensorDuplicate->setEnabled(states.duplicate);
@@ -149,22 +149,20 @@ void TSensorPage::PopupMenuSensorAPopup() {
 }
 
 void TSensorPage::ActionSensorInsertExecute() {
-  TFormMainMembers& members = Members();
-  if (!ProgramTakesOutputs(members.FSensorProgramRow)) return;
+  if (!ProgramTakesOutputs(sensorProgramRow_)) return;
   const int row = FirstFreeLinkRow(*Item(DataModule().Master, "UsciteProgrammiSensori"));
   if (row < 0) return ShowOutputTableFull();
   RunOutputDialog(row);
-  members.FSensorOutputRow = row;
-  RefreshSensorPage(members.FSensorProgramRow);
+  sensorOutputRow_ = row;
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ActionSensorModifyExecute() {
   const int row = CurrentOutputLink();
   if (row < 0) return;
-  TFormMainMembers& members = Members();
-  members.FSensorOutputRow = row;
+  sensorOutputRow_ = row;
   RunOutputDialog(row);
-  RefreshSensorPage(members.FSensorProgramRow);
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ActionSensorDeleteExecute() {
@@ -174,9 +172,8 @@ void TSensorPage::ActionSensorDeleteExecute() {
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
   Item(DataModule().Master, "UsciteProgrammiSensori")->SetVectorField(row, lfProgramma, kFreeLink);
-  TFormMainMembers& members = Members();
-  members.FSensorOutputRow = -1;
-  RefreshSensorPage(members.FSensorProgramRow);
+  sensorOutputRow_ = -1;
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 // The copy takes its output first and its program, which marks it used, last; a cancelled dialog
@@ -191,9 +188,8 @@ void TSensorPage::ActionSensorDuplicateExecute() {
   links->SetVectorField(copy, lfProgramma, links->GetVectorField(source, lfProgramma));
   const bool accepted = RunOutputDialog(copy);
   if (!accepted) links->SetVectorField(copy, lfProgramma, kFreeLink);
-  TFormMainMembers& members = Members();
-  members.FSensorOutputRow = accepted ? copy : source;
-  RefreshSensorPage(members.FSensorProgramRow);
+  sensorOutputRow_ = accepted ? copy : source;
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 TStringGrid& TSensorPage::OutputsGrid() {
@@ -208,7 +204,7 @@ int TSensorPage::CurrentOutputLink() {
   if (line < 1 || line > grid.Objects(0, 0)) return -1;
   const int row = grid.Objects(0, line);
   TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
-  const int program = Members().FSensorProgramRow;
+  const int program = sensorProgramRow_;
   if (!ProgramTakesOutputs(program) || row >= links->GetDetectedDimensionX()) return -1;
   return (static_cast<int>(links->GetVectorField(row, lfProgramma)) & kLinkProgramMask) == program ? row : -1;
 }
@@ -216,7 +212,7 @@ int TSensorPage::CurrentOutputLink() {
 int TSensorPage::ProgramCount() { return Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX(); }
 
 bool TSensorPage::RunOutputDialog(int row) {
-  TFormSensoreA dialog(DataModule(), row, Members().FSensorProgramRow, this);
+  TFormSensoreA dialog(DataModule(), row, sensorProgramRow_, this);
   return qyl::Prompt().RunDialog(dialog) == QDialog::Accepted;
 }
 

@@ -93,7 +93,7 @@ int TSensorPage::CurrentProgramRow(const QTabBar& tabs) const {
 void TSensorPage::TabControlProgSensoriAChange() {
   const int row = CurrentProgramRow(*ui_->TabControlProgSensoriA);
   if (row < 0) return;
-  Members().FSensorProgramRow = row;
+  sensorProgramRow_ = row;
   const UpdatingGuard guard(*this);
   if (ProgramField(row, pfSensoreControllo) & kCurveFlag) {
     ShowCurveMode();
@@ -118,10 +118,9 @@ void TSensorPage::ShowModeControls(bool curve) {
 }
 
 void TSensorPage::ShowReferenceMode() {
-  TFormMainMembers& members = Members();
   ShowModeControls(false);
-  members.FReferenceCurveRow = -1;
-  const int row = members.FSensorProgramRow;
+  referenceCurveRow_ = -1;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const int control = ProgramField(row, pfSensoreControllo);
@@ -133,7 +132,7 @@ void TSensorPage::ShowReferenceMode() {
     }
     // The saved reference goes in before the program leaves curve mode, so the controller never
     // takes the curve's row number for a reference.
-    programs->SetVectorField(row, pfRiferimento, members.FSavedReference);
+    programs->SetVectorField(row, pfRiferimento, savedReference_);
     programs->SetVectorField(row, pfSensoreControllo, control & ~kCurveFlag);
     if (!IsFreeCurve(curve) && !IsCurveShared(curve, row)) FreeCurve(curve);
   }
@@ -141,21 +140,20 @@ void TSensorPage::ShowReferenceMode() {
 }
 
 void TSensorPage::ShowCurveMode() {
-  TFormMainMembers& members = Members();
   ShowModeControls(true);
-  const int row = members.FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const int control = ProgramField(row, pfSensoreControllo);
   {
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
-    members.FReferenceCurveRow = ProgramField(row, pfRiferimento);
+    referenceCurveRow_ = ProgramField(row, pfRiferimento);
   }
   if (control & kCurveFlag) return;
   const int curve = FindFreeCurve();
   if (curve < 0) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeCurve), Text(kCaptionNoFreeCurve));
-    members.FReferenceCurveRow = -1;
+    referenceCurveRow_ = -1;
     ShowReferenceMode();
     ui_->RadioButtonRif->setChecked(true);
     return;
@@ -165,7 +163,7 @@ void TSensorPage::ShowCurveMode() {
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
     programs->SetVectorField(row, pfRiferimento, curve);
   }
-  members.FReferenceCurveRow = curve;
+  referenceCurveRow_ = curve;
   ButtonModificaCurvaClick();
 }
 
@@ -206,21 +204,19 @@ void TSensorPage::FreeCurve(int curve) {
 }
 
 void TSensorPage::RadioButtonRifClick() {
-  TFormMainMembers& members = Members();
-  if (members.FReferenceBusy || !IsProgramRow(members.FSensorProgramRow)) return;
-  members.FReferenceBusy = true;
+  if (referenceBusy_ || !IsProgramRow(sensorProgramRow_)) return;
+  referenceBusy_ = true;
   if (ui_->RadioButtonRif->isChecked()) {
     ShowReferenceMode();
   } else {
-    members.FSavedReference =
-        Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(members.FSensorProgramRow, pfRiferimento);
+    savedReference_ = Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(sensorProgramRow_, pfRiferimento);
     ShowCurveMode();
   }
-  members.FReferenceBusy = false;
+  referenceBusy_ = false;
 }
 
 void TSensorPage::ButtonModificaCurvaClick() {
-  const int curve = Members().FReferenceCurveRow;
+  const int curve = referenceCurveRow_;
   if (!IsCurveRow(curve)) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextCurveNotValid), Text(kCaptionCurve));
     return;
@@ -238,12 +234,12 @@ void TSensorPage::ButtonModificaCurvaClick() {
 }
 
 void TSensorPage::EditRifDataChange(TNumericEditEx*, double& value, double, bool&) {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (IsProgramRow(row)) Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, pfRiferimento, value);
 }
 
 void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, double, bool& abort) {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   TNauriDataModule& module = DataModule();
   // The device holds a raw difference of one byte: a value whose raw form lies outside is refused.
@@ -264,7 +260,7 @@ void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, 
 void TSensorPage::TabControlProgSensoriDChange() {
   const int row = CurrentProgramRow(*ui_->TabControlProgSensoriD);
   if (row < 0) return;
-  Members().FSensorProgramRow = row;
+  sensorProgramRow_ = row;
   const UpdatingGuard guard(*this);
   TNauriDataModule& module = DataModule();
   // A flood program holds no maximum time: one it holds is cleared as it shows, the only write of
@@ -287,7 +283,7 @@ void TSensorPage::TabControlProgSensoriDChange() {
 }
 
 void TSensorPage::TimeMaxProgChange() {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   const auto stored = static_cast<uint16_t>(ProgramField(row, pfTempoMaxAttivazione));
   const std::optional<uint16_t> code = MaxActivationCode(ui_->TimeMaxProg->time(), stored);
@@ -300,7 +296,7 @@ void TSensorPage::TimeMaxProgChange() {
 }
 
 void TSensorPage::ComboLivelloChange() {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   const int entry = ui_->ComboLivello->currentIndex();
   if (!IsProgramRow(row) || entry < 0 || entry >= LevelStateCount()) return;
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
@@ -308,7 +304,7 @@ void TSensorPage::ComboLivelloChange() {
 }
 
 void TSensorPage::NumericMinProgExit() {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   TNumericEditEx& edit = *ui_->NumericMinProg;
   const int seconds = MinimumDuration(edit.GetDouble());
@@ -353,7 +349,7 @@ void TSensorPage::ActionProgDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (IsProgramRow(row)) {
     TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
     programs->SetVectorField(row, pfSensoreControllo, ProgramField(row, pfSensoreControllo) | kSensorMask);
@@ -368,7 +364,7 @@ void TSensorPage::ActionProgDeleteExecute() {
 }
 
 void TSensorPage::ActionProgDuplicateExecute() {
-  const int source = Members().FSensorProgramRow;
+  const int source = sensorProgramRow_;
   if (!IsProgramRow(source)) return;
   const int row = FindFreeProgram();
   if (row < 0) return;
@@ -406,6 +402,6 @@ void TSensorPage::TabControlProgSensoriDDrawTab(QPainter& painter, int index, co
 }
 
 int TSensorPage::TabControlProgSensoriDGetImageIndex(int) const {
-  const int row = Members().FLevelProgramRow;
+  const int row = levelProgramRow_;
   return row >= 0 && DataModule().IsOutputProgramTimedOut(row) ? kLockImage : -1;
 }

@@ -311,7 +311,7 @@ void TSystemViewPage::StringGridStatoUPMouseMove(int x, int y) {
                  .trimmed();
     }
   }
-  qyl::forms::ShowStateCellHint(grid, Members().FOutputHintCell, row, col, hint, QPoint(x, y));
+  qyl::forms::ShowStateCellHint(grid, outputHintCell_, row, col, hint, QPoint(x, y));
 }
 
 bool TSystemViewPage::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "forms/common/TDevicePage.h"
+#include "forms/main/StateGridCells.h"
 
 namespace Ui {
 class TSystemViewPage;
@@ -59,6 +60,9 @@ class TSystemViewPage : public TDevicePage {
   void StringGridStatoDimmerLuceDrawCell(TStringGrid& grid, QPainter& painter, int col, int row, const QRect& rect,
                                          int state);
   void StringGridStatoDimmerLuceMouseMove(TStringGrid& grid, int x, int y);
+  // The cells whose hints show: the power units' grid's, the other state grids'.
+  TCell OutputHintCell() const { return outputHintCell_; }
+  TCell StateHintCell() const { return stateHintCell_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,4 +80,6 @@ class TSystemViewPage : public TDevicePage {
   // hint takes it away.
 
   std::unique_ptr<Ui::TSystemViewPage> ui_;
+  TCell outputHintCell_;
+  TCell stateHintCell_;
 };

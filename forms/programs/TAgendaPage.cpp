@@ -123,7 +123,6 @@ void TAgendaPage::AddItem(int row) {
 }
 
 void TAgendaPage::ActionAgendaExecute() {
-  TFormMainMembers& members = Members();
   QTreeWidget& list = *ui_->ListViewAgenda;
   bool freeRow = false;
   {
@@ -136,13 +135,13 @@ void TAgendaPage::ActionAgendaExecute() {
       if (state == AgendaRowState::Listed) AddItem(row);
     }
     list.sortItems(0, Qt::AscendingOrder);
-    QTreeWidgetItem* selected = members.FAgendaRow < 0 ? list.topLevelItem(0) : nullptr;
+    QTreeWidgetItem* selected = agendaRow_ < 0 ? list.topLevelItem(0) : nullptr;
     for (int i = 0; !selected && i < list.topLevelItemCount(); ++i)
-      if (list.topLevelItem(i)->data(0, kRowRole).toInt() == members.FAgendaRow) selected = list.topLevelItem(i);
+      if (list.topLevelItem(i)->data(0, kRowRole).toInt() == agendaRow_) selected = list.topLevelItem(i);
     list.setCurrentItem(selected);
     if (!selected) list.clearSelection();
   }
-  members.FAgendaRow = -1;
+  agendaRow_ = -1;
   if (list.isVisible()) list.setFocus();
   CentreList();
   const bool listed = list.topLevelItemCount() > 0;
@@ -170,14 +169,14 @@ void TAgendaPage::ActionAgendaInsertExecute() {
   const int row = TakeFreeRow();
   if (row < 0) return;
   RunDialog(row);
-  Members().FAgendaRow = row;
+  agendaRow_ = row;
   ActionAgendaExecute();
 }
 
 void TAgendaPage::ActionAgendaModifyExecute() {
   const int row = SelectedRow();
   if (row < 0) return;
-  Members().FAgendaRow = row;
+  agendaRow_ = row;
   RunDialog(row);
   ActionAgendaExecute();
 }
@@ -203,11 +202,10 @@ void TAgendaPage::ActionAgendaDuplicateExecute() {
   Messages()->SetStringInStruct(Messages()->GetStringInStruct(kMessageField, source, 0), kMessageField, copy, 0);
   agenda->SetVectorField(copy, afRipetizione, agenda->GetVectorField(source, afRipetizione));
   SetRawDay(copy, RawDay(source));
-  TFormMainMembers& members = Members();
-  members.FAgendaRow = copy;
+  agendaRow_ = copy;
   if (!RunDialog(copy)) {
     SetRawDay(copy, 0);
-    members.FAgendaRow = source;
+    agendaRow_ = source;
   }
   ActionAgendaExecute();
 }

@@ -34,6 +34,8 @@ class TAgendaPage : public TDevicePage {
   void ListViewAgendaDblClick();
 
   QMenu* PopupMenuAgenda;
+  // The Agenda row selected last, -1 none.
+  int AgendaRow() const { return agendaRow_; }
 
  private:
   TMsBaseData* Agenda() const;
@@ -49,4 +51,5 @@ class TAgendaPage : public TDevicePage {
   void CentreList();
 
   std::unique_ptr<Ui::TAgendaPage> ui_;
+  int agendaRow_ = -1;
 };

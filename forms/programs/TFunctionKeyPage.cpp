@@ -79,7 +79,7 @@ void TFunctionKeyPage::ActionTastiFunzioneExecute() {
     const QSignalBlocker quiet(ui_->TabControlTastiFunzione);
     ui_->TabControlTastiFunzione->setCurrentIndex(0);
   }
-  Members().FFunctionKeyRow = -1;
+  functionKeyRow_ = -1;
   ShowKey(0);
   Host().SelectPageButton(kPageId);
 }
@@ -137,11 +137,11 @@ void TFunctionKeyPage::FillLinks(int key) {
                     qyl::devices::LinkOutputText(DataModule(), static_cast<int>(links.GetVectorField(row, kfUscita))));
       const bool on = static_cast<int>(links.GetVectorField(row, kfProgramma)) & kKeyLinkOn;
       grid.SetCells(2, listed, Text(on ? kTextOn : kTextOff));
-      if (row == Members().FFunctionKeyRow) grid.SelectCell(1, listed);
+      if (row == functionKeyRow_) grid.SelectCell(1, listed);
     }
   }
   grid.SetObjects(0, 0, listed);
-  if (Members().FFunctionKeyRow < 0 && listed > 0) grid.SelectCell(1, 1);
+  if (functionKeyRow_ < 0 && listed > 0) grid.SelectCell(1, 1);
 }
 
 void TFunctionKeyPage::ComboAttivazioneChange() {
@@ -170,9 +170,9 @@ void TFunctionKeyPage::TimeMaxDurationChange() {
   module.SetFunctionKeyTime(key, static_cast<unsigned>(seconds));
 }
 
-void TFunctionKeyPage::EditNomeFunzioneEnter() { Members().FFunctionKeyNameEdited = false; }
+void TFunctionKeyPage::EditNomeFunzioneEnter() { functionKeyNameEdited_ = false; }
 
-void TFunctionKeyPage::EditNomeFunzioneKeyDown() { Members().FFunctionKeyNameEdited = true; }
+void TFunctionKeyPage::EditNomeFunzioneKeyDown() { functionKeyNameEdited_ = true; }
 
 void TFunctionKeyPage::EditNomeFunzioneKeyPress() {
   WriteKeyName();
@@ -180,12 +180,12 @@ void TFunctionKeyPage::EditNomeFunzioneKeyPress() {
 }
 
 void TFunctionKeyPage::EditNomeFunzioneExit() {
-  if (Members().FFunctionKeyNameEdited) WriteKeyName();
+  if (functionKeyNameEdited_) WriteKeyName();
 }
 
 // Once stored, the name counts as unedited until the next key.
 void TFunctionKeyPage::WriteKeyName() {
-  Members().FFunctionKeyNameEdited = false;
+  functionKeyNameEdited_ = false;
   if (!HasItem("NomeShortCut")) return;
   TMsBaseData* names = Item(DataModule().Master, "NomeShortCut");
   const int key = CurrentKey();
@@ -225,14 +225,14 @@ void TFunctionKeyPage::ActionKeyInsertExecute() {
   const int row = TakeFreeLink();
   if (row < 0) return;
   RunDialog(row);
-  Members().FFunctionKeyRow = row;
+  functionKeyRow_ = row;
   ShowKey(CurrentKey());
 }
 
 void TFunctionKeyPage::ActionKeyModifyExecute() {
   const int row = CurrentLink();
   if (row < 0) return;
-  Members().FFunctionKeyRow = row;
+  functionKeyRow_ = row;
   RunDialog(row);
   ShowKey(CurrentKey());
 }
@@ -248,7 +248,7 @@ void TFunctionKeyPage::ActionKeyDuplicateExecute() {
   links->SetVectorField(copy, kfProgramma, links->GetVectorField(source, kfProgramma));
   const bool accepted = RunDialog(copy);
   if (!accepted) links->SetVectorField(copy, kfProgramma, kFreeKeyLink);
-  Members().FFunctionKeyRow = accepted ? copy : source;
+  functionKeyRow_ = accepted ? copy : source;
   ShowKey(CurrentKey());
 }
 
@@ -259,6 +259,6 @@ void TFunctionKeyPage::ActionKeyDeleteExecute() {
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
   Item(DataModule().Master, "UsciteShortCut")->SetVectorField(row, kfProgramma, kFreeKeyLink);
-  Members().FFunctionKeyRow = -1;
+  functionKeyRow_ = -1;
   ShowKey(CurrentKey());
 }

@@ -42,6 +42,9 @@ class TFunctionKeyPage : public TDevicePage {
   void ActionKeyModifyExecute();
   void ActionKeyDuplicateExecute();
   void ActionKeyDeleteExecute();
+  // The UsciteShortCut row selected last, -1 none; whether the name edit holds a name not stored.
+  int FunctionKeyRow() const { return functionKeyRow_; }
+  bool FunctionKeyNameEdited() const { return functionKeyNameEdited_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,4 +63,6 @@ class TFunctionKeyPage : public TDevicePage {
   bool RunDialog(int row);
 
   std::unique_ptr<Ui::TFunctionKeyPage> ui_;
+  int functionKeyRow_ = -1;
+  bool functionKeyNameEdited_ = false;
 };

@@ -198,18 +198,17 @@ void TSmsPage::ButtonNuovaBatteriaClick() {
 }
 
 void TSmsPage::buttonSMSTestClick() {
-  TFormMainMembers& members = Members();
-  members.FSmsTestNumbers.clear();
-  members.FSmsTestIndex = 0;
+  testNumbers_.clear();
+  testIndex_ = 0;
   ui_->buttonSMSTest->setEnabled(false);
   ui_->buttonSMSTest->setText(Text(kCaptionTestRunning));
   for (const QLineEdit* edit : ui_->Panel16->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
     if (edit->objectName().contains(QLatin1String("Destinatario")) && IsTestRecipient(edit->text()))
-      members.FSmsTestNumbers.append(edit->text());
-  members.FSmsTestText = Text(kTextTestMessage);
+      testNumbers_.append(edit->text());
+  testText_ = Text(kTextTestMessage);
   // With no recipient to send to there is no step to come: the queue ends at once.
-  if (members.FSmsTestNumbers.isEmpty()) {
-    members.FSmsTestIndex = -1;
+  if (testNumbers_.isEmpty()) {
+    testIndex_ = -1;
     EndTestQueue();
   } else {
     DataModule().TestSmsAccepted = true;
@@ -225,15 +224,14 @@ void TSmsPage::StepTestSms() {
   TNauriDataModule& module = DataModule();
   if (!module.TestSmsAccepted) return;
   module.TestSmsAccepted = false;
-  TFormMainMembers& members = Members();
-  QStringList& numbers = members.FSmsTestNumbers;
-  const int index = members.FSmsTestIndex;
+  QStringList& numbers = testNumbers_;
+  const int index = testIndex_;
   if (index > 0 && index <= numbers.size() && (Status(kFlagsField, 2) & kFailedFlag)) {
     ShowTestFailure(module.Translator->GetComposedString(kTextTestFailed, numbers[index - 1]));
   } else if (index >= 0 && index < numbers.size()) {
     const QByteArray number = numbers[index].toLatin1();
-    const QByteArray text = qyl::EncodeCodePage(members.FSmsTestText, module.Translator->CodePage());
-    members.FSmsTestIndex = index + 1;
+    const QByteArray text = qyl::EncodeCodePage(testText_, module.Translator->CodePage());
+    testIndex_ = index + 1;
     switch (module.SendTestSms(text, number)) {
       case tsAccepted: return;
       case tsNoModule: ShowTestFailure(Text(kTextNoModule)); break;
@@ -248,8 +246,8 @@ void TSmsPage::StepTestSms() {
 }
 
 void TSmsPage::ShowTestFailure(const QString& text) {
-  Members().FSmsTestNumbers.clear();
-  Members().FSmsTestIndex = -1;
+  testNumbers_.clear();
+  testIndex_ = -1;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, Text(kCaptionSms));
 }
 

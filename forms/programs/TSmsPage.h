@@ -5,6 +5,7 @@
 // Only the settings tab is offered; the status and send tabs and the test button stay hidden.
 #pragma once
 
+#include <QStringList>
 #include <memory>
 
 #include "forms/common/TDevicePage.h"
@@ -42,6 +43,10 @@ class TSmsPage : public TDevicePage {
   void StepTestSms();
   // Every edit and check box directly inside the panel gets the window colour.
   static void ClearChangedColours(QWidget& panel);
+  // The test queue: the number sent to next (-1: no queue), the numbers and the message.
+  int TestIndex() const { return testIndex_; }
+  const QStringList& TestNumbers() const { return testNumbers_; }
+  const QString& TestText() const { return testText_; }
 
  private:
   // An element of a field of StatoSMS.
@@ -51,4 +56,7 @@ class TSmsPage : public TDevicePage {
   void EndTestQueue();
 
   std::unique_ptr<Ui::TSmsPage> ui_;
+  int testIndex_ = -1;
+  QStringList testNumbers_;
+  QString testText_;
 };
