@@ -1,7 +1,7 @@
 // What the main window and several of its pages share: texts the language sets, the chart's
 // traces, the status flags and blink list, the save handshake, the reference curve buffers, the
-// web file-system packages, the language upload's count, the test mail's time, the light
-// demonstration's saved levels and the flag that quiets a page while it fills. What one page alone
+// web file-system packages, the language upload's count, the test mail's time and the flag that
+// quiets a page while it fills. What one page alone
 // keeps lives in that page. The main window owns the one instance; pages reach it through their
 // page host.
 #pragma once
@@ -53,9 +53,6 @@ struct TFormMainMembers {
   uint8_t FSaveState = 0;      // 0 idle, 1 waiting for module data, 2 written, 3 failed or cancelled
   int FSaveCheckCount = 0;
   int FSaveTickDivider = 0;
-  // While this connection runs the light demonstration: per listed light dimmer, the manual levels
-  // of its lights, then of its moons.
-  std::vector<std::vector<uint8_t>> FDemoSavedLevels;
   bool FBlinkListActive = false;
 
   // Removes the blink entries of a kind (TBlinkEntry::Kinds), all of them for 0.

@@ -4,7 +4,9 @@
 // level, whether it is enabled and the tank's noon. Every change is written at once.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "forms/common/TDevicePage.h"
 
@@ -38,6 +40,7 @@ class TLightDimmerPage : public TDevicePage {
   // Forgets the manual levels a running demonstration saved: a later connection stops a
   // demonstration left running with the programs' levels.
   void Clear() override;
+  const std::vector<std::vector<uint8_t>>& DemoSavedLevels() const { return demoSavedLevels_; }
   void TreeViewDimmerLuceChange(QTreeWidgetItem* node);
   void EditNomeDimmerLuceKeyPress();
   void EditNomeLuceKeyPress();
@@ -98,4 +101,7 @@ class TLightDimmerPage : public TDevicePage {
 
   std::unique_ptr<Ui::TLightDimmerPage> ui_;
   int moon_ = 0;
+  // While this connection runs the light demonstration: per listed light dimmer, the manual levels
+  // of its lights, then of its moons.
+  std::vector<std::vector<uint8_t>> demoSavedLevels_;
 };

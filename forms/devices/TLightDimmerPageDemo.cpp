@@ -38,7 +38,7 @@ class BroadcastMode {
 
 }  // namespace
 
-void TLightDimmerPage::Clear() { Members().FDemoSavedLevels.clear(); }
+void TLightDimmerPage::Clear() { demoSavedLevels_.clear(); }
 
 // Starting saves the manual level of every light and moon of every listed dimmer and hands them
 // to their programs; stopping writes the saved levels back, 255 where none was saved here.
@@ -50,7 +50,7 @@ void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
   const bool stopping = flags >= 0 && (flags & kDemonstrationRunning);
   const int rememberedDimmer = module.SelectedLightDimmer;
   const int rememberedLight = module.SelectedLight;
-  std::vector<std::vector<uint8_t>>& saved = Members().FDemoSavedLevels;
+  std::vector<std::vector<uint8_t>>& saved = demoSavedLevels_;
   if (!stopping) saved.clear();
 
   TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
