@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "datamodule/ItemCatalogue.h"
 #include "texts/TextSource.h"
 
 TDevicePage::TDevicePage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place)
@@ -22,6 +23,8 @@ TDevicePage::TDevicePage(TPageHost& host, TNauriDataModule& dataModule, QWidget*
 }
 
 QString TDevicePage::Text(int id) const { return qyl::Text(id); }
+
+TMsBaseData* TDevicePage::Item(const TMsDevice* device, const char* name) const { return FindItem(*device, name); }
 
 bool TDevicePage::IsSheetCurrent() const {
   const QWidget* sheet = parentWidget();

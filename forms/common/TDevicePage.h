@@ -1,7 +1,8 @@
 // Base of the device and program pages. A page fills one sheet of the main window from the data
 // module and writes each change the user makes at once. It reaches the window's members, page
 // buttons and image lists through the page host; while it fills its controls an UpdatingGuard
-// keeps their handlers quiet.
+// keeps their handlers quiet. The window opens, offers and clears every page alike through the
+// virtual operations below.
 #pragma once
 
 #include <QPointer>
@@ -12,6 +13,8 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class TMsBaseData;
+class TMsDevice;
 class TNauriDataModule;
 
 class TDevicePage : public QWidget {
@@ -29,6 +32,26 @@ class TDevicePage : public QWidget {
   bool Updating() const { return Members().FUpdatingControls; }
   // Whether the page's sheet is the one its page control shows.
   bool IsSheetCurrent() const;
+
+  // Opening from the page's action (pageId: the action's page id, the sensor type on the sensor
+  // page). The window calls OpenFirst; when it agrees, the window shows the page's sheet, presses
+  // the page's button and calls Open.
+  // Before the sheet shows: false keeps the page closed with nothing changed (a module that does
+  // not answer); such a page fills here.
+  virtual bool OpenFirst() { return true; }
+  // Fills the page from the data module once its sheet shows.
+  virtual void Open(int pageId) { (void)pageId; }
+  // At disconnect: drops what the page keeps of the connection. May run more than once.
+  virtual void Clear() {}
+  // At connect: whether the connected system offers the page (its action enabled).
+  virtual bool IsOffered(int pageId) const {
+    (void)pageId;
+    return true;
+  }
+
+ protected:
+  // The item of that name on a device of the data module; null when the device has none.
+  TMsBaseData* Item(const TMsDevice* device, const char* name) const;
 
  private:
   TPageHost& host_;

@@ -128,17 +128,12 @@ void TDosingPumpPage::ConnectControls() {
   connect(ui_->ActionPumpDuplicate, &QAction::triggered, this, &TDosingPumpPage::ActionPumpDuplicateExecute);
 }
 
-TMsBaseData* TDosingPumpPage::Item(const char* name) const {
-  TMsBaseData* onMaster = FindItem(*DataModule().Master, name);
-  return onMaster ? onMaster : FindItem(*DataModule().Pompa, name);
-}
-
-int TDosingPumpPage::PumpCount() { return static_cast<int>(Item("NumeroPompe")->GetValue()); }
+int TDosingPumpPage::PumpCount() { return static_cast<int>(Item(DataModule().Pompa, "NumeroPompe")->GetValue()); }
 
 bool TDosingPumpPage::PumpHasValues(int pump) {
   if (pump < 1 || pump > std::min(PumpCount(), kMaxPumps)) return false;
   for (const char* name : {"MaxMillilitri", "DoseManuale", "AbilitazionePompe"})
-    if (pump > Item(name)->GetDetectedDimensionX()) return false;
+    if (pump > Item(DataModule().Pompa, name)->GetDetectedDimensionX()) return false;
   return true;
 }
 
@@ -146,13 +141,15 @@ QString TDosingPumpPage::PumpName(int pump) {
   return DataModule().GetElementName(DataModule().SelectedPumpModuleAddress, pump);
 }
 
+bool TDosingPumpPage::IsOffered(int) const { return DataModule().HasPumpModules(); }
+
 void TDosingPumpPage::ActionPompeExecute() {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewPompe;
   {
     const UpdatingGuard guard(*this);
     tree.clear();
-    TMsBaseData* modules = Item("DefinizionePompe");
+    TMsBaseData* modules = Item(DataModule().Master, "DefinizionePompe");
     const int rows = modules->GetDefined() && modules->GetLoaded() ? modules->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
       const int address = static_cast<int>(modules->GetVectorField(row, 1));
@@ -225,7 +222,7 @@ void TDosingPumpPage::FillPumpPage(int currentRow) {
   ui_->EditNomeOutPompa->setText(PumpName(pump));
   const bool listed = PumpHasValues(pump);
   ui_->EditManuale->SetInt(0);
-  ui_->EditManuale->SetLimit(1, listed ? Item("MaxMillilitri")->GetVectorElement(pump - 1) : 0);
+  ui_->EditManuale->SetLimit(1, listed ? Item(DataModule().Pompa, "MaxMillilitri")->GetVectorElement(pump - 1) : 0);
   ui_->PanelProgPompe->setVisible(false);
   for (QAction* action : {ui_->ActionPumpCalibration, ui_->ActionPumpEnable, ui_->ActionPumpInsert, ui_->ActionPumpModify,
                           ui_->ActionPumpDelete, ui_->ActionPumpDuplicate})
@@ -240,7 +237,7 @@ void TDosingPumpPage::FillPumpPage(int currentRow) {
   ui_->ActionPumpEnable->setEnabled(true);
   ShowPumpEnableState();
 
-  TMsBaseData* programs = Item("ProgrammiPompe");
+  TMsBaseData* programs = Item(DataModule().Pompa, "ProgrammiPompe");
   const int rows = programs->GetDetectedDimensionX();
   int shown = 0;
   for (int row = 0; row < rows; ++row) {
@@ -263,7 +260,7 @@ void TDosingPumpPage::FillPumpPage(int currentRow) {
 
 void TDosingPumpPage::FillProgramRow(int line, int row) {
   TStringGrid& grid = *ui_->StringGridPompe;
-  TMsBaseData* programs = Item("ProgrammiPompe");
+  TMsBaseData* programs = Item(DataModule().Pompa, "ProgrammiPompe");
   const auto field = [programs, row](int f) { return static_cast<int>(programs->GetVectorField(row, f)); };
   const int ripetizione = field(PumpProgram::kRepeat);
   const PumpProgramKind kind = KindOf(ripetizione);
@@ -295,7 +292,8 @@ void TDosingPumpPage::ShowPumpEnableState() {
   TNauriDataModule& module = DataModule();
   const int pump = module.SelectedPump;
   if (!PumpHasValues(pump)) return;
-  const bool disabled = static_cast<int>(Item("AbilitazionePompe")->GetVectorElement(pump - 1)) & kPumpDisabled;
+  const bool disabled =
+      static_cast<int>(Item(DataModule().Pompa, "AbilitazionePompe")->GetVectorElement(pump - 1)) & kPumpDisabled;
   QAction& action = *ui_->ActionPumpEnable;
   action.setChecked(!disabled);
   const QString caption = Text(disabled ? kTextEnable : kTextDisable);
@@ -307,7 +305,7 @@ void TDosingPumpPage::ShowPumpEnableState() {
 void TDosingPumpPage::ActionPumpEnableExecute() {
   const int pump = DataModule().SelectedPump;
   if (!PumpHasValues(pump)) return;
-  TMsBaseData* enables = Item("AbilitazionePompe");
+  TMsBaseData* enables = Item(DataModule().Pompa, "AbilitazionePompe");
   const int value = static_cast<int>(enables->GetVectorElement(pump - 1));
   const int toggled = value & kPumpDisabled ? value & ~(kPumpDisabled | kToggleCleared)
                                             : (value | kPumpDisabled) & ~kToggleCleared;
@@ -319,7 +317,7 @@ void TDosingPumpPage::ActionPumpEnableExecute() {
 void TDosingPumpPage::ButtonEseguiManualeClick() {
   const int pump = DataModule().SelectedPump;
   if (!PumpHasValues(pump)) return;
-  TMsBaseData* doses = Item("DoseManuale");
+  TMsBaseData* doses = Item(DataModule().Pompa, "DoseManuale");
   const double dose = ui_->EditManuale->GetDouble();
   if (!WriteReached(*DataModule().QylDataList, doses, [&] { doses->SetVectorElement(pump - 1, dose); })) return;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::None, Text(kTextDosed), Text(kCaptionDosed));
@@ -336,12 +334,13 @@ void TDosingPumpPage::ActionPumpCalibrationExecute() {
     if (dialog.ModalResult() == 0) qyl::Prompt().RunDialog(dialog);
   }
   const int pump = DataModule().SelectedPump;
-  if (PumpHasValues(pump)) ui_->EditManuale->SetLimit(1, Item("MaxMillilitri")->GetVectorElement(pump - 1));
+  if (PumpHasValues(pump))
+    ui_->EditManuale->SetLimit(1, Item(DataModule().Pompa, "MaxMillilitri")->GetVectorElement(pump - 1));
 }
 
 // The first row whose pump (bits 0-3) is not one of the module's, -1 when none.
 int TDosingPumpPage::FindFreeProgram() {
-  TMsBaseData* programs = Item("ProgrammiPompe");
+  TMsBaseData* programs = Item(DataModule().Pompa, "ProgrammiPompe");
   const int pumps = PumpCount();
   const int rows = programs->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
@@ -355,7 +354,7 @@ int TDosingPumpPage::CurrentProgramRow() {
   const int line = grid.Row();
   if (grid.Objects(0, 0) == 0 || line < 1 || line > grid.Objects(0, 0)) return -1;
   const int row = grid.Objects(0, line);
-  return row < Item("ProgrammiPompe")->GetDetectedDimensionX() ? row : -1;
+  return row < Item(DataModule().Pompa, "ProgrammiPompe")->GetDetectedDimensionX() ? row : -1;
 }
 
 bool TDosingPumpPage::RunProgramDialog(int row) {
@@ -368,20 +367,20 @@ void TDosingPumpPage::ShowTableFull() {
 }
 
 void TDosingPumpPage::FreeProgram(int row) {
-  Item("ProgrammiPompe")->SetVectorField(row, PumpProgram::kPump, kFreePumpProgram);
+  Item(DataModule().Pompa, "ProgrammiPompe")->SetVectorField(row, PumpProgram::kPump, kFreePumpProgram);
 }
 
 void TDosingPumpPage::ActionPumpInsertExecute() {
   const int row = FindFreeProgram();
   if (row < 0) return ShowTableFull();
-  if (RunProgramDialog(row)) Members().FPumpProgramRow = row;
-  FillPumpPage(Members().FPumpProgramRow);
+  if (RunProgramDialog(row)) pumpProgramRow_ = row;
+  FillPumpPage(pumpProgramRow_);
 }
 
 void TDosingPumpPage::ActionPumpModifyExecute() {
   const int row = CurrentProgramRow();
   if (row < 0) return;
-  Members().FPumpProgramRow = row;
+  pumpProgramRow_ = row;
   RunProgramDialog(row);
   FillPumpPage(row);
 }
@@ -393,7 +392,7 @@ void TDosingPumpPage::ActionPumpDeleteExecute() {
   const int row = CurrentProgramRow();
   if (row < 0) return;
   FreeProgram(row);
-  Members().FPumpProgramRow = -1;
+  pumpProgramRow_ = -1;
   FillPumpPage(-1);
 }
 
@@ -403,11 +402,11 @@ void TDosingPumpPage::ActionPumpDuplicateExecute() {
   if (source < 0) return;
   const int copy = FindFreeProgram();
   if (copy < 0) return ShowTableFull();
-  CopyRowMarkedLast(*Item("ProgrammiPompe"), source, copy, PumpProgram::kPump);
+  CopyRowMarkedLast(*Item(DataModule().Pompa, "ProgrammiPompe"), source, copy, PumpProgram::kPump);
   const bool accepted = RunProgramDialog(copy);
   if (!accepted) FreeProgram(copy);
-  Members().FPumpProgramRow = accepted ? copy : source;
-  FillPumpPage(Members().FPumpProgramRow);
+  pumpProgramRow_ = accepted ? copy : source;
+  FillPumpPage(pumpProgramRow_);
 }
 
 void TDosingPumpPage::StringGridPompeDblClick() {

@@ -27,6 +27,8 @@ class TDosingPumpPage : public TDevicePage {
 
   // The tree anew with its top node selected, the module page shown and the page button pressed.
   void ActionPompeExecute();
+  void Open(int) override { ActionPompeExecute(); }
+  bool IsOffered(int) const override;
   void TreeViewPompeChange(QTreeWidgetItem* node);
   void EditNomePompaKeyPress();
   void EditNomeOutPompaKeyPress();
@@ -51,6 +53,8 @@ class TDosingPumpPage : public TDevicePage {
   void EditUscitePompaDataChange() {}
 
   QMenu* PopupMenuPompe;
+  // The ProgrammiPompe row of the current grid line, -1 none.
+  int PumpProgramRow() const { return pumpProgramRow_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,7 +62,6 @@ class TDosingPumpPage : public TDevicePage {
  private:
   void SetUpProgramGrid();
   void ConnectControls();
-  TMsBaseData* Item(const char* name) const;
   int PumpCount();
   // The pump's elements lie within what its module reported.
   bool PumpHasValues(int pump);
@@ -71,4 +74,5 @@ class TDosingPumpPage : public TDevicePage {
   void FreeProgram(int row);
 
   std::unique_ptr<Ui::TDosingPumpPage> ui_;
+  int pumpProgramRow_ = -1;
 };

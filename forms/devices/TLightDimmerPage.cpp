@@ -100,24 +100,21 @@ bool TLightDimmerPage::eventFilter(QObject* watched, QEvent* event) {
   return TDevicePage::eventFilter(watched, event);
 }
 
-TMsBaseData* TLightDimmerPage::MasterItem(const char* name) const { return FindItem(*DataModule().Master, name); }
-TMsBaseData* TLightDimmerPage::DimmerItem(const char* name) const { return FindItem(*DataModule().DimmerLuce, name); }
-
 int TLightDimmerPage::ChannelValue(const char* name, int channel, int field) const {
-  TMsBaseData* item = DimmerItem(name);
+  TMsBaseData* item = Item(DataModule().DimmerLuce, name);
   if (!DataModule().LightDimmerSelected || !item->GetDefined() || channel < 0 || channel >= item->GetDetectedDimensionX())
     return -1;
   return static_cast<int>(field < 0 ? item->GetVectorElement(channel) : item->GetVectorField(channel, field));
 }
 
 int TLightDimmerPage::ListedLights(int dimmer) const {
-  TMsBaseData* definitions = MasterItem("DefinizioneDimmerLuce");
+  TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
   if (dimmer < 0 || dimmer >= definitions->GetDetectedDimensionX()) return 0;
   return std::clamp(static_cast<int>(definitions->GetVectorField(dimmer, ModuleDefinition::kCount)), 0, kMaxChannels);
 }
 
 int TLightDimmerPage::ListedMoons(int dimmer) const {
-  TMsBaseData* moons = MasterItem("LuneLuceAbilitate");
+  TMsBaseData* moons = Item(DataModule().Master, "LuneLuceAbilitate");
   if (!moons->GetDefined() || dimmer < 0 || dimmer >= moons->GetDetectedDimensionX()) return 0;
   return std::clamp(static_cast<int>(moons->GetVectorElement(dimmer)), 0, kMaxChannels);
 }
@@ -128,13 +125,15 @@ QString TLightDimmerPage::LightLabel(int channel) const {
                                   module.GetElementName(module.SelectedLightDimmerAddress, channel + 1));
 }
 
+bool TLightDimmerPage::IsOffered(int) const { return DataModule().HasLightDimmers(); }
+
 void TLightDimmerPage::ActionDimmerLuceExecute() {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewDimmerLuce;
   {
     const UpdatingGuard guard(*this);
     tree.clear();
-    TMsBaseData* definitions = MasterItem("DefinizioneDimmerLuce");
+    TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
     const int rows = definitions->GetDefined() && definitions->GetLoaded() ? definitions->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
       const int address = static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress));
@@ -249,7 +248,7 @@ void TLightDimmerPage::RefreshMoonPage() {
     ShowManualLevel(*ui_->EditManualeLuna, *ui_->LabelDimmerLunaPercentuale, *ui_->LabelManualePercentualeLuna, level,
                     flags >= 0 && (flags & kManualInForce));
     // A noon of a day or more shows within the day; it is written only when the user changes it.
-    const int noon = static_cast<int>(DimmerItem("LunaOffset")->GetValue()) % kTwoSecondsPerDay;
+    const int noon = static_cast<int>(Item(DataModule().DimmerLuce, "LunaOffset")->GetValue()) % kTwoSecondsPerDay;
     ui_->DateTimePickerLunaMezzogiorno->setTime(
         QTime(noon / kTwoSecondsPerHour, noon / kTwoSecondsPerMinute % 60));
     ShowMoonActionStates();
@@ -288,7 +287,7 @@ void TLightDimmerPage::ShowMoonActionStates() {
 
 int TLightDimmerPage::Socket(int field) const {
   TNauriDataModule& module = DataModule();
-  TMsBaseData* sockets = MasterItem("PresaLuce");
+  TMsBaseData* sockets = Item(DataModule().Master, "PresaLuce");
   const int dimmer = module.SelectedLightDimmer;
   const int channel = module.SelectedLight;
   if (!sockets->GetDefined() || sockets->DataKind != dkMatrix || dimmer < 0 ||
@@ -300,14 +299,14 @@ int TLightDimmerPage::Socket(int field) const {
 
 bool TLightDimmerPage::HasSocket() const {
   const int powerUnit = Socket(LightSocket::kPowerUnit);
-  return powerUnit >= 0 && powerUnit < MasterItem("DefinizioneCiabatte")->GetDetectedDimensionX();
+  return powerUnit >= 0 && powerUnit < Item(DataModule().Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
 }
 
 // The output first, the power unit that marks the socket assigned last.
 void TLightDimmerPage::WriteSocket(int powerUnit, int output) {
   if (Socket(LightSocket::kPowerUnit) < 0) return;
   TNauriDataModule& module = DataModule();
-  TMsBaseData* sockets = MasterItem("PresaLuce");
+  TMsBaseData* sockets = Item(DataModule().Master, "PresaLuce");
   const int dimmer = module.SelectedLightDimmer;
   const int channel = module.SelectedLight;
   if (powerUnit == kNoSocket) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, kNoSocket);
@@ -328,7 +327,7 @@ void TLightDimmerPage::CheckBoxPresaLuceClick() {
   }
   QComboBox& units = *ui_->ComboUP;
   units.clear();
-  TMsBaseData* powerUnits = MasterItem("DefinizioneCiabatte");
+  TMsBaseData* powerUnits = Item(DataModule().Master, "DefinizioneCiabatte");
   for (int row = 0; row < powerUnits->GetDetectedDimensionX(); ++row) {
     const int address = static_cast<int>(module.GetPowerUnitDefinition(row, 0));
     if (module.IsValidSlaveAddress(address) && module.HasPowerUnitLiveData(row))
@@ -373,7 +372,7 @@ void TLightDimmerPage::ComboUscitaChange() {
 // Manual levels.
 
 void TLightDimmerPage::WriteLevel(const char* item, int channel, int level) {
-  if (ChannelValue(item, channel) >= 0) DimmerItem(item)->SetVectorElement(channel, level);
+  if (ChannelValue(item, channel) >= 0) Item(DataModule().DimmerLuce, item)->SetVectorElement(channel, level);
 }
 
 // The toggle goes by what the sheet shows: a shown level switches to the programs, else the
@@ -420,7 +419,8 @@ void TLightDimmerPage::ActionDimmerLunaDemoExecute() {
 
 void TLightDimmerPage::ActionDimmerLunaEnableExecute() {
   const int enabled = ChannelValue("LunaAbilita", moon_);
-  if (!Updating() && enabled >= 0) DimmerItem("LunaAbilita")->SetVectorElement(moon_, enabled == 0 ? 1 : 0);
+  if (!Updating() && enabled >= 0)
+    Item(DataModule().DimmerLuce, "LunaAbilita")->SetVectorElement(moon_, enabled == 0 ? 1 : 0);
 }
 
 // The user's pick toggles the stored state only when it differs from it: picking the entry shown
@@ -434,5 +434,6 @@ void TLightDimmerPage::ComboAbilitaLunaChange() {
 void TLightDimmerPage::DateTimePickerLunaMezzogiornoChange() {
   if (Updating() || !DataModule().LightDimmerSelected) return;
   const QTime noon = ui_->DateTimePickerLunaMezzogiorno->time();
-  DimmerItem("LunaOffset")->SetValue(noon.minute() * kTwoSecondsPerMinute + noon.hour() * kTwoSecondsPerHour);
+  Item(DataModule().DimmerLuce, "LunaOffset")
+      ->SetValue(noon.minute() * kTwoSecondsPerMinute + noon.hour() * kTwoSecondsPerHour);
 }

@@ -4,7 +4,9 @@
 // level, whether it is enabled and the tank's noon. Every change is written at once.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "forms/common/TDevicePage.h"
 
@@ -33,6 +35,12 @@ class TLightDimmerPage : public TDevicePage {
 
   // The tree of every light dimmer at a valid address with its top dimmer shown.
   void ActionDimmerLuceExecute();
+  void Open(int) override { ActionDimmerLuceExecute(); }
+  bool IsOffered(int) const override;
+  // Forgets the manual levels a running demonstration saved: a later connection stops a
+  // demonstration left running with the programs' levels.
+  void Clear() override;
+  const std::vector<std::vector<uint8_t>>& DemoSavedLevels() const { return demoSavedLevels_; }
   void TreeViewDimmerLuceChange(QTreeWidgetItem* node);
   void EditNomeDimmerLuceKeyPress();
   void EditNomeLuceKeyPress();
@@ -77,8 +85,6 @@ class TLightDimmerPage : public TDevicePage {
 
  private:
   void ConnectControls();
-  TMsBaseData* MasterItem(const char* name) const;
-  TMsBaseData* DimmerItem(const char* name) const;
   // An element of a dimmer item, -1 when the item holds no such element.
   int ChannelValue(const char* item, int channel, int field = -1) const;
   int ListedLights(int dimmer) const;
@@ -95,4 +101,7 @@ class TLightDimmerPage : public TDevicePage {
 
   std::unique_ptr<Ui::TLightDimmerPage> ui_;
   int moon_ = 0;
+  // While this connection runs the light demonstration: per listed light dimmer, the manual levels
+  // of its lights, then of its moons.
+  std::vector<std::vector<uint8_t>> demoSavedLevels_;
 };

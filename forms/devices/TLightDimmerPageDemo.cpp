@@ -40,6 +40,8 @@ class BroadcastMode {
 
 }  // namespace
 
+void TLightDimmerPage::Clear() { demoSavedLevels_.clear(); }
+
 // Starting saves the manual level of every light and moon of every listed dimmer and hands them
 // to their programs; stopping writes the saved levels back, 255 where none was saved here.
 void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
@@ -50,10 +52,10 @@ void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
   const bool stopping = flags >= 0 && (flags & kDemonstrationRunning);
   const int rememberedDimmer = module.SelectedLightDimmer;
   const int rememberedLight = module.SelectedLight;
-  std::vector<std::vector<uint8_t>>& saved = Members().FDemoSavedLevels;
+  std::vector<std::vector<uint8_t>>& saved = demoSavedLevels_;
   if (!stopping) saved.clear();
 
-  TMsBaseData* definitions = MasterItem("DefinizioneDimmerLuce");
+  TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
   size_t listed = 0;
   for (int row = 0; row < definitions->GetDetectedDimensionX(); ++row) {
     if (!module.IsValidSlaveAddress(static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress))))
@@ -97,7 +99,7 @@ void TLightDimmerPage::RefreshLightProgramTabs(int program) {
   QTabBar& tabs = *ui_->TabProgLuce;
   const UpdatingGuard guard(*this);
   qyl::forms::ClearTabs(tabs);
-  TMsBaseData* programs = DimmerItem("ProgrammiLuce");
+  TMsBaseData* programs = Item(DataModule().DimmerLuce, "ProgrammiLuce");
   const bool defined = module.LightDimmerSelected && programs->GetDefined();
   const int count = defined ? programs->GetDetectedDimensionX() : 0;
   for (int row = 0; row < count; ++row) {

@@ -103,14 +103,9 @@ void TPowerUnitPage::ApplyLanguage() {
   for (int col = 1; col <= 5; ++col) ui_->StringGridTimer->SetCells(col, 0, Text(kTimerTitles[col - 1]));
 }
 
-TMsBaseData* TPowerUnitPage::Item(const char* name) const {
-  const bool onMaster = FindItem(*DataModule().Master, name) != nullptr;
-  return FindItem(onMaster ? *DataModule().Master : *DataModule().Ciabatta, name);
-}
-
 bool TPowerUnitPage::UnitIsValid() {
   const int unit = DataModule().SelectedPowerUnit;
-  return unit >= 0 && unit < Item("DefinizioneCiabatte")->GetDetectedDimensionX();
+  return unit >= 0 && unit < Item(DataModule().Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
 }
 
 int TPowerUnitPage::UnitOutputCount() {
@@ -126,13 +121,15 @@ QString TPowerUnitPage::OutputLabel(int output) {
   return qyl::forms::ElementLabel(QString::number(output), DataModule().GetElementName(DataModule().SelectedPowerUnitAddress, output));
 }
 
+bool TPowerUnitPage::IsOffered(int) const { return DataModule().HasPowerUnits(); }
+
 void TPowerUnitPage::ActionPotenzaExecute() {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewUP;
   {
     const UpdatingGuard guard(*this);
     tree.clear();
-    const int units = Item("DefinizioneCiabatte")->GetDetectedDimensionX();
+    const int units = Item(DataModule().Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
     for (int unit = 0; unit < units; ++unit) {
       module.SelectPowerUnit(unit);
       const int address = module.SelectedPowerUnitAddress;
@@ -217,16 +214,16 @@ void TPowerUnitPage::RefreshPowerUnitPage(int waveTab, int tideTab) {
     if (any) tabs.setCurrentIndex(show >= 0 && show < tabs.count() ? show : 0);
     return any;
   };
-  if (fillTabs(*ui_->TabControlOnda, Item("ProgrammiEffettoOnda"), WaveEffect::kOutput1, Members().FTextWaveTab,
+  if (fillTabs(*ui_->TabControlOnda, Item(DataModule().Ciabatta, "ProgrammiEffettoOnda"), WaveEffect::kOutput1, Members().FTextWaveTab,
                waveTab, ui_->ActionOndaInsert, ui_->ActionOndaModify, ui_->ActionOndaDelete))
     TabControlOndaChange();
-  if (fillTabs(*ui_->TabControlMarea, Item("UsciteEffettoMarea"), TideEffect::kEvenCycles, Members().FTextTideTab,
+  if (fillTabs(*ui_->TabControlMarea, Item(DataModule().Ciabatta, "UsciteEffettoMarea"), TideEffect::kEvenCycles, Members().FTextTideTab,
                tideTab, ui_->ActionMareaInsert, ui_->ActionMareaModify, ui_->ActionMareaDelete))
     TabControlMareaChange();
 }
 
 void TPowerUnitPage::TabControlOndaChange() {
-  TMsBaseData* waves = Item("ProgrammiEffettoOnda");
+  TMsBaseData* waves = Item(DataModule().Ciabatta, "ProgrammiEffettoOnda");
   const int row = TabRow(*ui_->TabControlOnda, ui_->TabControlOnda->currentIndex());
   if (row < 0 || row >= waves->GetDetectedDimensionX()) return;
   const auto field = [waves, row](int f) { return static_cast<int>(waves->GetVectorField(row, f)); };
@@ -254,10 +251,10 @@ void TPowerUnitPage::TabControlOndaChange() {
 }
 
 void TPowerUnitPage::TabControlMareaChange() {
-  TMsBaseData* tides = Item("UsciteEffettoMarea");
+  TMsBaseData* tides = Item(DataModule().Ciabatta, "UsciteEffettoMarea");
   const int row = TabRow(*ui_->TabControlMarea, ui_->TabControlMarea->currentIndex());
   if (row < 0 || row >= tides->GetDetectedDimensionX()) return;
-  const int seconds = static_cast<int>(Item("SemicicloMareaC")->GetValue());
+  const int seconds = static_cast<int>(Item(DataModule().Ciabatta, "SemicicloMareaC")->GetValue());
   ui_->LabelPeriodoMarea->setText(
       QString::asprintf("%02ih.%02im.%02is", seconds / 3600, seconds % 3600 / 60, seconds % 60));
   const int count = PowerUnitOutputCount(DataModule());

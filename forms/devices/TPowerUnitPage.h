@@ -30,6 +30,8 @@ class TPowerUnitPage : public TDevicePage {
 
   // The tree anew with its top node selected, the unit page shown and the page button pressed.
   void ActionPotenzaExecute();
+  void Open(int) override { ActionPotenzaExecute(); }
+  bool IsOffered(int) const override;
   void TreeViewUPChange(QTreeWidgetItem* node);
   // The unit page of the current power unit, showing the wave and tide tabs given (-1 or out of
   // range: the first).
@@ -91,7 +93,6 @@ class TPowerUnitPage : public TDevicePage {
   void ConnectControls();
   void ConnectTimerControls();
   void ConnectEffectActions();
-  TMsBaseData* Item(const char* name) const;
   bool UnitIsValid();
   int UnitOutputCount();
   QString OutputName(int index);

@@ -31,7 +31,7 @@ int TPowerUnitPage::FindBlackOutProgram(int output) {
 }
 
 int TPowerUnitPage::FindFreeBlackOutRow() {
-  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   const int rows = programs->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
     if (static_cast<int>(programs->GetVectorField(row, BlackOutProgram::kWait)) == 0) return row;
@@ -47,7 +47,7 @@ bool TPowerUnitPage::AddBlackOutProgram(int output) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextTableFull), Text(kTextBlackOutCaption));
     return false;
   }
-  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   DelayedWrite once(*programs);
   programs->SetVectorField(row, BlackOutProgram::kOutput, UnitOutputByte(DataModule().SelectedPowerUnit, output));
   programs->SetVectorField(row, BlackOutProgram::kDuration, kDefaultDuration);
@@ -58,7 +58,7 @@ bool TPowerUnitPage::AddBlackOutProgram(int output) {
 
 // Every program of the output, from the last row to the first.
 void TPowerUnitPage::DeleteBlackOutPrograms(int output) {
-  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   const int unitOutput = UnitOutputByte(DataModule().SelectedPowerUnit, output);
   DelayedWrite once(*programs);
   for (int row = programs->GetDetectedDimensionX() - 1; row >= 0; --row)
@@ -68,7 +68,7 @@ void TPowerUnitPage::DeleteBlackOutPrograms(int output) {
 
 void TPowerUnitPage::ActionBlackOutModifyExecute() {
   TStringGrid& grid = *ui_->StringGridUscite;
-  TMsBaseData* programs = Item("ProgrammiBlackOut");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   if (UnitIsValid() && grid.Col() == ocBlackOut && programs->GetDefined()) {
     const int output = grid.Selection().Top - 1;
     const int found = FindBlackOutProgram(output);

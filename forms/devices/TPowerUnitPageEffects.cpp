@@ -39,7 +39,7 @@ void TPowerUnitPage::ConnectEffectActions() {
 // A wave row is free when its first output is above the unit's output count; a tide row when both
 // of its outputs are.
 int TPowerUnitPage::FindFreeEffectRow(bool wave) {
-  TMsBaseData* item = Item(wave ? "ProgrammiEffettoOnda" : "UsciteEffettoMarea");
+  TMsBaseData* item = Item(DataModule().Ciabatta, wave ? "ProgrammiEffettoOnda" : "UsciteEffettoMarea");
   const int count = PowerUnitOutputCount(DataModule());
   const int rows = item->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
@@ -106,7 +106,7 @@ void TPowerUnitPage::ActionMareaModifyExecute() {
 void TPowerUnitPage::ActionOndaDeleteExecute() {
   if (!ConfirmEffectDelete(true)) return;
   QTabBar& tabs = *ui_->TabControlOnda;
-  TMsBaseData* waves = Item("ProgrammiEffettoOnda");
+  TMsBaseData* waves = Item(DataModule().Ciabatta, "ProgrammiEffettoOnda");
   const int row = TabRow(tabs, tabs.currentIndex());
   if (row < 0 || row >= waves->GetDetectedDimensionX()) return;
   waves->SetVectorField(row, WaveEffect::kOutput1, kNoOutput);
@@ -117,7 +117,7 @@ void TPowerUnitPage::ActionOndaDeleteExecute() {
 void TPowerUnitPage::ActionMareaDeleteExecute() {
   if (!ConfirmEffectDelete(false)) return;
   QTabBar& tabs = *ui_->TabControlMarea;
-  TMsBaseData* tides = Item("UsciteEffettoMarea");
+  TMsBaseData* tides = Item(DataModule().Ciabatta, "UsciteEffettoMarea");
   const int row = TabRow(tabs, tabs.currentIndex());
   if (row < 0 || row >= tides->GetDetectedDimensionX()) return;
   tides->SetVectorField(row, TideEffect::kEvenCycles, kNoOutput);

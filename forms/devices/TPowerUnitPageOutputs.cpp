@@ -47,7 +47,7 @@ const BitItem& BitItemOf(BitTable table) {
 // The byte of the bit table that holds the output's bit, -1 when the table has none for it.
 int TPowerUnitPage::BitTableByte(BitTable table, int output) {
   const BitItem& bits = BitItemOf(table);
-  TMsBaseData* item = Item(bits.name);
+  TMsBaseData* item = Item(bits.onMaster ? DataModule().Master : DataModule().Ciabatta, bits.name);
   if (!item->GetDefined()) return -1;
   const int element = output / 8;
   if (element >= item->GetDetectedDimensionX()) return -1;
@@ -63,7 +63,7 @@ bool TPowerUnitPage::ChangeBit(BitTable table, int output, bool set) {
   const int bit = 1 << (output % 8);
   const int changed = set ? value | bit : value & ~bit;
   const BitItem& bits = BitItemOf(table);
-  TMsBaseData* item = Item(bits.name);
+  TMsBaseData* item = Item(bits.onMaster ? DataModule().Master : DataModule().Ciabatta, bits.name);
   if (bits.onMaster)
     item->SetMatrixElement(DataModule().SelectedPowerUnit, output / 8, changed);
   else
@@ -81,7 +81,7 @@ OutputBits TPowerUnitPage::BitsOf(int output) {
   bits.manualOn = bit(BitTable::ManualState);
   bits.summer = bit(BitTable::Summer);
   bits.summerOn = bit(BitTable::SummerState);
-  bits.blackOutTable = Item("ProgrammiBlackOut")->GetDefined();
+  bits.blackOutTable = Item(DataModule().Master, "ProgrammiBlackOut")->GetDefined();
   if (bits.blackOutTable) {
     bits.blackOutProgram = FindBlackOutProgram(output) >= 0;
     bits.inBlackOut = DataModule().IsOutputInBlackOut(output);
@@ -185,7 +185,7 @@ bool TPowerUnitPage::eventFilter(QObject* watched, QEvent* event) {
 void TPowerUnitPage::PopupMenuUscitePopup() {
   const TStringGrid& grid = *ui_->StringGridUscite;
   const TGridRect selection = grid.Selection();
-  const bool blackOutTable = Item("ProgrammiBlackOut")->GetDefined();
+  const bool blackOutTable = Item(DataModule().Master, "ProgrammiBlackOut")->GetDefined();
   PopupItems items;
   if (!PopupItemsOf(grid.Col(), blackOutTable, selection.Top == selection.Bottom, items)) return;
   ui_->ActionBlackOutModify->setVisible(items.blackOutModify);
@@ -207,7 +207,7 @@ void TPowerUnitPage::RunOutputCommand(OutputCommand command) {
   const TGridRect selection = grid.Selection();
   const int column = grid.Col();
   const int last = std::min(selection.Bottom, qyl::forms::Tag(&grid));
-  const bool blackOutTable = column == ocBlackOut && Item("ProgrammiBlackOut")->GetDefined();
+  const bool blackOutTable = column == ocBlackOut && Item(DataModule().Master, "ProgrammiBlackOut")->GetDefined();
   DataModule().Ciabatta->SetSelectedAddress(DataModule().SelectedPowerUnitAddress);
   for (int row = std::max(selection.Top, 1); row <= last; ++row) {
     const int output = row - 1;

@@ -76,7 +76,7 @@ void TPowerUnitPage::RefreshHourPrograms(int selectRow) {
   if (!DataModule().IsSelectedPowerUnitOnline()) return;
 
   ui_->PanelProgOrari->setEnabled(true);
-  TMsBaseData* programs = Item("ProgrammiOrari");
+  TMsBaseData* programs = Item(DataModule().Ciabatta, "ProgrammiOrari");
   const int rows = programs->GetDetectedDimensionX();
   int shown = 0;
   for (int k = 0; k < rows; ++k) {
@@ -108,7 +108,7 @@ void TPowerUnitPage::RefreshHourPrograms(int selectRow) {
 
 // The first ProgrammiOrari row whose output is not below the unit's output count, -1 when none.
 int TPowerUnitPage::FindFreeTimerRow() {
-  TMsBaseData* programs = Item("ProgrammiOrari");
+  TMsBaseData* programs = Item(DataModule().Ciabatta, "ProgrammiOrari");
   const int count = PowerUnitOutputCount(DataModule());
   const int rows = programs->GetDetectedDimensionX();
   for (int k = 0; k < rows; ++k)
@@ -122,7 +122,7 @@ int TPowerUnitPage::CurrentTimerRow() {
   const int line = grid.Row();
   if (grid.Objects(0, 0) == 0 || line < 1 || line > grid.Objects(0, 0)) return -1;
   const int row = grid.Objects(0, line);
-  return row < Item("ProgrammiOrari")->GetDetectedDimensionX() ? row : -1;
+  return row < Item(DataModule().Ciabatta, "ProgrammiOrari")->GetDetectedDimensionX() ? row : -1;
 }
 
 bool TPowerUnitPage::RunTimerDialog(int row) {
@@ -153,7 +153,7 @@ void TPowerUnitPage::ActionTimerDeleteExecute() {
                         qyl::pbYes | qyl::pbNo) != qyl::pbYes)
     return;
   const int row = CurrentTimerRow();
-  TMsBaseData* programs = Item("ProgrammiOrari");
+  TMsBaseData* programs = Item(DataModule().Ciabatta, "ProgrammiOrari");
   if (row < 0 || programs->GetVectorField(row, PowerUnitTimer::kOutput) + 1 != DataModule().SelectedOutput) return;
   programs->SetVectorField(row, PowerUnitTimer::kOutput, kNoOutput);
   RefreshHourPrograms(-1);
@@ -165,9 +165,9 @@ void TPowerUnitPage::ActionTimerDuplicateExecute() {
   if (source < 0) return;
   const int copy = FindFreeTimerRow();
   if (copy < 0) return ShowTimerTableFull();
-  CopyRowMarkedLast(*Item("ProgrammiOrari"), source, copy, PowerUnitTimer::kOutput);
+  CopyRowMarkedLast(*Item(DataModule().Ciabatta, "ProgrammiOrari"), source, copy, PowerUnitTimer::kOutput);
   const bool accepted = RunTimerDialog(copy);
-  if (!accepted) Item("ProgrammiOrari")->SetVectorField(copy, PowerUnitTimer::kOutput, kNoOutput);
+  if (!accepted) Item(DataModule().Ciabatta, "ProgrammiOrari")->SetVectorField(copy, PowerUnitTimer::kOutput, kNoOutput);
   RefreshHourPrograms(accepted ? copy : source);
 }
 

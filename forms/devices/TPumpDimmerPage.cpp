@@ -111,24 +111,21 @@ bool TPumpDimmerPage::eventFilter(QObject* watched, QEvent* event) {
   return TDevicePage::eventFilter(watched, event);
 }
 
-TMsBaseData* TPumpDimmerPage::Item(const char* name) const {
-  const bool onMaster = FindItem(*DataModule().Master, name) != nullptr;
-  return FindItem(onMaster ? *DataModule().Master : *DataModule().DimmerPompe, name);
-}
-
 int TPumpDimmerPage::ListedPumps(int dimmer) {
-  return std::clamp(ItemInt(Item("DefinizioneDimmerPompe")->GetVectorField(dimmer, ModuleDefinition::kCount)), 0,
+  return std::clamp(ItemInt(Item(DataModule().Master, "DefinizioneDimmerPompe")->GetVectorField(dimmer, ModuleDefinition::kCount)), 0,
                     kMaxDimmedPumps);
 }
 
 std::optional<int> TPumpDimmerPage::CurrentLevel() {
   const TNauriDataModule& module = DataModule();
   const int pump = module.SelectedDimmedPump;
-  TMsBaseData* levels = Item("DimmerPompaManuale");
+  TMsBaseData* levels = Item(DataModule().DimmerPompe, "DimmerPompaManuale");
   if (!module.PumpDimmerSelected || pump < 0 || pump >= kMaxDimmedPumps || pump >= levels->GetDetectedDimensionX())
     return std::nullopt;
   return ItemInt(levels->GetVectorElement(pump));
 }
+
+bool TPumpDimmerPage::IsOffered(int) const { return DataModule().HasPumpDimmers(); }
 
 void TPumpDimmerPage::ActionDimmerPompeExecute() {
   TNauriDataModule& module = DataModule();
@@ -136,7 +133,7 @@ void TPumpDimmerPage::ActionDimmerPompeExecute() {
   {
     const UpdatingGuard guard(*this);
     tree.clear();
-    TMsBaseData* definitions = Item("DefinizioneDimmerPompe");
+    TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerPompe");
     for (int dimmer = 0; dimmer < definitions->GetDetectedDimensionX(); ++dimmer) {
       const int address = ItemInt(definitions->GetVectorField(dimmer, ModuleDefinition::kAddress));
       if (!module.IsValidSlaveAddress(address)) continue;
@@ -183,13 +180,13 @@ void TPumpDimmerPage::RefreshPumpDimmerPage(uint8_t program) {
 void TPumpDimmerPage::RefreshDimmer(uint8_t program) {
   TNauriDataModule& module = DataModule();
   ui_->EditNomeDimmerPompa->setText(module.GetElementName(module.SelectedPumpDimmerAddress, 0));
-  TMsBaseData* attributes = Item("AttributiDimmerPompe");
+  TMsBaseData* attributes = Item(DataModule().DimmerPompe, "AttributiDimmerPompe");
   ui_->EditManualePompa->SetLimit(1, attributes->GetField(PumpDimmerAttributes::kMaxPercentage));
   ui_->EditManualePompa->SetLimit(2, attributes->GetField(PumpDimmerAttributes::kMinPercentage));
   // Pumps past the dimmer's table have no level of their own.
   std::vector<int> levels;
   if (module.PumpDimmerSelected) {
-    TMsBaseData* manual = Item("DimmerPompaManuale");
+    TMsBaseData* manual = Item(DataModule().DimmerPompe, "DimmerPompaManuale");
     const int count = std::min(ListedPumps(module.SelectedPumpDimmer), manual->GetDetectedDimensionX());
     for (int pump = 0; pump < count; ++pump) levels.push_back(ItemInt(manual->GetVectorElement(pump)));
   }
@@ -252,7 +249,7 @@ QString TPumpDimmerPage::ProgramCellText(int record, int col) {
     case pcType:
       return r.Type < kTypeTexts ? Text(kTextFirstType + r.Type) : QString();
     case pcPump: {
-      TMsBaseData* definitions = Item("DefinizioneDimmerPompe");
+      TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerPompe");
       if (r.Module >= definitions->GetDetectedDimensionX()) return Unknown();
       return module.GetElementName(ItemInt(definitions->GetVectorField(r.Module, ModuleDefinition::kAddress)),
                                    r.Pump + 1);
@@ -321,7 +318,7 @@ void TPumpDimmerPage::RefreshPump() {
   ui_->LabelManualePompa->setVisible(shown);
   ui_->PanelManualPompa->setVisible(shown);
   if (!shown) return;
-  TMsBaseData* attributes = Item("AttributiDimmerPompe");
+  TMsBaseData* attributes = Item(DataModule().DimmerPompe, "AttributiDimmerPompe");
   ui_->EditManualePompa->SetLimit(1, attributes->GetField(PumpDimmerAttributes::kMaxPercentage));
   ui_->EditManualePompa->SetLimit(2, attributes->GetField(PumpDimmerAttributes::kMinPercentage));
   ShowManualControls(*level >= 1 && *level <= kHighestManualLevel, *level);
@@ -366,7 +363,7 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
     return;
   }
   const int pump = DataModule().SelectedDimmedPump;
-  TMsBaseData* levels = Item("DimmerPompaManuale");
+  TMsBaseData* levels = Item(DataModule().DimmerPompe, "DimmerPompaManuale");
   const bool manual = IsManualLevel(*level);
   // Delayed so that the element goes out in one write, when it ends.
   levels->SetDelayedWrite(true);
@@ -374,7 +371,7 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
     ShowManualControls(false, 0);
     levels->SetVectorElement(pump, kAutomaticLevel);
   } else {
-    const int highest = ItemInt(Item("AttributiDimmerPompe")->GetField(PumpDimmerAttributes::kMaxPercentage));
+    const int highest = ItemInt(Item(DataModule().DimmerPompe, "AttributiDimmerPompe")->GetField(PumpDimmerAttributes::kMaxPercentage));
     ShowManualControls(true, highest);
     levels->SetVectorElement(pump, ui_->EditManualePompa->GetInt());
   }
@@ -386,14 +383,15 @@ void TPumpDimmerPage::ActionDimmerPompeManualExecute() {
 void TPumpDimmerPage::EditManualePompaKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
   const std::optional<int> level = CurrentLevel();
-  TMsBaseData* attributes = Item("AttributiDimmerPompe");
+  TMsBaseData* attributes = Item(DataModule().DimmerPompe, "AttributiDimmerPompe");
   if (!level || !IsManualLevel(*level) ||
       *level < ItemInt(attributes->GetField(PumpDimmerAttributes::kMinPercentage)) ||
       *level > ItemInt(attributes->GetField(PumpDimmerAttributes::kMaxPercentage)))
     return;
   TNumericEditEx& edit = *ui_->EditManualePompa;
   if (edit.TextPending()) edit.AcquireValue();
-  Item("DimmerPompaManuale")->SetVectorElement(DataModule().SelectedDimmedPump, edit.GetInt());
+  Item(DataModule().DimmerPompe, "DimmerPompaManuale")
+      ->SetVectorElement(DataModule().SelectedDimmedPump, edit.GetInt());
 }
 
 void TPumpDimmerPage::EditManualeDimmerPompaChange() {

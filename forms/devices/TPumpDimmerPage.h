@@ -32,6 +32,8 @@ class TPumpDimmerPage : public TDevicePage {
 
   // The tree anew with its top node selected and the device page shown.
   void ActionDimmerPompeExecute();
+  void Open(int) override { ActionDimmerPompeExecute(); }
+  bool IsOffered(int) const override;
   void TreeViewDimmerPompaChange(QTreeWidgetItem* node);
   // The page of the current pump dimmer or pump; for a dimmer the tab of `program` is shown
   // (kNoProgram or a program without records: the lowest program).
@@ -60,7 +62,6 @@ class TPumpDimmerPage : public TDevicePage {
  private:
   void SetUpProgramGrid();
   void ConnectControls();
-  TMsBaseData* Item(const char* name) const;
   // The pumps the tree lists for a DefinizioneDimmerPompe row.
   int ListedPumps(int dimmer);
   // The current pump's level, none without a current pump or beyond the dimmer's table.

@@ -68,31 +68,30 @@ void TSensorPage::ConnectControls() {
   }
 }
 
-TMsBaseData* TSensorPage::Item(const char* name) const { return FindItem(*DataModule().Master, name); }
-
 QString TSensorPage::CodePageText(const QByteArray& text) const {
   return qyl::DecodeCodePage(text, DataModule().Translator->CodePage());
 }
 
 bool TSensorPage::IsProgramRow(int row) const {
-  return row >= 0 && row < Item("ProgrammiUscite")->GetDetectedDimensionX();
+  return row >= 0 && row < Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
 }
 
 int TSensorPage::ProgramField(int row, int field) const {
-  return static_cast<int>(Item("ProgrammiUscite")->GetVectorField(row, field));
+  return static_cast<int>(Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(row, field));
 }
+
+bool TSensorPage::IsOffered(int sensorType) const { return DataModule().HasSensorType(sensorType); }
 
 void TSensorPage::ActionTemperaturaExecute(int sensorType) {
   TNauriDataModule& module = DataModule();
   QTreeWidget& tree = *ui_->TreeViewSensori;
-  TFormMainMembers& members = Members();
-  members.FSensorProgramRow = -1;
-  members.FSensorOutputRow = -1;
-  members.FLevelProgramRow = -1;
+  sensorProgramRow_ = -1;
+  sensorOutputRow_ = -1;
+  levelProgramRow_ = -1;
   {
     const UpdatingGuard guard(*this);
     tree.clear();
-    TMsBaseData* sensors = Item("DefinizioneSensori");
+    TMsBaseData* sensors = Item(DataModule().Master, "DefinizioneSensori");
     // Without the main unit's data (not connected, nothing loaded) no sensor is listed.
     const int rows = sensors->GetDefined() && sensors->GetLoaded() ? sensors->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
@@ -130,23 +129,22 @@ void TSensorPage::RefreshSensorPage(int programRow) {
 
 // The program tabs of the current sensor, the tab of programRow current; true when there are any.
 bool TSensorPage::FillProgramTabs(QTabBar& tabs, const QString& prefix, int programRow, bool level) {
-  TFormMainMembers& members = Members();
   qyl::forms::ClearTabs(tabs);
   const int sensor = DataModule().SelectedSensor;
-  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  const int rows = Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
     if ((ProgramField(row, SensorProgram::kControl) & SensorProgram::kSensorMask) != sensor) continue;
-    if (level) members.FLevelProgramRow = row;
+    if (level) levelProgramRow_ = row;
     const int index = qyl::forms::AddRowTab(tabs, prefix + QString::number(tabs.count() + 1), row);
     if (row == programRow) tabs.setCurrentIndex(index);
   }
-  if (level) members.FLevelProgramRow = -1;
+  if (level) levelProgramRow_ = -1;
   const bool any = tabs.count() > 0;
   tabs.setVisible(any);
   ui_->ActionProgDelete->setEnabled(any);
   // A sensor without programs shows none: the program actions then have nothing to act on.
   if (!any) {
-    members.FSensorProgramRow = -1;
+    sensorProgramRow_ = -1;
     FillProgramOutputs(level ? *ui_->StringGridUsciteSensoreD : *ui_->StringGridUsciteSensoreA, -1);
   }
   return any;
@@ -154,7 +152,7 @@ bool TSensorPage::FillProgramTabs(QTabBar& tabs, const QString& prefix, int prog
 
 void TSensorPage::RefreshLevelPage(int programRow) {
   TNauriDataModule& module = DataModule();
-  Members().FLevelProgramRow = -1;
+  levelProgramRow_ = -1;
   ui_->EditNomeSensoreD->setText(module.GetElementName(module.SelectedSensorAddress, module.SelectedSensorProbe));
   const bool level = module.SelectedSensorType == stLevel;
   for (QWidget* control : std::initializer_list<QWidget*>{ui_->LabelNumeroLivelli, ui_->LabelNumeroLiv, ui_->PanelUMLiv,
@@ -169,7 +167,7 @@ void TSensorPage::RefreshLevelPage(int programRow) {
   const int states = LevelStateCount();
   ui_->LabelNumeroLiv->setText(QString::number(states));
   const int alarmType =
-      static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
+      static_cast<int>(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
   QComboBox* combos[] = {ui_->ComboAlarmD1, ui_->ComboAlarmD2, ui_->ComboAlarmD3, ui_->ComboAlarmD4};
   QLabel* labels[] = {ui_->LabelAlarmD1, ui_->LabelAlarmD2, ui_->LabelAlarmD3, ui_->LabelAlarmD4};
   for (int k = 0; k < kMaxLevelStates; ++k) {
@@ -193,7 +191,7 @@ void TSensorPage::RefreshLevelPage(int programRow) {
 void TSensorPage::RefreshAnalogPage(int programRow) {
   TNauriDataModule& module = DataModule();
   ui_->ActionSensorCalibration->setEnabled(true);
-  Members().FSavedReference = module.GetSensorLimit(qyl::datamodule::slDefault);
+  savedReference_ = module.GetSensorLimit(qyl::datamodule::slDefault);
   const QString unit = CodePageText(module.SelectedSensorUnitText);
   for (QLabel* label : {ui_->LabelUMUp, ui_->LabelUMDown, ui_->LabelUMRif, ui_->LabelUMMin, ui_->LabelUMMax})
     label->setText(unit);
@@ -216,7 +214,7 @@ void TSensorPage::RefreshAnalogPage(int programRow) {
   FillUnitBox();
 
   const int alarmType =
-      static_cast<int>(Item("AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
+      static_cast<int>(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
   ui_->ComboBoxAllarme->setCurrentIndex(alarmType);
   ShowThresholds(alarmType > 0);
 
@@ -258,7 +256,7 @@ void TSensorPage::ShowThresholds(bool shown) {
                                                           ui_->LabelSogliaDown, ui_->EditSogliaDown, ui_->LabelUMDown})
     control->setVisible(shown);
   if (!shown) return;
-  TMsBaseData* alarms = Item("AllarmeSensore");
+  TMsBaseData* alarms = Item(DataModule().Master, "AllarmeSensore");
   const int sensor = DataModule().SelectedSensor;
   ui_->EditSogliaUp->SetDouble(alarms->GetVectorField(sensor, SensorAlarm::kMaximum));
   ui_->EditSogliaDown->SetDouble(alarms->GetVectorField(sensor, SensorAlarm::kMinimum));
@@ -267,7 +265,7 @@ void TSensorPage::ShowThresholds(bool shown) {
 // The states of the current level sensor, 1 to 4.
 int TSensorPage::LevelStateCount() {
   const int last =
-      static_cast<int>(Item("AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, SensorAlarm::kMaximum));
+      static_cast<int>(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, SensorAlarm::kMaximum));
   return std::clamp(last, 0, kMaxLevelStates - 1) + 1;
 }
 
@@ -282,7 +280,7 @@ void TSensorPage::EditNomeSensoreAKeyPress(QLineEdit* edit) {
 }
 
 void TSensorPage::ComboBoxAllarmeChange() {
-  TMsBaseData* alarms = Item("AllarmeSensore");
+  TMsBaseData* alarms = Item(DataModule().Master, "AllarmeSensore");
   const int sensor = DataModule().SelectedSensor;
   const int entry = ui_->ComboBoxAllarme->currentIndex();
   if (entry < 0) return;
@@ -296,7 +294,8 @@ void TSensorPage::ComboBoxAllarmeChange() {
 }
 
 void TSensorPage::EditSogliaUpDataChange(TNumericEditEx* sender, double& value, double, bool&) {
-  Item("AllarmeSensore")->SetVectorField(DataModule().SelectedSensor, qyl::forms::Tag(sender), value);
+  Item(DataModule().Master, "AllarmeSensore")
+      ->SetVectorField(DataModule().SelectedSensor, qyl::forms::Tag(sender), value);
 }
 
 void TSensorPage::ComboBoxUMChange() {
@@ -311,17 +310,17 @@ void TSensorPage::ComboBoxUMChange() {
     case stDensity: module.SetSensorUnit(entry >= 1 && entry <= 3 ? entry : 0); break;
     default: break;
   }
-  RefreshSensorPage(Members().FSensorProgramRow);
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ComboBoxUMLivChange() {
   TNauriDataModule& module = DataModule();
   if (module.SelectedSensorType == stLevel) module.SetSensorUnit(ui_->ComboBoxUMLiv->currentIndex());
-  RefreshSensorPage(Members().FSensorProgramRow);
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ComboAlarmD1Change(QComboBox* sender) {
-  TMsBaseData* alarms = Item("AllarmeSensore");
+  TMsBaseData* alarms = Item(DataModule().Master, "AllarmeSensore");
   const int sensor = DataModule().SelectedSensor;
   const int shift = 2 * qyl::forms::Tag(sender);
   const int entry = std::max(sender->currentIndex(), 0);

@@ -34,6 +34,8 @@ class TSensorPage : public TDevicePage {
   // The tree of the sensors of the type (the action's Tag) with its top sensor shown, and the
   // page button of the type pressed.
   void ActionTemperaturaExecute(int sensorType);
+  void Open(int sensorType) override { ActionTemperaturaExecute(sensorType); }
+  bool IsOffered(int sensorType) const override;
   void TreeViewSensoriChange(QTreeWidgetItem* node);
   // The page of the current sensor, the tab of ProgrammiUscite row programRow current (-1: the
   // first).
@@ -83,6 +85,15 @@ class TSensorPage : public TDevicePage {
 
   QMenu* PopupMenuSensorA;
 
+  // The ProgrammiUscite row of the shown program, -1 none.
+  int SensorProgramRow() const { return sensorProgramRow_; }
+  void SetSensorProgramRow(int row) { sensorProgramRow_ = row; }
+  // The UsciteProgrammiSensori row of the current output link, -1 none.
+  int SensorOutputRow() const { return sensorOutputRow_; }
+  void SetSensorOutputRow(int row) { sensorOutputRow_ = row; }
+  // The CurveRiferimenti row of the shown program's curve, -1 none.
+  int ReferenceCurveRow() const { return referenceCurveRow_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,7 +102,6 @@ class TSensorPage : public TDevicePage {
   void ConnectProgramControls();
   void ConnectOutputControls();
   void ConnectCalibrationControls();
-  TMsBaseData* Item(const char* name) const;
   QString CodePageText(const QByteArray& text) const;
   bool IsProgramRow(int row) const;
   // A field of a ProgrammiUscite row through the transformation it carries, if any.
@@ -121,4 +131,10 @@ class TSensorPage : public TDevicePage {
   void ShowOutputTableFull();
 
   std::unique_ptr<Ui::TSensorPage> ui_;
+  int sensorProgramRow_ = -1;
+  int sensorOutputRow_ = -1;
+  int referenceCurveRow_ = -1;
+  bool referenceBusy_ = false;
+  int levelProgramRow_ = -1;
+  double savedReference_ = 0.0;
 };

@@ -99,7 +99,7 @@ void TSensorPage::ConnectOutputControls() {
 // The program's links by their units' definitions, so the data module's selections stay.
 void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
   const UpdatingGuard guard(*this);
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int stateColumn = &grid == ui_->StringGridUsciteSensoreA ? 3 : 2;
   grid.setRowCount(2);
   for (int col = 0; col < grid.columnCount(); ++col) {
@@ -117,7 +117,7 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
         LinkOutputText(DataModule(), static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kOutput))));
     const bool on = static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) & kLinkOn;
     grid.SetCells(stateColumn, listed, Text(on ? kTextOn : kTextOff));
-    if (row == Members().FSensorOutputRow) grid.SelectCell(1, listed);
+    if (row == sensorOutputRow_) grid.SelectCell(1, listed);
   }
   grid.SetObjects(0, 0, listed);
 }
@@ -125,7 +125,7 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
 void TSensorPage::StringGridUsciteSensoreADrawCell(QPainter& painter, int col, int row, const QRect& rect, int) {
   const TStringGrid& grid = *ui_->StringGridUsciteSensoreA;
   if (col != kPictureColumn || row < 1 || row > grid.Objects(0, 0)) return;
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int link = grid.Objects(0, row);
   if (link >= links->GetDetectedDimensionX()) return;
   const bool above = static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) & kLinkAbove;
@@ -144,7 +144,8 @@ bool TSensorPage::StringGridUsciteSensoreAKeyPress(int key) {
 
 void TSensorPage::PopupMenuSensorAPopup() {
   const OutputActionStates states = SensorOutputActionStates(
-      Members().FSensorProgramRow, OutputsGrid().Objects(0, 0), FirstUnusedLinkRow(*Item("UsciteProgrammiSensori"), ProgramCount()) >= 0);
+      sensorProgramRow_, OutputsGrid().Objects(0, 0),
+      FirstUnusedLinkRow(*Item(DataModule().Master, "UsciteProgrammiSensori"), ProgramCount()) >= 0);
   ui_->ActionSensorInsert->setEnabled(states.insert);
   ui_->ActionSensorDuplicate->setEnabled(states.duplicate);
   ui_->ActionSensorModify->setEnabled(states.modify);
@@ -152,22 +153,20 @@ void TSensorPage::PopupMenuSensorAPopup() {
 }
 
 void TSensorPage::ActionSensorInsertExecute() {
-  TFormMainMembers& members = Members();
-  if (!ProgramTakesOutputs(members.FSensorProgramRow)) return;
-  const int row = FirstFreeLinkRow(*Item("UsciteProgrammiSensori"));
+  if (!ProgramTakesOutputs(sensorProgramRow_)) return;
+  const int row = FirstFreeLinkRow(*Item(DataModule().Master, "UsciteProgrammiSensori"));
   if (row < 0) return ShowOutputTableFull();
   RunOutputDialog(row);
-  members.FSensorOutputRow = row;
-  RefreshSensorPage(members.FSensorProgramRow);
+  sensorOutputRow_ = row;
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ActionSensorModifyExecute() {
   const int row = CurrentOutputLink();
   if (row < 0) return;
-  TFormMainMembers& members = Members();
-  members.FSensorOutputRow = row;
+  sensorOutputRow_ = row;
   RunOutputDialog(row);
-  RefreshSensorPage(members.FSensorProgramRow);
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 void TSensorPage::ActionSensorDeleteExecute() {
@@ -176,10 +175,9 @@ void TSensorPage::ActionSensorDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  Item("UsciteProgrammiSensori")->SetVectorField(row, SensorProgramOutput::kProgram, SensorProgramOutput::kFree);
-  TFormMainMembers& members = Members();
-  members.FSensorOutputRow = -1;
-  RefreshSensorPage(members.FSensorProgramRow);
+  Item(DataModule().Master, "UsciteProgrammiSensori")->SetVectorField(row, SensorProgramOutput::kProgram, SensorProgramOutput::kFree);
+  sensorOutputRow_ = -1;
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 // The copy takes its output first and its program, which marks it used, last; a cancelled dialog
@@ -187,7 +185,7 @@ void TSensorPage::ActionSensorDeleteExecute() {
 void TSensorPage::ActionSensorDuplicateExecute() {
   const int source = CurrentOutputLink();
   if (source < 0) return;
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int copy = FirstUnusedLinkRow(*links, ProgramCount());
   if (copy < 0) return ShowOutputTableFull();
   links->SetVectorField(copy, SensorProgramOutput::kOutput,
@@ -196,9 +194,8 @@ void TSensorPage::ActionSensorDuplicateExecute() {
                         links->GetVectorField(source, SensorProgramOutput::kProgram));
   const bool accepted = RunOutputDialog(copy);
   if (!accepted) links->SetVectorField(copy, SensorProgramOutput::kProgram, SensorProgramOutput::kFree);
-  TFormMainMembers& members = Members();
-  members.FSensorOutputRow = accepted ? copy : source;
-  RefreshSensorPage(members.FSensorProgramRow);
+  sensorOutputRow_ = accepted ? copy : source;
+  RefreshSensorPage(sensorProgramRow_);
 }
 
 TStringGrid& TSensorPage::OutputsGrid() {
@@ -212,8 +209,8 @@ int TSensorPage::CurrentOutputLink() {
   const int line = grid.Row();
   if (line < 1 || line > grid.Objects(0, 0)) return -1;
   const int row = grid.Objects(0, line);
-  TMsBaseData* links = Item("UsciteProgrammiSensori");
-  const int program = Members().FSensorProgramRow;
+  TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
+  const int program = sensorProgramRow_;
   if (!ProgramTakesOutputs(program) || row >= links->GetDetectedDimensionX()) return -1;
   return (static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) &
           SensorProgramOutput::kProgramMask) == program
@@ -221,10 +218,10 @@ int TSensorPage::CurrentOutputLink() {
              : -1;
 }
 
-int TSensorPage::ProgramCount() { return Item("ProgrammiUscite")->GetDetectedDimensionX(); }
+int TSensorPage::ProgramCount() { return Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX(); }
 
 bool TSensorPage::RunOutputDialog(int row) {
-  TFormSensoreA dialog(DataModule(), row, Members().FSensorProgramRow, this);
+  TFormSensoreA dialog(DataModule(), row, sensorProgramRow_, this);
   return qyl::Prompt().RunDialog(dialog) == QDialog::Accepted;
 }
 

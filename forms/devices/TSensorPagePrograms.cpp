@@ -94,7 +94,7 @@ int TSensorPage::CurrentProgramRow(const QTabBar& tabs) const {
 void TSensorPage::TabControlProgSensoriAChange() {
   const int row = CurrentProgramRow(*ui_->TabControlProgSensoriA);
   if (row < 0) return;
-  Members().FSensorProgramRow = row;
+  sensorProgramRow_ = row;
   const UpdatingGuard guard(*this);
   if (ProgramField(row, SensorProgram::kControl) & SensorProgram::kCurveFlag) {
     ShowCurveMode();
@@ -103,7 +103,7 @@ void TSensorPage::TabControlProgSensoriAChange() {
     ShowReferenceMode();
     ui_->RadioButtonRif->setChecked(true);
   }
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const double zero = DataModule().SelectedSensorZero;
   ui_->EditDeltaMin->SetDouble(programs->GetVectorField(row, SensorProgram::kDeltaMin) - zero);
   ui_->EditDeltaMax->SetDouble(programs->GetVectorField(row, SensorProgram::kDeltaMax) - zero);
@@ -119,12 +119,11 @@ void TSensorPage::ShowModeControls(bool curve) {
 }
 
 void TSensorPage::ShowReferenceMode() {
-  TFormMainMembers& members = Members();
   ShowModeControls(false);
-  members.FReferenceCurveRow = -1;
-  const int row = members.FSensorProgramRow;
+  referenceCurveRow_ = -1;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const int control = ProgramField(row, SensorProgram::kControl);
   if (control & SensorProgram::kCurveFlag) {
     int curve;
@@ -134,7 +133,7 @@ void TSensorPage::ShowReferenceMode() {
     }
     // The saved reference goes in before the program leaves curve mode, so the controller never
     // takes the curve's row number for a reference.
-    programs->SetVectorField(row, SensorProgram::kReference, members.FSavedReference);
+    programs->SetVectorField(row, SensorProgram::kReference, savedReference_);
     programs->SetVectorField(row, SensorProgram::kControl, control & ~SensorProgram::kCurveFlag);
     if (!IsFreeCurve(curve) && !IsCurveShared(curve, row)) FreeCurve(curve);
   }
@@ -142,21 +141,20 @@ void TSensorPage::ShowReferenceMode() {
 }
 
 void TSensorPage::ShowCurveMode() {
-  TFormMainMembers& members = Members();
   ShowModeControls(true);
-  const int row = members.FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   const int control = ProgramField(row, SensorProgram::kControl);
   {
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
-    members.FReferenceCurveRow = ProgramField(row, SensorProgram::kReference);
+    referenceCurveRow_ = ProgramField(row, SensorProgram::kReference);
   }
   if (control & SensorProgram::kCurveFlag) return;
   const int curve = FindFreeCurve();
   if (curve < 0) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeCurve), Text(kCaptionNoFreeCurve));
-    members.FReferenceCurveRow = -1;
+    referenceCurveRow_ = -1;
     ShowReferenceMode();
     ui_->RadioButtonRif->setChecked(true);
     return;
@@ -166,12 +164,12 @@ void TSensorPage::ShowCurveMode() {
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
     programs->SetVectorField(row, SensorProgram::kReference, curve);
   }
-  members.FReferenceCurveRow = curve;
+  referenceCurveRow_ = curve;
   ButtonModificaCurvaClick();
 }
 
 int TSensorPage::FindFreeCurve() {
-  TMsBaseData* curves = Item("CurveRiferimenti");
+  TMsBaseData* curves = Item(DataModule().Master, "CurveRiferimenti");
   const int rows = curves->GetDetectedDimensionY();
   for (int row = 0; row < rows; ++row)
     if (IsFreeCurve(row)) return row;
@@ -179,18 +177,18 @@ int TSensorPage::FindFreeCurve() {
 }
 
 bool TSensorPage::IsCurveRow(int curve) const {
-  return curve >= 0 && curve < Item("CurveRiferimenti")->GetDetectedDimensionY();
+  return curve >= 0 && curve < Item(DataModule().Master, "CurveRiferimenti")->GetDetectedDimensionY();
 }
 
 bool TSensorPage::IsFreeCurve(int curve) const {
-  const TransformationOff raw(Item("CurveRiferimenti")->Transformation());
-  return IsCurveRow(curve) && Item("CurveRiferimenti")->GetMatrixElement(curve, 0) < ReferenceCurve::kFreeLimit;
+  const TransformationOff raw(Item(DataModule().Master, "CurveRiferimenti")->Transformation());
+  return IsCurveRow(curve) && Item(DataModule().Master, "CurveRiferimenti")->GetMatrixElement(curve, 0) < ReferenceCurve::kFreeLimit;
 }
 
 // Another used program in curve mode follows the curve.
 bool TSensorPage::IsCurveShared(int curve, int program) const {
-  const int sensors = Item("DefinizioneSensori")->GetDetectedDimensionX();
-  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  const int sensors = Item(DataModule().Master, "DefinizioneSensori")->GetDetectedDimensionX();
+  const int rows = Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
   for (int row = 0; row < rows; ++row) {
     if (row == program) continue;
@@ -203,25 +201,24 @@ bool TSensorPage::IsCurveShared(int curve, int program) const {
 }
 
 void TSensorPage::FreeCurve(int curve) {
-  if (IsCurveRow(curve)) Item("CurveRiferimenti")->SetMatrixElement(curve, 0, ReferenceCurve::kFree);
+  if (IsCurveRow(curve)) Item(DataModule().Master, "CurveRiferimenti")->SetMatrixElement(curve, 0, ReferenceCurve::kFree);
 }
 
 void TSensorPage::RadioButtonRifClick() {
-  TFormMainMembers& members = Members();
-  if (members.FReferenceBusy || !IsProgramRow(members.FSensorProgramRow)) return;
-  members.FReferenceBusy = true;
+  if (referenceBusy_ || !IsProgramRow(sensorProgramRow_)) return;
+  referenceBusy_ = true;
   if (ui_->RadioButtonRif->isChecked()) {
     ShowReferenceMode();
   } else {
-    members.FSavedReference =
-        Item("ProgrammiUscite")->GetVectorField(members.FSensorProgramRow, SensorProgram::kReference);
+    savedReference_ =
+        Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(sensorProgramRow_, SensorProgram::kReference);
     ShowCurveMode();
   }
-  members.FReferenceBusy = false;
+  referenceBusy_ = false;
 }
 
 void TSensorPage::ButtonModificaCurvaClick() {
-  const int curve = Members().FReferenceCurveRow;
+  const int curve = referenceCurveRow_;
   if (!IsCurveRow(curve)) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextCurveNotValid), Text(kCaptionCurve));
     return;
@@ -239,12 +236,12 @@ void TSensorPage::ButtonModificaCurvaClick() {
 }
 
 void TSensorPage::EditRifDataChange(TNumericEditEx*, double& value, double, bool&) {
-  const int row = Members().FSensorProgramRow;
-  if (IsProgramRow(row)) Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kReference, value);
+  const int row = sensorProgramRow_;
+  if (IsProgramRow(row)) Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, SensorProgram::kReference, value);
 }
 
 void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, double, bool& abort) {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   TNauriDataModule& module = DataModule();
   // The device holds a raw difference of one byte: a value whose raw form lies outside is refused.
@@ -259,20 +256,20 @@ void TSensorPage::EditDeltaMinDataChange(TNumericEditEx* sender, double& value, 
     return;
   }
   const TransformationOff off(module.SelectedSensorTransformation);
-  Item("ProgrammiUscite")->SetVectorField(row, qyl::forms::Tag(sender), difference);
+  Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, qyl::forms::Tag(sender), difference);
 }
 
 void TSensorPage::TabControlProgSensoriDChange() {
   const int row = CurrentProgramRow(*ui_->TabControlProgSensoriD);
   if (row < 0) return;
-  Members().FSensorProgramRow = row;
+  sensorProgramRow_ = row;
   const UpdatingGuard guard(*this);
   TNauriDataModule& module = DataModule();
   // A flood program holds no maximum time: one it holds is cleared as it shows, the only write of
   // the fill.
   const bool flood = module.SelectedSensorType == kFloodSensor;
   const auto code = static_cast<uint16_t>(ProgramField(row, SensorProgram::kMaxActivation));
-  if (flood && code != 0) Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kMaxActivation, 0);
+  if (flood && code != 0) Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, SensorProgram::kMaxActivation, 0);
   SetPickerSeconds(*ui_->TimeMaxProg, flood ? 0 : static_cast<int>(TimeCodeToMilliseconds(code) / 1000));
   const int states = LevelStateCount();
   QComboBox& levels = *ui_->ComboLivello;
@@ -283,12 +280,12 @@ void TSensorPage::TabControlProgSensoriDChange() {
     const int reference = ProgramField(row, SensorProgram::kReference);
     levels.setCurrentIndex(reference >= 1 && reference <= states ? reference - 1 : -1);
   }
-  ui_->NumericMinProg->SetDouble(Item("ProgrammiUscite")->GetVectorField(row, SensorProgram::kDeltaMin));
+  ui_->NumericMinProg->SetDouble(Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(row, SensorProgram::kDeltaMin));
   FillProgramOutputs(*ui_->StringGridUsciteSensoreD, row);
 }
 
 void TSensorPage::TimeMaxProgChange() {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   const auto stored = static_cast<uint16_t>(ProgramField(row, SensorProgram::kMaxActivation));
   const std::optional<uint16_t> code = MaxActivationCode(ui_->TimeMaxProg->time(), stored);
@@ -297,32 +294,32 @@ void TSensorPage::TimeMaxProgChange() {
     SetPickerSeconds(*ui_->TimeMaxProg, static_cast<int>(TimeCodeToMilliseconds(stored) / 1000));
     return;
   }
-  if (*code != stored) Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kMaxActivation, *code);
+  if (*code != stored) Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, SensorProgram::kMaxActivation, *code);
 }
 
 void TSensorPage::ComboLivelloChange() {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   const int entry = ui_->ComboLivello->currentIndex();
   if (!IsProgramRow(row) || entry < 0 || entry >= LevelStateCount()) return;
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
-  Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kReference, entry + 1);
+  Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, SensorProgram::kReference, entry + 1);
 }
 
 void TSensorPage::NumericMinProgExit() {
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (!IsProgramRow(row)) return;
   TNumericEditEx& edit = *ui_->NumericMinProg;
   const int seconds = MinimumDuration(edit.GetDouble());
   if (edit.GetDouble() != seconds) edit.SetDouble(seconds);
   const TransformationOff raw(DataModule().SelectedSensorTransformation);
   if (ProgramField(row, SensorProgram::kDeltaMin) == seconds) return;
-  Item("ProgrammiUscite")->SetVectorField(row, SensorProgram::kDeltaMin, seconds);
+  Item(DataModule().Master, "ProgrammiUscite")->SetVectorField(row, SensorProgram::kDeltaMin, seconds);
 }
 
 // The first program row naming no sensor, -1 when every row is used.
 int TSensorPage::FindFreeProgram() const {
-  const int sensors = Item("DefinizioneSensori")->GetDetectedDimensionX();
-  const int rows = Item("ProgrammiUscite")->GetDetectedDimensionX();
+  const int sensors = Item(DataModule().Master, "DefinizioneSensori")->GetDetectedDimensionX();
+  const int rows = Item(DataModule().Master, "ProgrammiUscite")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
     if ((ProgramField(row, SensorProgram::kControl) & SensorProgram::kSensorMask) >= sensors) return row;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextNoFreeProgram), Text(kCaptionNoFreeProgram));
@@ -336,7 +333,7 @@ void TSensorPage::ActionProgInsertExecute() {
   const int row = FindFreeProgram();
   if (row < 0) return;
   TNauriDataModule& module = DataModule();
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   // The sensor field marks the row used: it goes last.
   if (!module.IsDigitalSensorSelected())
     programs->SetVectorField(row, SensorProgram::kReference, module.GetSensorLimit(qyl::datamodule::slDefault));
@@ -355,13 +352,13 @@ void TSensorPage::ActionProgDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  const int row = Members().FSensorProgramRow;
+  const int row = sensorProgramRow_;
   if (IsProgramRow(row)) {
-    TMsBaseData* programs = Item("ProgrammiUscite");
+    TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
     programs->SetVectorField(row, SensorProgram::kControl,
                              ProgramField(row, SensorProgram::kControl) | SensorProgram::kSensorMask);
     if (!DataModule().IsDigitalSensorSelected()) ShowReferenceMode();
-    TMsBaseData* links = Item("UsciteProgrammiSensori");
+    TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
     const int count = links->GetDetectedDimensionX();
     for (int link = 0; link < count; ++link)
       if ((static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) &
@@ -372,11 +369,11 @@ void TSensorPage::ActionProgDeleteExecute() {
 }
 
 void TSensorPage::ActionProgDuplicateExecute() {
-  const int source = Members().FSensorProgramRow;
+  const int source = sensorProgramRow_;
   if (!IsProgramRow(source)) return;
   const int row = FindFreeProgram();
   if (row < 0) return;
-  TMsBaseData* programs = Item("ProgrammiUscite");
+  TMsBaseData* programs = Item(DataModule().Master, "ProgrammiUscite");
   {
     // Raw copies, the field that marks the row used last.
     const TransformationOff raw(DataModule().SelectedSensorTransformation);
@@ -411,6 +408,6 @@ void TSensorPage::TabControlProgSensoriDDrawTab(QPainter& painter, int index, co
 }
 
 int TSensorPage::TabControlProgSensoriDGetImageIndex(int) const {
-  const int row = Members().FLevelProgramRow;
+  const int row = levelProgramRow_;
   return row >= 0 && DataModule().IsOutputProgramTimedOut(row) ? kLockImage : -1;
 }

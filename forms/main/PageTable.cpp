@@ -1,31 +1,57 @@
 #include "forms/main/PageTable.h"
 
+#include "forms/devices/TDosingPumpPage.h"
+#include "forms/devices/TLightDimmerPage.h"
+#include "forms/devices/TPowerUnitPage.h"
+#include "forms/devices/TPumpDimmerPage.h"
+#include "forms/devices/TSensorPage.h"
+#include "forms/main/TFormMain.h"
+#include "forms/main/TSensorChartPage.h"
+#include "forms/main/TSettingsPage.h"
+#include "forms/main/TSystemViewPage.h"
+#include "forms/programs/TAgendaPage.h"
+#include "forms/programs/TEthernetPage.h"
+#include "forms/programs/TFunctionKeyPage.h"
+#include "forms/programs/TSequencePage.h"
+#include "forms/programs/TSmsPage.h"
+#include "forms/programs/TXYProgramsPage.h"
+
 namespace {
 
+// The page a member of the window points to.
+template <auto member>
+TDevicePage* Page(const TFormMain& window) {
+  return window.*member;
+}
+
+constexpr auto kSensors = &Page<&TFormMain::SensorPage>;
+
 constexpr TPageRow kPages[] = {
-    {"TabImpostazioni", "ActionImpostazioni", 1001, true},
-    {"TabPowerUnit", "ActionPotenza", 1002, true},
-    {"TabTastiFunzione", "ActionTastiFunzione", 1006, true},
-    {"TabAgenda", "ActionAgenda", 1003, true},
-    {"TabPompe", "ActionPompe", 1007, true},
-    {"TabEthernet", "ActionEthernet", 1008, true},
-    {"TabSensori", "ActionTemperatura", 0, true},
-    {"TabSensori", "ActionLivello", 5, true},
-    {"TabSensori", "ActionPh", 1, true},
-    {"TabSensori", "ActionRedox", 3, true},
-    {"TabSensori", "ActionConducibilita", 4, true},
-    {"TabSensori", "ActionDensita", 6, true},
-    {"TabProgrammiXY", "ActionProgrammiXY", 1009, true},
-    {"TabSensori", "ActionAllagamento", 7, true},
-    {"TabSMS", "ActionSMS", 1010, true},
-    {"TabSequenze", "ActionSequenze", 1012, true},
-    {"TabDimmerLuce", "ActionDimmerLuce", 1013, true},
-    {"TabDimmerPompe", "ActionDimmerPompe", 1014, true},
-    {"TabData", "ActionVisualizzazione", 1004, false},
-    {"TabGrafico", "ActionGrafico", 1005, false},
-    {"TabAzioni", "ActionAzioni", 1011, false},
+    {"TabImpostazioni", "ActionImpostazioni", 1001, true, &Page<&TFormMain::SettingsPage>, false},
+    {"TabPowerUnit", "ActionPotenza", 1002, true, &Page<&TFormMain::PowerUnitPage>, false},
+    {"TabTastiFunzione", "ActionTastiFunzione", 1006, true, &Page<&TFormMain::FunctionKeyPage>, false},
+    {"TabAgenda", "ActionAgenda", 1003, true, &Page<&TFormMain::AgendaPage>, false},
+    {"TabPompe", "ActionPompe", 1007, true, &Page<&TFormMain::DosingPumpPage>, false},
+    {"TabEthernet", "ActionEthernet", 1008, true, &Page<&TFormMain::EthernetPage>, false},
+    {"TabSensori", "ActionTemperatura", 0, true, kSensors, false},
+    {"TabSensori", "ActionLivello", 5, true, kSensors, false},
+    {"TabSensori", "ActionPh", 1, true, kSensors, false},
+    {"TabSensori", "ActionRedox", 3, true, kSensors, false},
+    {"TabSensori", "ActionConducibilita", 4, true, kSensors, false},
+    {"TabSensori", "ActionDensita", 6, true, kSensors, false},
+    {"TabProgrammiXY", "ActionProgrammiXY", 1009, true, &Page<&TFormMain::XYProgramsPage>, false},
+    {"TabSensori", "ActionAllagamento", 7, true, kSensors, false},
+    {"TabSMS", "ActionSMS", 1010, true, &Page<&TFormMain::SmsPage>, false},
+    {"TabSequenze", "ActionSequenze", 1012, true, &Page<&TFormMain::SequencePage>, false},
+    {"TabDimmerLuce", "ActionDimmerLuce", 1013, true, &Page<&TFormMain::LightDimmerPage>, false},
+    {"TabDimmerPompe", "ActionDimmerPompe", 1014, true, &Page<&TFormMain::PumpDimmerPage>, false},
+    {"TabData", "ActionVisualizzazione", 1004, false, &Page<&TFormMain::SystemViewPage>, false},
+    {"TabGrafico", "ActionGrafico", 1005, false, &Page<&TFormMain::ChartPage>, false},
+    {"TabAzioni", "ActionAzioni", 1011, false, nullptr, true},
 };
 
 }  // namespace
 
 std::span<const TPageRow> PageTable() { return kPages; }
+
+TDevicePage* PageOf(const TPageRow& row, const TFormMain& window) { return row.page ? row.page(window) : nullptr; }

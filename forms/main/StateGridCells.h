@@ -9,7 +9,12 @@
 class QPainter;
 class TImageList;
 class TStringGrid;
-struct TCell;
+
+// A grid cell.
+struct TCell {
+  int Row = 0;
+  int Col = 0;
+};
 
 namespace qyl::forms {
 

@@ -212,7 +212,7 @@ void TFormMain::HidePageTabs() {
 
 void TFormMain::SetPageTags() {
   for (const TPageRow& row : PageTable())
-    if (row.idInTag) qyl::forms::SetTag(findChild<QAction*>(QString::fromLatin1(row.action)), row.pageId);
+    if (row.idInTag) qyl::forms::SetTag(PageAction(row), row.pageId);
 }
 
 void TFormMain::BuildLanguageMenu() {
@@ -236,10 +236,8 @@ void TFormMain::BuildLanguageMenu() {
 
 void TFormMain::ConnectActions() {
   for (const TPageRow& row : PageTable()) {
-    QAction* action = findChild<QAction*>(QString::fromLatin1(row.action));
-    const bool sensor = QLatin1String(row.sheet) == QLatin1String("TabSensori");
-    connect(action, &QAction::triggered, this,
-            [this, action, sensor] { sensor ? ActionTemperaturaExecute(action) : ShowPage(action); });
+    QAction* action = PageAction(row);
+    connect(action, &QAction::triggered, this, [this, action] { ShowPage(action); });
   }
   connect(ui_->ActionLuci, &QAction::triggered, this, [this] { ActionTemperaturaExecute(ui_->ActionLuci); });
   connect(ui_->ActionEsci, &QAction::triggered, this, &TFormMain::ActionEsciExecute);
@@ -278,25 +276,19 @@ void TFormMain::FirstIdle() {
 }
 
 void TFormMain::ShowPage(QAction* sender) {
-  // The SMS and Ethernet pages open only on a module that answers; otherwise nothing changes.
-  if (sender == ui_->ActionSMS && !SmsPage->ActionSMSExecute()) return;
-  if (sender == ui_->ActionEthernet && !EthernetPage->ActionEthernetExecute()) return;
-  for (const TPageRow& row : PageTable()) {
-    if (QLatin1String(row.action) != sender->objectName()) continue;
-    ui_->PageControl->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(row.sheet)));
-    SelectPageButton(row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
-    if (sender == ui_->ActionPotenza) PowerUnitPage->ActionPotenzaExecute();
-    if (sender == ui_->ActionPompe) DosingPumpPage->ActionPompeExecute();
-    if (sender == ui_->ActionImpostazioni) SettingsPage->ActionImpostazioniExecute();
-    if (sender == ui_->ActionDimmerPompe) PumpDimmerPage->ActionDimmerPompeExecute();
-    if (sender == ui_->ActionVisualizzazione) ActionVisualizzazioneExecute();
-    if (sender == ui_->ActionDimmerLuce) LightDimmerPage->ActionDimmerLuceExecute();
-    if (sender == ui_->ActionSequenze) SequencePage->ActionSequenzeExecute();
-    if (sender == ui_->ActionAgenda) ActionAgendaExecute();
-    if (sender == ui_->ActionTastiFunzione) ActionTastiFunzioneExecute();
-    if (sender == ui_->ActionProgrammiXY) XYProgramsPage->ActionProgrammiXYExecute();
-    return;
-  }
+  for (const TPageRow& row : PageTable())
+    if (QLatin1String(row.action) == sender->objectName())
+      return OpenPage(PageOf(row, *this), findChild<QWidget*>(QString::fromLatin1(row.sheet)),
+                      row.idInTag ? qyl::forms::Tag(sender) : row.pageId);
+}
+
+QAction* TFormMain::PageAction(const TPageRow& row) { return findChild<QAction*>(QString::fromLatin1(row.action)); }
+
+void TFormMain::OpenPage(TDevicePage* page, QWidget* sheet, int pageId) {
+  if (page && !page->OpenFirst()) return;
+  ui_->PageControl->setCurrentWidget(sheet);
+  SelectPageButton(pageId);
+  if (page) page->Open(pageId);
 }
 
 void TFormMain::TabProgrammiXYShow() { XYProgramsPage->TabProgrammiXYShow(); }
@@ -304,8 +296,7 @@ void TFormMain::TabProgrammiXYShow() { XYProgramsPage->TabProgrammiXYShow(); }
 void TFormMain::ListBoxProgrammiXYClick() { XYProgramsPage->ListBoxProgrammiXYClick(); }
 
 void TFormMain::ActionTemperaturaExecute(QAction* sender) {
-  ui_->PageControl->setCurrentWidget(ui_->TabSensori);
-  SensorPage->ActionTemperaturaExecute(qyl::forms::Tag(sender));
+  OpenPage(SensorPage, ui_->TabSensori, qyl::forms::Tag(sender));
 }
 
 bool TFormMain::ConfirmDisconnect() {
@@ -343,10 +334,7 @@ void TFormMain::MenuAboutClick() {
   qyl::Prompt().RunDialog(about);
 }
 
-void TFormMain::ActionVisualizzazioneExecute() {
-  ClearBlinkList(TBlinkEntry::Control);
-  SystemViewPage->ActionVisualizzazioneExecute();
-}
+void TFormMain::ActionVisualizzazioneExecute() { SystemViewPage->Open(TSystemViewPage::kPageId); }
 
 void TFormMain::ActionAgendaExecute() { AgendaPage->ActionAgendaExecute(); }
 

@@ -29,6 +29,7 @@ class TFormAggiorna;
 class TFormConnetti;
 class TImageList;
 class TNauriDataModule;
+class TDevicePage;
 class TDosingPumpPage;
 class TPageControl;
 class TPowerUnitPage;
@@ -71,9 +72,13 @@ class TFormMain : public QMainWindow,
   void SelectPageButton(int pageId) override = 0;
   virtual QToolButton* GetPageButton(int pageId) = 0;
 
-  // Page actions: make the action's sheet active, have its page fill it, press its button.
+  // Page actions: the page of the action's row in the page table opened on its sheet
+  // (OpenPage); the sensor actions open the sensor page on their Tag's sensor type.
   void ActionTemperaturaExecute(QAction* sender);
   void ShowPage(QAction* sender);
+  // The page (null: the sheet alone) asked first, its sheet made active, the button of the page id
+  // pressed, then the page filled.
+  void OpenPage(TDevicePage* page, QWidget* sheet, int pageId);
 
   void LanguageItemClick(QAction* item);
   void ApplyLanguage();
@@ -141,7 +146,7 @@ class TFormMain : public QMainWindow,
   std::function<void()> QuitProgram;
   void ActionHelpOnlineExecute();
   void ActionWebServerExecute() {}
-  // The system view rebuilt and made active; its blinking sensor boxes go first.
+  // The system view rebuilt; its blinking sensor boxes go first.
   void ActionVisualizzazioneExecute();
   void ActionInfoSistemaExecute();
   // The log page's clear button empties the log list.
@@ -260,6 +265,7 @@ class TFormMain : public QMainWindow,
   void CreateDialogFolders();
   void HidePageTabs();
   void SetPageTags();
+  QAction* PageAction(const TPageRow& row);
   void BuildLanguageMenu();
   void ConnectActions();
   void ConnectSettingsActions();

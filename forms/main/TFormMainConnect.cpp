@@ -5,6 +5,7 @@
 #include "forms/main/PageTable.h"
 #include "forms/main/StartupLog.h"
 #include "forms/main/TFormMain.h"
+#include "forms/common/TDevicePage.h"
 #include "forms/main/TSensorChartPage.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
@@ -57,25 +58,14 @@ bool TFormMain::ConnectSystem(int mode) {
 
   UpdateStatusTexts();
   for (QAction* action : {ui_->ActionCarica, ui_->ActionSalva, ui_->ActionSalvaConNome, ui_->ActionProgrammaLingue,
-                          ui_->ActionImpostazioni, ui_->ActionAgenda})
+                          ui_->ActionInfoSistema})
     action->setEnabled(true);
-  TNauriDataModule& dm = dataModule_;
-  ui_->ActionPotenza->setEnabled(dm.HasPowerUnits());
-  ui_->ActionTastiFunzione->setEnabled(dm.HasFunctionKeys());
-  ui_->ActionProgrammiXY->setEnabled(dm.HasXYPrograms());
-  ui_->ActionSequenze->setEnabled(dm.HasSequences());
-  ui_->ActionPompe->setEnabled(dm.HasPumpModules());
-  ui_->ActionEthernet->setEnabled(dm.HasEthernetModule());
-  for (const TPageRow& row : PageTable())
-    if (QLatin1String(row.sheet) == QLatin1String("TabSensori"))
-      findChild<QAction*>(QString::fromLatin1(row.action))->setEnabled(dm.HasSensorType(row.pageId));
-  ui_->ActionSMS->setEnabled(dm.HasSmsModule() && !dm.SmsStatusFailed && !dm.OldSmsModule);
-  ui_->ActionDimmerLuce->setEnabled(dm.HasLightDimmers());
-  ui_->ActionDimmerPompe->setEnabled(dm.HasPumpDimmers());
-  for (QAction* action : {ui_->ActionGrafico, ui_->ActionVisualizzazione, ui_->ActionInfoSistema, ui_->ActionAzioni})
-    action->setEnabled(true);
+  for (const TPageRow& row : PageTable()) {
+    const TDevicePage* page = PageOf(row, *this);
+    PageAction(row)->setEnabled(!page || page->IsOffered(row.pageId));
+  }
   ui_->ActionAggiornaOnLine->setEnabled(false);
-  dm.SetRefreshMode(2);
+  dataModule_.SetRefreshMode(2);
 
   // Older main units lack the curves.
   TMsBaseData* curves = FindItem(master, "CurveRiferimenti");
@@ -100,8 +90,6 @@ void TFormMain::DisconnectSystem() {
   // written.
   if (members_.FSaveState == 1) members_.FSaveState = 3;
   dataModule_.CloseLoadProgress();
-  // A demonstration left running is stopped by a later connection with the programs' levels.
-  members_.FDemoSavedLevels.clear();
 
   members_.FStatusFlags = 0;
   members_.FStatusColor = qyl::forms::clRed;
@@ -112,14 +100,13 @@ void TFormMain::DisconnectSystem() {
   bar.SetPanelText(spTime, QString());
 
   ui_->ActionConnetti->setEnabled(true);
-  for (QAction* action :
-       {ui_->ActionDisconnetti, ui_->ActionImpostazioni, ui_->ActionPotenza, ui_->ActionTastiFunzione,
-        ui_->ActionAgenda, ui_->ActionProgrammiXY, ui_->ActionProgrammaLingue, ui_->ActionPompe, ui_->ActionEthernet,
-        ui_->ActionTemperatura, ui_->ActionLivello, ui_->ActionPh, ui_->ActionRedox, ui_->ActionConducibilita,
-        ui_->ActionAllagamento, ui_->ActionSMS, ui_->ActionSequenze, ui_->ActionDimmerLuce, ui_->ActionDimmerPompe,
-        ui_->ActionDensita, ui_->ActionGrafico, ui_->ActionVisualizzazione, ui_->ActionCarica, ui_->ActionSalva,
-        ui_->ActionSalvaConNome, ui_->ActionInfoSistema})
+  for (QAction* action : {ui_->ActionDisconnetti, ui_->ActionProgrammaLingue, ui_->ActionCarica, ui_->ActionSalva,
+                          ui_->ActionSalvaConNome, ui_->ActionInfoSistema})
     action->setEnabled(false);
+  for (const TPageRow& row : PageTable()) {
+    if (!row.keptAtDisconnect) PageAction(row)->setEnabled(false);
+    if (TDevicePage* page = PageOf(row, *this)) page->Clear();
+  }
   ui_->ActionAggiornaOnLine->setEnabled(true);
   ui_->MenuLeggimemoriaEthernet->setEnabled(true);
 

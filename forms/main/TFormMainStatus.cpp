@@ -208,8 +208,4 @@ void TFormMain::UpdateStatusTexts() {
   bar.update();
 }
 
-void TFormMain::ClearBlinkList(uint8_t kind) {
-  auto& list = members_.FBlinkList;
-  std::erase_if(list, [kind](const TBlinkEntry& entry) { return kind == 0 || entry.Kind == kind; });
-  members_.FBlinkListActive = !list.empty();
-}
+void TFormMain::ClearBlinkList(uint8_t kind) { members_.ClearBlinkList(kind); }

@@ -99,8 +99,8 @@ void TSensorChartPage::ResetSensorChart() {
     const QSignalBlocker quiet(ui_->CheckListTracce);
     ui_->CheckListTracce->clear();
   }
-  m.FAxisState = {};
-  m.FNextTraceColor = 0;
+  axisState_ = {};
+  nextTraceColor_ = 0;
   Chart().zoomReset();
   ClearAxisTitles();
   for (QObject* trace : m.FChartTraces) delete trace;
@@ -160,7 +160,7 @@ void TSensorChartPage::CheckListTracceClickCheck(QListWidgetItem* item) {
       Chart().zoomReset();
       ClearAxisTitles();
     } else {
-      if (m.FAxisState[axis].Automatic) AutoScaleAxis(axis, m.FAxisState[axis].Margin);
+      if (axisState_[axis].Automatic) AutoScaleAxis(axis, axisState_[axis].Margin);
       FitTimeAxis();
     }
   }
@@ -174,11 +174,11 @@ void TSensorChartPage::CheckListTracceClickCheck(QListWidgetItem* item) {
     if (DataModule().SelectedSensorType == type) return;
   }
   for (int axis = 0; axis < 2; ++axis)
-    if (m.FAxisState[axis].SensorType == type) FreeAxis(axis);
+    if (axisState_[axis].SensorType == type) FreeAxis(axis);
 }
 
 void TSensorChartPage::FreeAxis(int axis) {
-  TAxisState& state = Members().FAxisState[axis];
+  TAxisState& state = axisState_[axis];
   const double margin = state.Margin;
   state = TAxisState{};
   state.Margin = margin;
@@ -198,7 +198,7 @@ bool TSensorChartPage::LoadSensorHistory(int sensor, QStringList* lines) {
   TNauriDataModule& dm = DataModule();
   dm.SelectSensor(sensor);
   const int type = dm.SelectedSensorType;
-  std::array<TAxisState, 2>& axes = Members().FAxisState;
+  std::array<TAxisState, 2>& axes = axisState_;
   if (!lines && axes[0].SensorType != kNoSensorType && axes[1].SensorType != kNoSensorType &&
       axes[0].SensorType != type && axes[1].SensorType != type) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextThirdType), Text(kTextChartCaption));
@@ -217,7 +217,7 @@ void TSensorChartPage::ShowSensorLog(int sensor, const qyl::mainwindow::TSensorL
   TNauriDataModule& dm = DataModule();
   dm.SelectSensor(sensor);
   const int type = dm.SelectedSensorType;
-  std::array<TAxisState, 2>& axes = Members().FAxisState;
+  std::array<TAxisState, 2>& axes = axisState_;
   if (lines) {
     for (auto reading = log.readings.rbegin(); reading != log.readings.rend(); ++reading)
       if (!reading->missing)
@@ -238,7 +238,7 @@ void TSensorChartPage::ShowSensorLog(int sensor, const qyl::mainwindow::TSensorL
   QChart& chart = Chart();
   chart.zoomReset();
   chart.legend()->hide();
-  int& colour = Members().FNextTraceColor;
+  int& colour = nextTraceColor_;
   // The trace keeps its colour's hue, dark or light enough to show on the chart.
   const QColor traceColour = qyl::forms::ReadableOn(qyl::forms::ToQColor(kTraceColors[colour]), chart.backgroundBrush());
   auto* trace = new TChartTrace(type, axis, traceColour, this);

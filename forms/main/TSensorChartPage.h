@@ -2,12 +2,13 @@
 // ticked read from its module and drawn as a date-time trace on one of two value axes, one sensor
 // type per axis; the hint of a point, the range dialog of an axis, and the export of the ticked
 // sensors' readings as text or of the chart as a bitmap. The traces live in the window's
-// FChartTraces, one slot per list item; the axes in FAxisState.
+// FChartTraces, one slot per list item.
 #pragma once
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,15 @@ class TFileDialog;
 namespace qyl::mainwindow {
 class TChartTrace;
 }
+
+// One value axis of a chart.
+struct TAxisState {
+  int SensorType = 255;  // 255: no sensor on this axis
+  QString Unit;
+  bool Automatic = true;
+  double Margin = 0.1;
+  int Decimals = 1;
+};
 
 class TSensorChartPage : public TDevicePage {
   Q_OBJECT
@@ -71,6 +81,11 @@ class TSensorChartPage : public TDevicePage {
   void TabGraficoHide();
   void ActionEsportaDatiExecute();
 
+  // A value axis (0 left, 1 right); the axis clicked last, -1 none; the colour the next trace takes.
+  const TAxisState& AxisState(int axis) const { return axisState_[axis]; }
+  int ClickedAxis() const { return clickedAxis_; }
+  void SetNextTraceColor(int index) { nextTraceColor_ = index; }
+
  signals:
   void Shown();
   void Hidden();
@@ -98,4 +113,7 @@ class TSensorChartPage : public TDevicePage {
   TFileDialog* saveDialog_;
   QDateTimeAxis* timeAxis_;
   QValueAxis* valueAxes_[2];
+  std::array<TAxisState, 2> axisState_;
+  int clickedAxis_ = -1;
+  int nextTraceColor_ = 0;
 };

@@ -62,7 +62,7 @@ void TSensorChartPage::ChartSensoriMouseMove(QChartView& view, QPoint position) 
   QChart& chart = Chart();
   QChartView& own = *ui_->ChartSensori;
   const QPointF at = chart.mapFromScene(view.mapToScene(position));
-  if (AxisBesidePlot(chart, at) < 0) Members().FClickedAxis = -1;
+  if (AxisBesidePlot(chart, at) < 0) clickedAxis_ = -1;
 
   own.setToolTip(QString());
   for (QAbstractSeries* series : chart.series()) {
@@ -71,7 +71,7 @@ void TSensorChartPage::ChartSensoriMouseMove(QChartView& view, QPoint position) 
     if (!trace) continue;
     for (const QPointF& point : line->points()) {
       if ((chart.mapToPosition(point, line) - at).manhattanLength() > 2 * kHitRadius) continue;
-      const TAxisState& axis = Members().FAxisState[trace->Axis()];
+      const TAxisState& axis = axisState_[trace->Axis()];
       const QString when = qyl::forms::FormatDateTime(
           QStringLiteral("c"), QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(point.x())));
       own.setToolTip(DataModule().Translator->GetComposedString(kTextHintTime, when) + QLatin1Char('\n') +
@@ -83,16 +83,15 @@ void TSensorChartPage::ChartSensoriMouseMove(QChartView& view, QPoint position) 
 }
 
 void TSensorChartPage::ChartSensoriClickAxis(QChartView& view, QPoint position) {
-  Members().FClickedAxis =
+  clickedAxis_ =
       &view == ui_->ChartSensori ? AxisBesidePlot(Chart(), Chart().mapFromScene(view.mapToScene(position))) : -1;
 }
 
 void TSensorChartPage::ChartSensoriDblClick() {
-  TFormMainMembers& m = Members();
-  const int a = m.FClickedAxis;
-  m.FClickedAxis = -1;
-  if (a < 0 || m.FAxisState[a].SensorType == 255) return;
-  TAxisState& state = m.FAxisState[a];
+  const int a = clickedAxis_;
+  clickedAxis_ = -1;
+  if (a < 0 || axisState_[a].SensorType == 255) return;
+  TAxisState& state = axisState_[a];
   QValueAxis& axis = ValueAxis(a);
   TFormRangeAsse dialog(window());
   Ui::TFormRangeAsse& form = dialog.Form();

@@ -91,18 +91,16 @@ void TSettingsPage::ConnectControls() {
   });
 }
 
-TMsBaseData& TSettingsPage::MasterItem(const char* name) const { return *FindItem(*DataModule().Master, name); }
-
 void TSettingsPage::ActionImpostazioniExecute() {
   {
     UpdatingGuard guard(*this);
     DataModule().ReadControllerLanguages();
     FillLanguages();
     ShowControllerClock();
-    ui_->TrackBarLuminosita->setValue(static_cast<int>(MasterItem("DutyLuminositaLCD").GetValue()));
-    ui_->TrackBarContrasto->setValue(static_cast<int>(MasterItem("DutyContrastoLCD").GetValue()));
-    ui_->ComboScreenMode->setCurrentIndex(static_cast<int>(MasterItem("GestioneDisplay").GetValue()));
-    ui_->EditTempoScroll->SetInt((static_cast<int>(MasterItem("TempoScroll").GetValue()) + 1) & 0xFF);
+    ui_->TrackBarLuminosita->setValue(static_cast<int>(Item(DataModule().Master, "DutyLuminositaLCD")->GetValue()));
+    ui_->TrackBarContrasto->setValue(static_cast<int>(Item(DataModule().Master, "DutyContrastoLCD")->GetValue()));
+    ui_->ComboScreenMode->setCurrentIndex(static_cast<int>(Item(DataModule().Master, "GestioneDisplay")->GetValue()));
+    ui_->EditTempoScroll->SetInt((static_cast<int>(Item(DataModule().Master, "TempoScroll")->GetValue()) + 1) & 0xFF);
     FillPeriodTabs();
     FillKeypadLock();
   }
@@ -116,7 +114,7 @@ void TSettingsPage::FillLanguages() {
   if (any) {
     ui_->ComboLingue->clear();
     for (int n = 0; n < count; ++n) ui_->ComboLingue->addItem(DataModule().GetControllerLanguageName(n));
-    ui_->ComboLingue->setCurrentIndex(static_cast<int>(MasterItem("LinguaAttuale").GetValue()));
+    ui_->ComboLingue->setCurrentIndex(static_cast<int>(Item(DataModule().Master, "LinguaAttuale")->GetValue()));
   }
   ui_->LabelLinguaAttiva->setEnabled(any);
   ui_->ComboLingue->setEnabled(any);
@@ -132,7 +130,7 @@ void TSettingsPage::ShowControllerClock() {
 void TSettingsPage::FillPeriodTabs() {
   QTabBar& tabs = *ui_->TabPeriodoSensori;
   while (tabs.count() > 0) tabs.removeTab(0);
-  TMsBaseData& sensors = MasterItem("DefinizioneSensori");
+  TMsBaseData& sensors = *Item(DataModule().Master, "DefinizioneSensori");
   const int rows = sensors.GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
     if (!DataModule().IsValidSlaveAddress(static_cast<int>(sensors.GetVectorField(row, 1)))) continue;
@@ -148,7 +146,7 @@ void TSettingsPage::FillPeriodTabs() {
 }
 
 void TSettingsPage::FillKeypadLock() {
-  TMsBaseData& pin = MasterItem("PinBloccoTastiera");
+  TMsBaseData& pin = *Item(DataModule().Master, "PinBloccoTastiera");
   const bool defined = pin.GetDefined();
   ui_->LabelSicurezza->setVisible(defined);
   ui_->PanelPIN->setVisible(defined);
@@ -179,7 +177,9 @@ void TSettingsPage::TabImpostazioniShow() {
     picture->setVisible(code == qyl::forms::Tag(picture));
 }
 
-void TSettingsPage::ComboLingueChange() { MasterItem("LinguaAttuale").SetValue(ui_->ComboLingue->currentIndex()); }
+void TSettingsPage::ComboLingueChange() {
+  Item(DataModule().Master, "LinguaAttuale")->SetValue(ui_->ComboLingue->currentIndex());
+}
 
 void TSettingsPage::DatePickerChange() { DataModule().SetControllerDate(FromQDate(ui_->DatePicker->date())); }
 
@@ -196,26 +196,26 @@ void TSettingsPage::ButtonDataPCClick() {
 }
 
 void TSettingsPage::TrackBarLuminositaChange() {
-  MasterItem("DutyLuminositaLCD").SetValue(ui_->TrackBarLuminosita->sliderPosition());
+  Item(DataModule().Master, "DutyLuminositaLCD")->SetValue(ui_->TrackBarLuminosita->sliderPosition());
 }
 
 void TSettingsPage::TrackBarContrastoChange() {
-  MasterItem("DutyContrastoLCD").SetValue(ui_->TrackBarContrasto->sliderPosition());
+  Item(DataModule().Master, "DutyContrastoLCD")->SetValue(ui_->TrackBarContrasto->sliderPosition());
 }
 
 void TSettingsPage::ComboScreenModeChange() {
-  MasterItem("GestioneDisplay").SetValue(ui_->ComboScreenMode->currentIndex());
+  Item(DataModule().Master, "GestioneDisplay")->SetValue(ui_->ComboScreenMode->currentIndex());
 }
 
 void TSettingsPage::EditTempoScrollDataChange(double& newValue) {
-  TMsBaseData& scroll = MasterItem("TempoScroll");
+  TMsBaseData& scroll = *Item(DataModule().Master, "TempoScroll");
   scroll.SetValue((static_cast<int>(newValue) - 1) & 0xFF);
   newValue = (static_cast<int>(scroll.GetValue()) + 1) & 0xFF;
 }
 
 bool TSettingsPage::EditPINKeyPress(QChar key) {
   if (key == u'\r') {
-    TMsBaseData& pin = MasterItem("PinBloccoTastiera");
+    TMsBaseData& pin = *Item(DataModule().Master, "PinBloccoTastiera");
     const QString text = ui_->EditPIN->text();
     const int digits = pin.GetDetectedDimensionX() - 2;
     for (int i = 0; i < digits; ++i)
@@ -237,7 +237,7 @@ bool TSettingsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSettingsPage::EditTempoPINDataChange(double& newValue) {
-  TMsBaseData& pin = MasterItem("PinBloccoTastiera");
+  TMsBaseData& pin = *Item(DataModule().Master, "PinBloccoTastiera");
   const int last = pin.GetDetectedDimensionX() - 1;
   if (last < 0) return;
   pin.SetVectorElement(last, (static_cast<int>(newValue) & 0xFF) | kDelayFlag);
@@ -248,6 +248,6 @@ void TSettingsPage::ButtonSbloccoTastieraClick() {
   if (qyl::Prompt().Ask(qyl::PromptIcon::Question, Text(kTextUnlockQuestion), Text(kTextUnlockCaption),
                         qyl::pbYes | qyl::pbNo) == qyl::pbNo)
     return;
-  MasterItem("PinBloccoTastiera").SetVectorElement(0, kNoDigit);
+  Item(DataModule().Master, "PinBloccoTastiera")->SetVectorElement(0, kNoDigit);
   ui_->EditPIN->clear();
 }

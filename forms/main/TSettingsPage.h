@@ -30,6 +30,7 @@ class TSettingsPage : public TDevicePage {
 
   // Fills the page from the main unit and presses its page button; writes nothing.
   void ActionImpostazioniExecute();
+  void Open(int) override { ActionImpostazioniExecute(); }
   void TabImpostazioniShow();
 
   void ComboLingueChange();
@@ -61,7 +62,6 @@ class TSettingsPage : public TDevicePage {
   void ShowControllerClock();
   void FillPeriodTabs();
   void FillKeypadLock();
-  TMsBaseData& MasterItem(const char* name) const;
 
   std::unique_ptr<Ui::TSettingsPage> ui_;
 };

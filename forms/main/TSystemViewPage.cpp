@@ -134,6 +134,11 @@ bool TSystemViewPage::IsShown() const {
   return DataModule().IsConnected() && IsSheetCurrent();
 }
 
+void TSystemViewPage::Open(int) {
+  Members().ClearBlinkList(TBlinkEntry::Control);
+  ActionVisualizzazioneExecute();
+}
+
 void TSystemViewPage::ActionVisualizzazioneExecute() {
   UpdatingGuard guard(*this);
   FillPowerUnits();
@@ -306,7 +311,7 @@ void TSystemViewPage::StringGridStatoUPMouseMove(int x, int y) {
                  .trimmed();
     }
   }
-  qyl::forms::ShowStateCellHint(grid, Members().FOutputHintCell, row, col, hint, QPoint(x, y));
+  qyl::forms::ShowStateCellHint(grid, outputHintCell_, row, col, hint, QPoint(x, y));
 }
 
 bool TSystemViewPage::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "forms/common/TDevicePage.h"
+#include "forms/main/StateGridCells.h"
 
 namespace Ui {
 class TSystemViewPage;
@@ -22,6 +23,7 @@ class TSystemViewPage : public TDevicePage {
   Q_OBJECT
 
  public:
+  static constexpr int kPageId = 1004;
   static constexpr int kSensorLabelTag = -100;
 
   // `place` is TabData, `grids` the window's PageGridDispositivi.
@@ -30,9 +32,10 @@ class TSystemViewPage : public TDevicePage {
 
   Ui::TSystemViewPage& Form() { return *ui_; }
 
-  // Builds the grids and the sensor boxes from the connected system; the window drops the blinking
-  // sensor boxes first, makes TabData active and presses the page button.
+  // Builds the grids and the sensor boxes from the connected system.
   void ActionVisualizzazioneExecute();
+  // The blinking sensor boxes dropped, then the page built.
+  void Open(int) override;
 
   // The refresh tick's live values of the current sensor, power unit and pump module; nothing
   // unless connected and the page is active.
@@ -57,6 +60,9 @@ class TSystemViewPage : public TDevicePage {
   void StringGridStatoDimmerLuceDrawCell(TStringGrid& grid, QPainter& painter, int col, int row, const QRect& rect,
                                          int state);
   void StringGridStatoDimmerLuceMouseMove(TStringGrid& grid, int x, int y);
+  // The cells whose hints show: the power units' grid's, the other state grids'.
+  TCell OutputHintCell() const { return outputHintCell_; }
+  TCell StateHintCell() const { return stateHintCell_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,4 +80,6 @@ class TSystemViewPage : public TDevicePage {
   // hint takes it away.
 
   std::unique_ptr<Ui::TSystemViewPage> ui_;
+  TCell outputHintCell_;
+  TCell stateHintCell_;
 };

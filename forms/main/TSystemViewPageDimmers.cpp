@@ -84,5 +84,5 @@ void TSystemViewPage::StringGridStatoDimmerLuceMouseMove(TStringGrid& grid, int 
       }
     }
   }
-  qyl::forms::ShowStateCellHint(grid, Members().FStateHintCell, cell.row(), cell.column(), hint, QPoint(x, y));
+  qyl::forms::ShowStateCellHint(grid, stateHintCell_, cell.row(), cell.column(), hint, QPoint(x, y));
 }

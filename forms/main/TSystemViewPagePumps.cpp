@@ -67,5 +67,5 @@ void TSystemViewPage::StringGridStatoPompeMouseMove(int x, int y) {
              QStringLiteral(": ") + stateText;
     }
   }
-  qyl::forms::ShowStateCellHint(grid, Members().FStateHintCell, row, col, hint, QPoint(x, y));
+  qyl::forms::ShowStateCellHint(grid, stateHintCell_, row, col, hint, QPoint(x, y));
 }

@@ -72,9 +72,9 @@ TAgendaPage::TAgendaPage(TPageHost& host, TNauriDataModule& dataModule, QWidget*
 
 TAgendaPage::~TAgendaPage() = default;
 
-TMsBaseData* TAgendaPage::Agenda() const { return FindItem(*DataModule().Master, "Agenda"); }
+TMsBaseData* TAgendaPage::Agenda() const { return Item(DataModule().Master, "Agenda"); }
 
-TMsBaseData* TAgendaPage::Messages() const { return FindItem(*DataModule().Master, "MessaggiAgendaStruct"); }
+TMsBaseData* TAgendaPage::Messages() const { return Item(DataModule().Master, "MessaggiAgendaStruct"); }
 
 bool TAgendaPage::IsAgendaRow(int row) const {
   TMsBaseData* agenda = Agenda();
@@ -124,7 +124,6 @@ void TAgendaPage::AddItem(int row) {
 }
 
 void TAgendaPage::ActionAgendaExecute() {
-  TFormMainMembers& members = Members();
   QTreeWidget& list = *ui_->ListViewAgenda;
   bool freeRow = false;
   {
@@ -137,13 +136,13 @@ void TAgendaPage::ActionAgendaExecute() {
       if (state == AgendaRowState::Listed) AddItem(row);
     }
     list.sortItems(0, Qt::AscendingOrder);
-    QTreeWidgetItem* selected = members.FAgendaRow < 0 ? list.topLevelItem(0) : nullptr;
+    QTreeWidgetItem* selected = agendaRow_ < 0 ? list.topLevelItem(0) : nullptr;
     for (int i = 0; !selected && i < list.topLevelItemCount(); ++i)
-      if (list.topLevelItem(i)->data(0, kRowRole).toInt() == members.FAgendaRow) selected = list.topLevelItem(i);
+      if (list.topLevelItem(i)->data(0, kRowRole).toInt() == agendaRow_) selected = list.topLevelItem(i);
     list.setCurrentItem(selected);
     if (!selected) list.clearSelection();
   }
-  members.FAgendaRow = -1;
+  agendaRow_ = -1;
   if (list.isVisible()) list.setFocus();
   CentreList();
   const bool listed = list.topLevelItemCount() > 0;
@@ -171,14 +170,14 @@ void TAgendaPage::ActionAgendaInsertExecute() {
   const int row = TakeFreeRow();
   if (row < 0) return;
   RunDialog(row);
-  Members().FAgendaRow = row;
+  agendaRow_ = row;
   ActionAgendaExecute();
 }
 
 void TAgendaPage::ActionAgendaModifyExecute() {
   const int row = SelectedRow();
   if (row < 0) return;
-  Members().FAgendaRow = row;
+  agendaRow_ = row;
   RunDialog(row);
   ActionAgendaExecute();
 }
@@ -205,11 +204,10 @@ void TAgendaPage::ActionAgendaDuplicateExecute() {
                                 copy, 0);
   agenda->SetVectorField(copy, AgendaReminder::kRepeat, agenda->GetVectorField(source, AgendaReminder::kRepeat));
   SetRawDay(copy, RawDay(source));
-  TFormMainMembers& members = Members();
-  members.FAgendaRow = copy;
+  agendaRow_ = copy;
   if (!RunDialog(copy)) {
     SetRawDay(copy, 0);
-    members.FAgendaRow = source;
+    agendaRow_ = source;
   }
   ActionAgendaExecute();
 }

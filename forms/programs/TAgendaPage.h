@@ -24,6 +24,7 @@ class TAgendaPage : public TDevicePage {
 
   // Fills the list, selects the remembered row (else the top item) and enables the actions.
   void ActionAgendaExecute();
+  void Open(int) override { ActionAgendaExecute(); }
   // -1 when item1 goes before item2, 1 after; the same row only compares equal.
   int ListViewAgendaCompare(const QTreeWidgetItem& item1, const QTreeWidgetItem& item2) const;
   void ActionAgendaInsertExecute();
@@ -33,6 +34,8 @@ class TAgendaPage : public TDevicePage {
   void ListViewAgendaDblClick();
 
   QMenu* PopupMenuAgenda;
+  // The Agenda row selected last, -1 none.
+  int AgendaRow() const { return agendaRow_; }
 
  private:
   TMsBaseData* Agenda() const;
@@ -48,4 +51,5 @@ class TAgendaPage : public TDevicePage {
   void CentreList();
 
   std::unique_ptr<Ui::TAgendaPage> ui_;
+  int agendaRow_ = -1;
 };

@@ -56,28 +56,24 @@ TEthernetFileSystemSheet::TEthernetFileSystemSheet(TPageHost& host, TNauriDataMo
 
 TEthernetFileSystemSheet::~TEthernetFileSystemSheet() = default;
 
-TMsBaseData& TEthernetFileSystemSheet::Item(const char* name) const {
-  return *FindItem(*DataModule().ModuloEthernet, name);
-}
-
 int TEthernetFileSystemSheet::CodePage() const { return DataModule().QylDataList->CodePage(); }
 
 void TEthernetFileSystemSheet::FillSheet() {
   {
     UpdatingGuard updating(*this);
-    TMsBaseData& port = Item("EthernetPort");
+    TMsBaseData& port = *Item(DataModule().ModuloEthernet, "EthernetPort");
     const bool hasPort = port.GetDefined();
     ui_->LabelPortaIp->setEnabled(hasPort);
     ui_->EditPortaIp->setEnabled(hasPort);
     ui_->EditPortaIp->setText(QString::number(hasPort ? static_cast<int>(port.GetValue()) : kDefaultWebPort));
     passwordValidator_->SetCodePage(CodePage());
-    TMsBaseData& password = Item("WEBPassword");
+    TMsBaseData& password = *Item(DataModule().ModuloEthernet, "WEBPassword");
     const QString stored = password.GetDefined() ? password.GetStringValue().trimmed() : QString();
     ui_->CheckWebPassword->setChecked(!stored.isEmpty());
     ui_->EditWebPassword->setText(DecodeWebPassword(stored, CodePage()));
     CheckWebPasswordClick();
   }
-  TMsBaseData& version = Item("FileSystemVersion");
+  TMsBaseData& version = *Item(DataModule().ModuloEthernet, "FileSystemVersion");
   ui_->LabelVersioneAttuale->setText(version.GetDefined()
                                          ? QStringLiteral("%1.%2")
                                                .arg(static_cast<int>(version.GetVectorElement(0)))
@@ -87,12 +83,12 @@ void TEthernetFileSystemSheet::FillSheet() {
 
 void TEthernetFileSystemSheet::EditPortaIpValueChanged() {
   if (Updating()) return;
-  TMsBaseData& port = Item("EthernetPort");
+  TMsBaseData& port = *Item(DataModule().ModuloEthernet, "EthernetPort");
   if (port.GetDefined()) qyl::programs::CommitPort(*ui_->EditPortaIp, port);
 }
 
 void TEthernetFileSystemSheet::StorePassword(const QString& stored) {
-  Item("WEBPassword").SetStringValue(stored);
+  Item(DataModule().ModuloEthernet, "WEBPassword")->SetStringValue(stored);
   FillSheet();
 }
 
@@ -116,7 +112,8 @@ void TEthernetFileSystemSheet::EditWebPasswordKeyPress() {
 
 void TEthernetFileSystemSheet::EditWebPasswordExit() {
   if (Updating()) return;
-  const QString held = DecodeWebPassword(Item("WEBPassword").GetStringValue(), CodePage());
+  const QString held =
+      DecodeWebPassword(Item(DataModule().ModuloEthernet, "WEBPassword")->GetStringValue(), CodePage());
   if (held != ui_->EditWebPassword->text().trimmed()) EditWebPasswordKeyPress();
 }
 
@@ -140,7 +137,7 @@ void TEthernetFileSystemSheet::ButtonProgrammaFSClick() {
   ui_->ProgressBarFileSystem->show();
   ui_->LabelPosFileSystem->setText(QStringLiteral("0%"));
   ui_->LabelPosFileSystem->show();
-  TMsBaseData& startPage = Item("FileSystemStartPage");
+  TMsBaseData& startPage = *Item(DataModule().ModuloEthernet, "FileSystemStartPage");
   const int result = DataModule().WriteExtMemoryImage(
       &stream, nullptr, startPage.GetDefined() ? static_cast<int>(startPage.GetValue()) : kDefaultStartPage);
   if (result == 0) {

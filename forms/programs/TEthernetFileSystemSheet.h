@@ -44,7 +44,6 @@ class TEthernetFileSystemSheet : public TDevicePage {
   void FillSheet();
 
  private:
-  TMsBaseData& Item(const char* name) const;
   int CodePage() const;
   void StorePassword(const QString& stored);
   void ShowProgrammingError(const QString& text);

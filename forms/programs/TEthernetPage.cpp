@@ -175,10 +175,8 @@ void TEthernetPage::ShowError(int text, int caption) const {
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(text), Text(caption));
 }
 
-TMsBaseData* TEthernetPage::Item(const char* name) const { return FindItem(*DataModule().ModuloEthernet, name); }
-
 bool TEthernetPage::HasItem(const char* name) const {
-  TMsBaseData* item = Item(name);
+  TMsBaseData* item = Item(DataModule().ModuloEthernet, name);
   return item && item->GetDefined();
 }
 
@@ -189,6 +187,8 @@ bool TEthernetPage::IsModuleAvailable() {
       static_cast<int>(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
   return module.ModuloEthernet->SelectIfValidAddress(address);
 }
+
+bool TEthernetPage::IsOffered(int) const { return DataModule().HasEthernetModule(); }
 
 bool TEthernetPage::ActionEthernetExecute() {
   if (!IsModuleAvailable()) return false;
@@ -208,14 +208,14 @@ bool TEthernetPage::ActionEthernetExecute() {
 
 void TEthernetPage::ShowAddress(TIpAddressEdit& edit, const char* name) {
   edit.SetValue(0);
-  TMsBaseData* item = Item(name);
+  TMsBaseData* item = Item(DataModule().ModuloEthernet, name);
   if (!item || !item->GetLoaded()) return;
   for (int octet = 0; octet < kIpOctets; ++octet)
     edit.SetOctet(octet, static_cast<uint8_t>(item->GetVectorElement(octet)));
 }
 
 void TEthernetPage::StoreAddress(const TIpAddressEdit& edit, const char* name) {
-  TMsBaseData* item = Item(name);
+  TMsBaseData* item = Item(DataModule().ModuloEthernet, name);
   if (!item) return;
   item->SetDelayedWrite(true);
   for (int octet = 0; octet < kIpOctets; ++octet) item->SetVectorElement(octet, edit.Octet(octet));
@@ -226,7 +226,7 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
   const qyl::forms::HourGlass hourGlass;
   const UpdatingGuard updating(*this);
   Ui::TEthernetGeneral& g = *general_;
-  const int flags = static_cast<int>(Item("Flags")->GetValue());
+  const int flags = static_cast<int>(Item(DataModule().ModuloEthernet, "Flags")->GetValue());
   g.ComboDHCP->setCurrentIndex(Bit(flags, kStaticAddressBit) ? 0 : 1);
   g.ComboVelocita->setCurrentIndex(Bit(flags, kFastBit) ? 1 : 0);
   g.ComboDuplex->setCurrentIndex(Bit(flags, kFullDuplexBit) ? 1 : 0);
@@ -234,7 +234,7 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
   ShowAddress(*g.EditSubnetMask, "IPSubnetMask");
   ShowAddress(*g.EditGateway, "IPGateway");
   const std::array<QLineEdit*, kMacBytes> mac = MacEdits(g);
-  TMsBaseData* macItem = Item("MACAddress");
+  TMsBaseData* macItem = Item(DataModule().ModuloEthernet, "MACAddress");
   for (int byte = 0; byte < kMacBytes; ++byte)
     mac[byte]->setText(MacText(macItem->GetLoaded() ? static_cast<int>(macItem->GetVectorElement(byte)) : 0));
   Unmark({g.EditIPAddress, g.EditSubnetMask, g.EditGateway});
@@ -247,7 +247,7 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
 }
 
 void TEthernetPage::WriteFlagsBit(int bit, bool on) {
-  TMsBaseData* flags = Item("Flags");
+  TMsBaseData* flags = Item(DataModule().ModuloEthernet, "Flags");
   const int value = static_cast<int>(flags->GetValue());
   flags->SetValue(on ? value | 1 << bit : value & ~(1 << bit));
 }
@@ -284,7 +284,7 @@ void TEthernetPage::ActionMemorizzaGeneraliExecute() {
   StoreAddress(*g.EditGateway, "IPGateway");
   Unmark({g.EditIPAddress, g.EditSubnetMask, g.EditGateway});
   const std::array<QLineEdit*, kMacBytes> mac = MacEdits(g);
-  TMsBaseData* macItem = Item("MACAddress");
+  TMsBaseData* macItem = Item(DataModule().ModuloEthernet, "MACAddress");
   macItem->SetDelayedWrite(true);
   for (int byte = 0; byte < kMacBytes; ++byte) macItem->SetVectorElement(byte, mac[byte]->text().toInt(nullptr, 16));
   macItem->SetDelayedWrite(false);
@@ -300,11 +300,13 @@ void TEthernetPage::TabEMailShow() {
   const std::array<QString, 9>& texts = DataModule().MailTexts;
   {
     const UpdatingGuard updating(*this);
-    m.ComboMail->setCurrentIndex(Bit(static_cast<int>(Item("Flags")->GetValue()), kMailOffBit) ? 0 : 1);
+    m.ComboMail->setCurrentIndex(
+        Bit(static_cast<int>(Item(DataModule().ModuloEthernet, "Flags")->GetValue()), kMailOffBit) ? 0 : 1);
     const bool hasPort = HasItem("SMTPPort");
     m.LabelPortaSMTP->setEnabled(hasPort);
     m.EditPortaSMTP->setEnabled(hasPort);
-    m.EditPortaSMTP->setText(QString::number(hasPort ? static_cast<int>(Item("SMTPPort")->GetValue()) : kDefaultSmtpPort));
+    m.EditPortaSMTP->setText(QString::number(
+        hasPort ? static_cast<int>(Item(DataModule().ModuloEthernet, "SMTPPort")->GetValue()) : kDefaultSmtpPort));
     ShowAddress(*m.EditSMTPAddress, "IPSMTP");
     m.EditUserName->setText(texts[MailText::kUserName]);
     m.EditPassword->setText(texts[MailText::kPassword]);
@@ -383,7 +385,7 @@ QString TEthernetPage::RecipientsText() const {
 
 void TEthernetPage::CommitSmtpPort() {
   if (!HasItem("SMTPPort")) return;
-  CommitPort(*mail_->EditPortaSMTP, *Item("SMTPPort"));
+  CommitPort(*mail_->EditPortaSMTP, *Item(DataModule().ModuloEthernet, "SMTPPort"));
   Unmark({mail_->EditPortaSMTP});
 }
 
@@ -425,7 +427,7 @@ void TEthernetPage::ButtonTestMailClick() {
   }
   // A mail the module is sending already: wait for its outcome. An older module refuses the
   // read, which leaves the status undefined.
-  TMsBaseData* status = Item("TestMailStatus");
+  TMsBaseData* status = Item(DataModule().ModuloEthernet, "TestMailStatus");
   if (HasItem("TestMailStatus") && status->LoadCurrentDeviceData() &&
       static_cast<int>(status->GetValue()) == kTestMailSending) {
     members.FTestMailTick = qyl::CurrentClock().TickMs();

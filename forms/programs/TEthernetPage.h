@@ -39,6 +39,8 @@ class TEthernetPage : public TDevicePage {
   // Chooses the sheets the module offers and fills the general sheet; Filled follows. False, with
   // nothing changed, unless the module is there and its last status poll answered.
   bool ActionEthernetExecute();
+  bool OpenFirst() override { return ActionEthernetExecute(); }
+  bool IsOffered(int) const override;
 
   void TabImpostazioniEthernetShow();
   void ComboDHCPChange();
@@ -70,7 +72,6 @@ class TEthernetPage : public TDevicePage {
  private:
   // The module is there and its last status poll answered.
   bool IsModuleAvailable();
-  TMsBaseData* Item(const char* name) const;
   bool HasItem(const char* name) const;
   // Sets or clears one bit of Flags and writes it.
   void WriteFlagsBit(int bit, bool on);

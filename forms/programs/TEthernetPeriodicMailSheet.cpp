@@ -52,7 +52,7 @@ TEthernetPeriodicMailSheet::TEthernetPeriodicMailSheet(TPageHost& host, TNauriDa
 TEthernetPeriodicMailSheet::~TEthernetPeriodicMailSheet() = default;
 
 TMsBaseData& TEthernetPeriodicMailSheet::PeriodicMailData() const {
-  return *FindItem(*DataModule().ModuloEthernet, "PeriodicMailData");
+  return *Item(DataModule().ModuloEthernet, "PeriodicMailData");
 }
 
 uint8_t TEthernetPeriodicMailSheet::WeekdayMask() const {

@@ -61,7 +61,7 @@ TEthernetTimeServerSheet::TEthernetTimeServerSheet(TPageHost& host, TNauriDataMo
 
 TEthernetTimeServerSheet::~TEthernetTimeServerSheet() = default;
 
-TMsBaseData& TEthernetTimeServerSheet::IpSntp() const { return *FindItem(*DataModule().ModuloEthernet, "IPSNTP"); }
+TMsBaseData& TEthernetTimeServerSheet::IpSntp() const { return *Item(DataModule().ModuloEthernet, "IPSNTP"); }
 
 void TEthernetTimeServerSheet::FillSheet() {
   {

@@ -66,21 +66,21 @@ TFunctionKeyPage::TFunctionKeyPage(TPageHost& host, TNauriDataModule& dataModule
 
 TFunctionKeyPage::~TFunctionKeyPage() = default;
 
-TMsBaseData* TFunctionKeyPage::Item(const char* name) const { return FindItem(*DataModule().Master, name); }
-
 bool TFunctionKeyPage::HasItem(const char* name) const {
-  TMsBaseData* item = Item(name);
+  TMsBaseData* item = Item(DataModule().Master, name);
   return item->GetDefined() && item->GetLoaded();
 }
 
 int TFunctionKeyPage::CurrentKey() const { return ui_->TabControlTastiFunzione->currentIndex(); }
+
+bool TFunctionKeyPage::IsOffered(int) const { return DataModule().HasFunctionKeys(); }
 
 void TFunctionKeyPage::ActionTastiFunzioneExecute() {
   {
     const QSignalBlocker quiet(ui_->TabControlTastiFunzione);
     ui_->TabControlTastiFunzione->setCurrentIndex(0);
   }
-  Members().FFunctionKeyRow = -1;
+  functionKeyRow_ = -1;
   ShowKey(0);
   Host().SelectPageButton(kPageId);
 }
@@ -107,7 +107,7 @@ void TFunctionKeyPage::ShowKey(int key) {
   TNauriDataModule& module = DataModule();
   const UpdatingGuard guard(*this);
   if (HasItem("NomeShortCut")) {
-    TMsBaseData* names = Item("NomeShortCut");
+    TMsBaseData* names = Item(DataModule().Master, "NomeShortCut");
     ui_->EditNomeFunzione->setMaxLength(
         std::clamp(names->GetDetectedDimensionX() - kKeyNamePrefix, 0, kKeyNameLength));
     ui_->EditNomeFunzione->setText(KeyNameText(names->GetStringElement(key)));
@@ -128,7 +128,7 @@ void TFunctionKeyPage::FillLinks(int key) {
   grid.setCurrentCell(-1, -1);
   int listed = 0;
   if (HasItem("UsciteShortCut")) {
-    TMsBaseData& links = *Item("UsciteShortCut");
+    TMsBaseData& links = *Item(DataModule().Master, "UsciteShortCut");
     for (const int row : KeyLinkRows(links, key)) {
       ++listed;
       if (listed >= grid.rowCount()) grid.setRowCount(listed + 1);
@@ -139,11 +139,11 @@ void TFunctionKeyPage::FillLinks(int key) {
                         DataModule(), static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kOutput))));
       const bool on = static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kKey)) & kKeyLinkOn;
       grid.SetCells(2, listed, Text(on ? kTextOn : kTextOff));
-      if (row == Members().FFunctionKeyRow) grid.SelectCell(1, listed);
+      if (row == functionKeyRow_) grid.SelectCell(1, listed);
     }
   }
   grid.SetObjects(0, 0, listed);
-  if (Members().FFunctionKeyRow < 0 && listed > 0) grid.SelectCell(1, 1);
+  if (functionKeyRow_ < 0 && listed > 0) grid.SelectCell(1, 1);
 }
 
 void TFunctionKeyPage::ComboAttivazioneChange() {
@@ -172,9 +172,9 @@ void TFunctionKeyPage::TimeMaxDurationChange() {
   module.SetFunctionKeyTime(key, static_cast<unsigned>(seconds));
 }
 
-void TFunctionKeyPage::EditNomeFunzioneEnter() { Members().FFunctionKeyNameEdited = false; }
+void TFunctionKeyPage::EditNomeFunzioneEnter() { functionKeyNameEdited_ = false; }
 
-void TFunctionKeyPage::EditNomeFunzioneKeyDown() { Members().FFunctionKeyNameEdited = true; }
+void TFunctionKeyPage::EditNomeFunzioneKeyDown() { functionKeyNameEdited_ = true; }
 
 void TFunctionKeyPage::EditNomeFunzioneKeyPress() {
   WriteKeyName();
@@ -182,14 +182,14 @@ void TFunctionKeyPage::EditNomeFunzioneKeyPress() {
 }
 
 void TFunctionKeyPage::EditNomeFunzioneExit() {
-  if (Members().FFunctionKeyNameEdited) WriteKeyName();
+  if (functionKeyNameEdited_) WriteKeyName();
 }
 
 // Once stored, the name counts as unedited until the next key.
 void TFunctionKeyPage::WriteKeyName() {
-  Members().FFunctionKeyNameEdited = false;
+  functionKeyNameEdited_ = false;
   if (!HasItem("NomeShortCut")) return;
-  TMsBaseData* names = Item("NomeShortCut");
+  TMsBaseData* names = Item(DataModule().Master, "NomeShortCut");
   const int key = CurrentKey();
   names->SetStringElement(key, KeyNameRow(names->GetStringElement(key), ui_->EditNomeFunzione->text()));
 }
@@ -218,7 +218,7 @@ bool TFunctionKeyPage::RunDialog(int row) {
 }
 
 int TFunctionKeyPage::TakeFreeLink() {
-  const int row = HasItem("UsciteShortCut") ? FirstFreeKeyLink(*Item("UsciteShortCut")) : -1;
+  const int row = HasItem("UsciteShortCut") ? FirstFreeKeyLink(*Item(DataModule().Master, "UsciteShortCut")) : -1;
   if (row < 0) qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextTableFull), Text(kCaptionLink));
   return row;
 }
@@ -227,14 +227,14 @@ void TFunctionKeyPage::ActionKeyInsertExecute() {
   const int row = TakeFreeLink();
   if (row < 0) return;
   RunDialog(row);
-  Members().FFunctionKeyRow = row;
+  functionKeyRow_ = row;
   ShowKey(CurrentKey());
 }
 
 void TFunctionKeyPage::ActionKeyModifyExecute() {
   const int row = CurrentLink();
   if (row < 0) return;
-  Members().FFunctionKeyRow = row;
+  functionKeyRow_ = row;
   RunDialog(row);
   ShowKey(CurrentKey());
 }
@@ -245,12 +245,12 @@ void TFunctionKeyPage::ActionKeyDuplicateExecute() {
   if (source < 0) return;
   const int copy = TakeFreeLink();
   if (copy < 0) return;
-  TMsBaseData* links = Item("UsciteShortCut");
+  TMsBaseData* links = Item(DataModule().Master, "UsciteShortCut");
   links->SetVectorField(copy, FunctionKeyOutput::kOutput, links->GetVectorField(source, FunctionKeyOutput::kOutput));
   links->SetVectorField(copy, FunctionKeyOutput::kKey, links->GetVectorField(source, FunctionKeyOutput::kKey));
   const bool accepted = RunDialog(copy);
   if (!accepted) links->SetVectorField(copy, FunctionKeyOutput::kKey, kFreeKeyLink);
-  Members().FFunctionKeyRow = accepted ? copy : source;
+  functionKeyRow_ = accepted ? copy : source;
   ShowKey(CurrentKey());
 }
 
@@ -260,7 +260,7 @@ void TFunctionKeyPage::ActionKeyDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  Item("UsciteShortCut")->SetVectorField(row, FunctionKeyOutput::kKey, kFreeKeyLink);
-  Members().FFunctionKeyRow = -1;
+  Item(DataModule().Master, "UsciteShortCut")->SetVectorField(row, FunctionKeyOutput::kKey, kFreeKeyLink);
+  functionKeyRow_ = -1;
   ShowKey(CurrentKey());
 }

@@ -23,6 +23,8 @@ class TFunctionKeyPage : public TDevicePage {
 
   // The page on key 0.
   void ActionTastiFunzioneExecute();
+  void Open(int) override { ActionTastiFunzioneExecute(); }
+  bool IsOffered(int) const override;
   // The maximum time's format: hours with the format that holds up to 10 hours, minutes with the
   // older one; without function keys the picker keeps its own.
   void TabTastiFunzioneShow();
@@ -40,12 +42,14 @@ class TFunctionKeyPage : public TDevicePage {
   void ActionKeyModifyExecute();
   void ActionKeyDuplicateExecute();
   void ActionKeyDeleteExecute();
+  // The UsciteShortCut row selected last, -1 none; whether the name edit holds a name not stored.
+  int FunctionKeyRow() const { return functionKeyRow_; }
+  bool FunctionKeyNameEdited() const { return functionKeyNameEdited_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TMsBaseData* Item(const char* name) const;
   bool HasItem(const char* name) const;
   int CurrentKey() const;
   void ShowKey(int key);
@@ -59,4 +63,6 @@ class TFunctionKeyPage : public TDevicePage {
   bool RunDialog(int row);
 
   std::unique_ptr<Ui::TFunctionKeyPage> ui_;
+  int functionKeyRow_ = -1;
+  bool functionKeyNameEdited_ = false;
 };

@@ -126,9 +126,9 @@ bool TSequencePage::eventFilter(QObject* watched, QEvent* event) {
   return TDevicePage::eventFilter(watched, event);
 }
 
-TMsBaseData* TSequencePage::Table() const { return FindItem(*DataModule().Master, "DefinizioneSequenze"); }
+TMsBaseData* TSequencePage::Table() const { return Item(DataModule().Master, "DefinizioneSequenze"); }
 
-TMsBaseData* TSequencePage::Names() const { return FindItem(*DataModule().Master, "NomiSequenze"); }
+TMsBaseData* TSequencePage::Names() const { return Item(DataModule().Master, "NomiSequenze"); }
 
 int TSequencePage::TableRows() const { return Table()->GetDefined() ? Table()->GetDetectedDimensionX() : 0; }
 
@@ -161,6 +161,8 @@ void TSequencePage::NameSequence() {
   else if (SequenceName(sequence).isEmpty())
     WriteSequenceName(sequence, DefaultSequenceName(Members().FTextSequenceName, sequence));
 }
+
+bool TSequencePage::IsOffered(int) const { return DataModule().HasSequences(); }
 
 void TSequencePage::ActionSequenzeExecute() { TabSequenzeShow(); }
 

@@ -28,6 +28,8 @@ class TSequencePage : public TDevicePage {
   Ui::TSequencePage& Form() { return *ui_; }
 
   void ActionSequenzeExecute();
+  void Open(int) override { ActionSequenzeExecute(); }
+  bool IsOffered(int) const override;
   void TabSequenzeShow();
   void TabControlProgConsChange();
   // Rebuilds the tabs, the actions' states and the grid, showing `sequence` (the lowest one with

@@ -90,18 +90,20 @@ TSmsPage::TSmsPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place
 
 TSmsPage::~TSmsPage() = default;
 
-TMsBaseData* TSmsPage::Item(const char* name) const { return FindItem(*DataModule().ModuloSMS, name); }
-
 // Until the refresh has read the module's status once, it reports nothing: no flag, no charge.
 int TSmsPage::Status(int field, int element) const {
-  TMsBaseData* status = Item("StatoSMS");
+  TMsBaseData* status = Item(DataModule().ModuloSMS, "StatoSMS");
   if (!status->GetDefined() || !status->GetLoaded()) return 0;
   return static_cast<int>(status->GetElementOfArrayInStruct(element, field, 0, 0));
 }
 
-bool TSmsPage::ActionSMSExecute() {
+bool TSmsPage::IsOffered(int) const {
   TNauriDataModule& module = DataModule();
-  if (!module.HasSmsModule() || module.SmsStatusFailed || module.OldSmsModule) {
+  return module.HasSmsModule() && !module.SmsStatusFailed && !module.OldSmsModule;
+}
+
+bool TSmsPage::ActionSMSExecute() {
+  if (!IsOffered(kPageId)) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, Text(kTextUnavailable), Text(kCaptionSms));
     return false;
   }
@@ -115,13 +117,16 @@ void TSmsPage::TabImpostazioniSMSShow() {
   {
     const UpdatingGuard guard(*this);
     ui_->comboStatoSMS->setCurrentIndex((Status(kFlagsField, 0) & kActiveFlag) ? 0 : 1);
-    ui_->editPinSim->setText(Item("SimPIN")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editNumCentroMessaggi->setText(Item("NumeroCentroMessaggi")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editNumSIM->setText(Item("NumeroTelefono")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editDestinatario1->setText(Item("DestinatariSMS")->GetStringInStruct(kNumberField, 0, 0));
-    ui_->editDestinatario2->setText(Item("DestinatariSMS")->GetStringInStruct(kNumberField, 1, 0));
+    ui_->editPinSim->setText(Item(DataModule().ModuloSMS, "SimPIN")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editNumCentroMessaggi->setText(
+        Item(DataModule().ModuloSMS, "NumeroCentroMessaggi")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editNumSIM->setText(Item(DataModule().ModuloSMS, "NumeroTelefono")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editDestinatario1->setText(
+        Item(DataModule().ModuloSMS, "DestinatariSMS")->GetStringInStruct(kNumberField, 0, 0));
+    ui_->editDestinatario2->setText(
+        Item(DataModule().ModuloSMS, "DestinatariSMS")->GetStringInStruct(kNumberField, 1, 0));
     ShowBattery(Status(kBatteryField, 0));
-    const int kinds = static_cast<int>(FindItem(*DataModule().Master, "SensoriPerAllarmeSMS")->GetVectorElement(0));
+    const int kinds = static_cast<int>(Item(DataModule().Master, "SensoriPerAllarmeSMS")->GetVectorElement(0));
     for (QCheckBox* box : ui_->PanelAllarmiSMS->findChildren<QCheckBox*>())
       box->setChecked((kinds >> qyl::forms::Tag(box)) & 1);
   }
@@ -140,7 +145,7 @@ void TSmsPage::comboStatoSMSChange() {
 
 void TSmsPage::CheckAllarmeTemperaturaSMSClick(QCheckBox& box) {
   if (Updating()) return;
-  TMsBaseData* item = FindItem(*DataModule().Master, "SensoriPerAllarmeSMS");
+  TMsBaseData* item = Item(DataModule().Master, "SensoriPerAllarmeSMS");
   const int bit = 1 << qyl::forms::Tag(&box);
   const int kinds = static_cast<int>(item->GetVectorElement(0));
   item->SetVectorElement(0, box.isChecked() ? kinds | bit : kinds & ~bit);
@@ -165,7 +170,7 @@ void TSmsPage::ActionMemorizzaNumeriExecute() {
       {"NumeroTelefono", {ui_->editNumSIM}},
       {"DestinatariSMS", {ui_->editDestinatario1, ui_->editDestinatario2}}};
   for (const auto& [name, edits] : items) {
-    TMsBaseData& item = *Item(name);
+    TMsBaseData& item = *Item(DataModule().ModuloSMS, name);
     const DelayedWrite bracket(item);
     for (size_t element = 0; element < edits.size(); ++element)
       item.SetStringInStruct(edits[element]->text(), kNumberField, static_cast<int>(element), 0);
@@ -193,18 +198,17 @@ void TSmsPage::ButtonNuovaBatteriaClick() {
 }
 
 void TSmsPage::buttonSMSTestClick() {
-  TFormMainMembers& members = Members();
-  members.FSmsTestNumbers.clear();
-  members.FSmsTestIndex = 0;
+  testNumbers_.clear();
+  testIndex_ = 0;
   ui_->buttonSMSTest->setEnabled(false);
   ui_->buttonSMSTest->setText(Text(kCaptionTestRunning));
   for (const QLineEdit* edit : ui_->Panel16->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
     if (edit->objectName().contains(QLatin1String("Destinatario")) && IsTestRecipient(edit->text()))
-      members.FSmsTestNumbers.append(edit->text());
-  members.FSmsTestText = Text(kTextTestMessage);
+      testNumbers_.append(edit->text());
+  testText_ = Text(kTextTestMessage);
   // With no recipient to send to there is no step to come: the queue ends at once.
-  if (members.FSmsTestNumbers.isEmpty()) {
-    members.FSmsTestIndex = -1;
+  if (testNumbers_.isEmpty()) {
+    testIndex_ = -1;
     EndTestQueue();
   } else {
     DataModule().TestSmsAccepted = true;
@@ -220,15 +224,14 @@ void TSmsPage::StepTestSms() {
   TNauriDataModule& module = DataModule();
   if (!module.TestSmsAccepted) return;
   module.TestSmsAccepted = false;
-  TFormMainMembers& members = Members();
-  QStringList& numbers = members.FSmsTestNumbers;
-  const int index = members.FSmsTestIndex;
+  QStringList& numbers = testNumbers_;
+  const int index = testIndex_;
   if (index > 0 && index <= numbers.size() && (Status(kFlagsField, 2) & kFailedFlag)) {
     ShowTestFailure(module.Translator->GetComposedString(kTextTestFailed, numbers[index - 1]));
   } else if (index >= 0 && index < numbers.size()) {
     const QByteArray number = numbers[index].toLatin1();
-    const QByteArray text = qyl::EncodeCodePage(members.FSmsTestText, module.Translator->CodePage());
-    members.FSmsTestIndex = index + 1;
+    const QByteArray text = qyl::EncodeCodePage(testText_, module.Translator->CodePage());
+    testIndex_ = index + 1;
     switch (module.SendTestSms(text, number)) {
       case tsAccepted: return;
       case tsNoModule: ShowTestFailure(Text(kTextNoModule)); break;
@@ -243,8 +246,8 @@ void TSmsPage::StepTestSms() {
 }
 
 void TSmsPage::ShowTestFailure(const QString& text) {
-  Members().FSmsTestNumbers.clear();
-  Members().FSmsTestIndex = -1;
+  testNumbers_.clear();
+  testIndex_ = -1;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, Text(kCaptionSms));
 }
 

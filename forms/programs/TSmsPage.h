@@ -5,6 +5,7 @@
 // Only the settings tab is offered; the status and send tabs and the test button stay hidden.
 #pragma once
 
+#include <QStringList>
 #include <memory>
 
 #include "forms/common/TDevicePage.h"
@@ -28,6 +29,9 @@ class TSmsPage : public TDevicePage {
   // Fills the settings tab and presses the page's button when the module can be reached; else the
   // error message and false.
   bool ActionSMSExecute();
+  bool OpenFirst() override { return ActionSMSExecute(); }
+  // A module there that answers its status polls and is not of the old kind.
+  bool IsOffered(int) const override;
   void TabImpostazioniSMSShow();
   void comboStatoSMSChange();
   void CheckAllarmeTemperaturaSMSClick(QCheckBox& box);
@@ -39,9 +43,12 @@ class TSmsPage : public TDevicePage {
   void StepTestSms();
   // Every edit and check box directly inside the panel gets the window colour.
   static void ClearChangedColours(QWidget& panel);
+  // The test queue: the number sent to next (-1: no queue), the numbers and the message.
+  int TestIndex() const { return testIndex_; }
+  const QStringList& TestNumbers() const { return testNumbers_; }
+  const QString& TestText() const { return testText_; }
 
  private:
-  TMsBaseData* Item(const char* name) const;
   // An element of a field of StatoSMS.
   int Status(int field, int element) const;
   void ShowBattery(int percent);
@@ -49,4 +56,7 @@ class TSmsPage : public TDevicePage {
   void EndTestQueue();
 
   std::unique_ptr<Ui::TSmsPage> ui_;
+  int testIndex_ = -1;
+  QStringList testNumbers_;
+  QString testText_;
 };

@@ -91,19 +91,17 @@ void TXYProgramsPage::ConnectControls() {
   connect(ui_->EditMaxTempo, &QLineEdit::textEdited, this, [this] { MarkChanged(ui_->EditMaxTempo); });
 }
 
-TMsBaseData* TXYProgramsPage::Item(const char* name) const { return FindItem(*DataModule().Master, name); }
-
 int TXYProgramsPage::SlotCount() const {
-  TMsBaseData* codes = Item("TempoProgrammiComplessi");
+  TMsBaseData* codes = Item(DataModule().Master, "TempoProgrammiComplessi");
   return codes->GetDefined() && codes->GetLoaded() ? codes->GetDetectedDimensionX() : 0;
 }
 
 int TXYProgramsPage::SlotCode(int slot) const {
-  return ItemInt(Item("TempoProgrammiComplessi")->GetVectorElement(slot));
+  return ItemInt(Item(DataModule().Master, "TempoProgrammiComplessi")->GetVectorElement(slot));
 }
 
 bool TXYProgramsPage::HasValidityWindow() const {
-  TMsBaseData* window = Item("TempoValiditaXY");
+  TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
   return window->GetDefined() && window->GetDetectedDimensionX() >= SlotCount();
 }
 
@@ -122,6 +120,8 @@ void TXYProgramsPage::SelectSlot(int slot) {
   for (int i = 0; i < list.count(); ++i)
     if (list.item(i)->data(Qt::UserRole).toInt() == slot) list.setCurrentRow(i);
 }
+
+bool TXYProgramsPage::IsOffered(int) const { return DataModule().HasXYPrograms(); }
 
 void TXYProgramsPage::ActionProgrammiXYExecute() {
   TabProgrammiXYShow();
@@ -178,7 +178,7 @@ void TXYProgramsPage::ShowWindowAndMaxTime(int slot) {
   wholeDay.setChecked(true);
   wholeDay.setEnabled(HasValidityWindow());
   if (HasValidityWindow()) {
-    TMsBaseData* window = Item("TempoValiditaXY");
+    TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
     const int start = ItemInt(window->GetVectorField(slot, XYWindow::kStart)) * 2;
     const int end = ItemInt(window->GetVectorField(slot, XYWindow::kEnd)) * 2;
     if (start != 0 || end != 2 * kWholeDayEnd) {
@@ -286,11 +286,11 @@ void TXYProgramsPage::ActionProgramMultipleInsertExecute() {
   }
   // The code marks the slot used: the whole-day window goes in first.
   if (HasValidityWindow()) {
-    TMsBaseData* window = Item("TempoValiditaXY");
+    TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
     window->SetVectorField(slot, XYWindow::kStart, 0);
     window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
   }
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, 0);
+  Item(DataModule().Master, "TempoProgrammiComplessi")->SetVectorElement(slot, 0);
   TabProgrammiXYShow();
   SelectSlot(slot);
   ListBoxProgrammiXYClick();
@@ -323,14 +323,14 @@ void TXYProgramsPage::ActionProgramMultipleDeleteExecute() {
 
 bool TXYProgramsPage::DeleteXYProgram(int slot) {
   if (slot < 0 || slot >= SlotCount()) return false;
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, XYProgramTime::kFree);
-  TMsBaseData* tables[] = {Item("RelazioniProgrammiComplessi"), Item("UsciteProgrammiComplessi"),
-                           Item("PompeProgrammiComplessi")};
+  Item(DataModule().Master, "TempoProgrammiComplessi")->SetVectorElement(slot, XYProgramTime::kFree);
+  TMsBaseData* tables[] = {Item(DataModule().Master, "RelazioniProgrammiComplessi"), Item(DataModule().Master, "UsciteProgrammiComplessi"),
+                           Item(DataModule().Master, "PompeProgrammiComplessi")};
   // Each table goes out whole when its bracket ends.
   const DelayedWrite conditionsOnce(*tables[0]);
   const DelayedWrite outputsOnce(*tables[1]);
   const DelayedWrite dosingsOnce(*tables[2]);
-  const DelayedWrite curvesOnce(*Item("CurveRiferimenti"));
+  const DelayedWrite curvesOnce(*Item(DataModule().Master, "CurveRiferimenti"));
   for (TMsBaseData* table : tables) DataModule().RemoveXYProgramRows(table, slot);
   FreeHeldCurves();
   return true;
@@ -364,9 +364,9 @@ bool TXYProgramsPage::CheckStore(int slot) {
   if (outputs + dosings == 0) return refuse(kTextNoAction, kCaptionStore);
   const int conditions = int(HasSensor(0)) + int(HasSensor(1));
   TNauriDataModule& module = DataModule();
-  if (module.CountXYProgramRowsAvailable(Item("RelazioniProgrammiComplessi"), slot) < conditions ||
-      module.CountXYProgramRowsAvailable(Item("UsciteProgrammiComplessi"), slot) < outputs ||
-      module.CountXYProgramRowsAvailable(Item("PompeProgrammiComplessi"), slot) < dosings)
+  if (module.CountXYProgramRowsAvailable(Item(DataModule().Master, "RelazioniProgrammiComplessi"), slot) < conditions ||
+      module.CountXYProgramRowsAvailable(Item(DataModule().Master, "UsciteProgrammiComplessi"), slot) < outputs ||
+      module.CountXYProgramRowsAvailable(Item(DataModule().Master, "PompeProgrammiComplessi"), slot) < dosings)
     return refuse(kTextNoRoom, kCaptionStore);
   const int curves = int(UsesCurve(0)) + int(UsesCurve(1));
   if (FreeCurveCount() + static_cast<int>(HeldCurves().size()) < curves) return refuse(kTextNoFreeCurve, kCaptionNoFreeCurve);
@@ -375,9 +375,9 @@ bool TXYProgramsPage::CheckStore(int slot) {
 
 void TXYProgramsPage::WriteProgram(int slot) {
   TNauriDataModule& module = DataModule();
-  TMsBaseData* conditionTable = Item("RelazioniProgrammiComplessi");
-  TMsBaseData* outputTable = Item("UsciteProgrammiComplessi");
-  TMsBaseData* dosingTable = Item("PompeProgrammiComplessi");
+  TMsBaseData* conditionTable = Item(DataModule().Master, "RelazioniProgrammiComplessi");
+  TMsBaseData* outputTable = Item(DataModule().Master, "UsciteProgrammiComplessi");
+  TMsBaseData* dosingTable = Item(DataModule().Master, "PompeProgrammiComplessi");
   int outputs;
   int dosings;
   CountActions(outputs, dosings);
@@ -385,7 +385,7 @@ void TXYProgramsPage::WriteProgram(int slot) {
   const DelayedWrite conditionsOnce(*conditionTable);
   const DelayedWrite outputsOnce(*outputTable);
   const DelayedWrite dosingsOnce(*dosingTable);
-  const DelayedWrite curvesOnce(*Item("CurveRiferimenti"));
+  const DelayedWrite curvesOnce(*Item(DataModule().Master, "CurveRiferimenti"));
   int conditionRow = module.InsertXYProgramRows(conditionTable, slot, int(HasSensor(0)) + int(HasSensor(1)));
   int outputRow = module.InsertXYProgramRows(outputTable, slot, outputs);
   int dosingRow = module.InsertXYProgramRows(dosingTable, slot, dosings);
@@ -393,11 +393,11 @@ void TXYProgramsPage::WriteProgram(int slot) {
   const int code = ui_->CheckMaxTempo->isChecked()
                        ? MaxTimeCode(ui_->ComboUnitaTempoMax->currentIndex(), ui_->EditMaxTempo->GetInt())
                        : 0;
-  Item("TempoProgrammiComplessi")->SetVectorElement(slot, code);
+  Item(DataModule().Master, "TempoProgrammiComplessi")->SetVectorElement(slot, code);
   for (int group = 0; group < 2; ++group) StoreXYCondition(group, conditionRow);
   for (int group = 0; group < 3; ++group) StoreXYAction(group, outputRow, dosingRow);
   if (!HasValidityWindow()) return;
-  TMsBaseData* window = Item("TempoValiditaXY");
+  TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
   if (ui_->CheckGiornoInteroXY->isChecked()) {
     window->SetVectorField(slot, XYWindow::kStart, 0);
     window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);

@@ -34,6 +34,8 @@ class TXYProgramsPage : public TDevicePage {
   Ui::TXYProgramsPage& Form() { return *ui_; }
 
   void ActionProgrammiXYExecute();
+  void Open(int) override { ActionProgrammiXYExecute(); }
+  bool IsOffered(int) const override;
   void TabProgrammiXYShow();
   void ListBoxProgrammiXYClick();
   // The status refresh after a program was locked: the page filled again on the same program, or,
@@ -89,7 +91,6 @@ class TXYProgramsPage : public TDevicePage {
 
   void ConnectControls();
   void ConnectGroups();
-  TMsBaseData* Item(const char* name) const;
   int SlotCount() const;
   int SlotCode(int slot) const;
   bool HasValidityWindow() const;

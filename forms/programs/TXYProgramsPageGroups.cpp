@@ -112,7 +112,7 @@ void TXYProgramsPage::FillDeviceLists() {
   QComboBox& sensors = *conditions_[0].sensor;
   sensors.clear();
   sensors.addItem(none, -1);
-  TMsBaseData* definitions = Item("DefinizioneSensori");
+  TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneSensori");
   for (int row = 0; row < LoadedRows(*definitions); ++row) {
     const int address = ItemInt(definitions->GetVectorField(row, SensorDefinition::kAddress));
     if (!module.IsValidSlaveAddress(address)) continue;
@@ -125,13 +125,13 @@ void TXYProgramsPage::FillDeviceLists() {
   QComboBox& devices = *actions_[0].device;
   devices.clear();
   devices.addItem(none, -1);
-  TMsBaseData* units = Item("DefinizioneCiabatte");
+  TMsBaseData* units = Item(DataModule().Master, "DefinizioneCiabatte");
   for (int row = 0; row < LoadedRows(*units); ++row) {
     const int address = ItemInt(module.GetPowerUnitDefinition(row, 0));
     if (module.IsValidSlaveAddress(address))
       devices.addItem(module.MakePowerUnitLabel(module.GetElementName(address, 0), row), row);
   }
-  TMsBaseData* modules = Item("DefinizionePompe");
+  TMsBaseData* modules = Item(DataModule().Master, "DefinizionePompe");
   for (int row = 0; row < LoadedRows(*modules); ++row) {
     const int address = ItemInt(modules->GetVectorField(row, ModuleDefinition::kAddress));
     if (!module.IsValidSlaveAddress(address)) continue;
@@ -195,7 +195,7 @@ void TXYProgramsPage::ShowConditionsAndActions(int slot) {
     SetTag(g.sensor, -1);
     g.sensor->setCurrentIndex(0);
   }
-  TMsBaseData* conditionTable = Item("RelazioniProgrammiComplessi");
+  TMsBaseData* conditionTable = Item(DataModule().Master, "RelazioniProgrammiComplessi");
   int shown = 0;
   for (int row = 0; row < conditionTable->GetDetectedDimensionX(); ++row) {
     if (ItemInt(conditionTable->GetVectorField(row, XYCondition::kProgram)) != slot) continue;
@@ -213,7 +213,7 @@ void TXYProgramsPage::ShowConditionsAndActions(int slot) {
   shown = 0;
   const std::pair<const char*, bool> tables[] = {{"UsciteProgrammiComplessi", false}, {"PompeProgrammiComplessi", true}};
   for (const auto& [name, pumps] : tables) {
-    TMsBaseData* table = Item(name);
+    TMsBaseData* table = Item(DataModule().Master, name);
     if (!table->GetDefined()) continue;
     for (int row = 0; row < table->GetDetectedDimensionX(); ++row) {
       if (ItemInt(table->GetVectorField(row, XYOutput::kProgram)) != slot) continue;
@@ -268,7 +268,7 @@ void TXYProgramsPage::ComboBoxV1Change(int group) {
       g.levels->addItem(qyl::DecodeCodePage(module.GetDigitalStateText(state + 1), module.Translator->CodePage()));
   }
 
-  TMsBaseData* conditionTable = Item("RelazioniProgrammiComplessi");
+  TMsBaseData* conditionTable = Item(DataModule().Master, "RelazioniProgrammiComplessi");
   const int row = Tag(g.sensor);
   if (filling && row >= 0 && row < conditionTable->GetDetectedDimensionX()) {
     ShowCondition(group, analog);
@@ -284,7 +284,7 @@ void TXYProgramsPage::ComboBoxV1Change(int group) {
 
 void TXYProgramsPage::ShowCondition(int group, bool analog) {
   ConditionGroup& g = conditions_[group];
-  TMsBaseData* conditionTable = Item("RelazioniProgrammiComplessi");
+  TMsBaseData* conditionTable = Item(DataModule().Master, "RelazioniProgrammiComplessi");
   const int row = Tag(g.sensor);
   const int condition = ItemInt(conditionTable->GetVectorField(row, XYCondition::kCondition));
   const int reference = ItemInt(conditionTable->GetVectorField(row, XYCondition::kReference));
@@ -305,7 +305,7 @@ void TXYProgramsPage::ShowCondition(int group, bool analog) {
   } else if (IsCurveRow(reference)) {
     g.curve->setChecked(true);
     SetTag(g.curveButton, reference);
-    TMsBaseData* curves = Item("CurveRiferimenti");
+    TMsBaseData* curves = Item(DataModule().Master, "CurveRiferimenti");
     const qyl::forms::TransformationOff raw(curves->Transformation());
     std::vector<double>& curve = CurveBuffer(group);
     const int points = std::min(static_cast<int>(curve.size()), curves->GetDetectedDimensionX());
@@ -398,12 +398,12 @@ void TXYProgramsPage::FillActionElements(int group, int device, bool pumpModule)
   TNauriDataModule& module = DataModule();
   const int row = Tag(g.device);
   if (pumpModule) {
-    TMsBaseData* modules = Item("DefinizionePompe");
+    TMsBaseData* modules = Item(DataModule().Master, "DefinizionePompe");
     const int address = ItemInt(modules->GetVectorField(device, ModuleDefinition::kAddress));
     const int pumps = ItemInt(modules->GetVectorField(device, ModuleDefinition::kCount));
     for (int pump = 0; pump < pumps; ++pump)
       g.output->addItem(qyl::forms::ElementLabel(QChar('A' + pump), module.GetElementName(address, pump + 1)));
-    TMsBaseData* table = Item("PompeProgrammiComplessi");
+    TMsBaseData* table = Item(DataModule().Master, "PompeProgrammiComplessi");
     const bool shown = Updating() && row >= 0 && row < table->GetDetectedDimensionX();
     g.output->setCurrentIndex(shown ? ItemInt(table->GetVectorField(row, XYDose::kPump)) : 0);
     g.dose->SetDouble(shown ? table->GetVectorField(row, XYDose::kMillilitres) : 1);
@@ -416,7 +416,7 @@ void TXYProgramsPage::FillActionElements(int group, int device, bool pumpModule)
   const int outputs = ItemInt(module.GetPowerUnitDefinition(device, 1));
   for (int output = 0; output < outputs; ++output)
     g.output->addItem(qyl::forms::ElementLabel(QChar('1' + output), module.GetElementName(address, output + 1)));
-  TMsBaseData* table = Item("UsciteProgrammiComplessi");
+  TMsBaseData* table = Item(DataModule().Master, "UsciteProgrammiComplessi");
   const bool shown = Updating() && row >= 0 && row < table->GetDetectedDimensionX();
   const int state = shown ? ItemInt(table->GetVectorField(row, XYOutput::kState)) : 0;
   g.output->setCurrentIndex(state & kOutputMask);
@@ -424,24 +424,24 @@ void TXYProgramsPage::FillActionElements(int group, int device, bool pumpModule)
 }
 
 bool TXYProgramsPage::IsCurveRow(int row) const {
-  return row >= 0 && row < Item("CurveRiferimenti")->GetDetectedDimensionY();
+  return row >= 0 && row < Item(DataModule().Master, "CurveRiferimenti")->GetDetectedDimensionY();
 }
 
 bool TXYProgramsPage::IsFreeCurve(int row) const {
-  TMsBaseData* curves = Item("CurveRiferimenti");
+  TMsBaseData* curves = Item(DataModule().Master, "CurveRiferimenti");
   const qyl::forms::TransformationOff raw(curves->Transformation());
   return IsCurveRow(row) && curves->GetMatrixElement(row, 0) < ReferenceCurve::kFreeLimit;
 }
 
 int TXYProgramsPage::FindFreeCurve() const {
-  const int rows = Item("CurveRiferimenti")->GetDetectedDimensionY();
+  const int rows = Item(DataModule().Master, "CurveRiferimenti")->GetDetectedDimensionY();
   for (int row = 0; row < rows; ++row)
     if (IsFreeCurve(row)) return row;
   return -1;
 }
 
 int TXYProgramsPage::FreeCurveCount() const {
-  const int rows = Item("CurveRiferimenti")->GetDetectedDimensionY();
+  const int rows = Item(DataModule().Master, "CurveRiferimenti")->GetDetectedDimensionY();
   int free = 0;
   for (int row = 0; row < rows; ++row) free += IsFreeCurve(row);
   return free;
@@ -458,7 +458,7 @@ std::vector<int> TXYProgramsPage::HeldCurves() const {
 }
 
 void TXYProgramsPage::FreeHeldCurves() {
-  TMsBaseData* curves = Item("CurveRiferimenti");
+  TMsBaseData* curves = Item(DataModule().Master, "CurveRiferimenti");
   const qyl::forms::TransformationOff raw(curves->Transformation());
   for (int row : HeldCurves()) curves->SetMatrixElement(row, 0, ReferenceCurve::kFree);
 }
@@ -467,7 +467,7 @@ void TXYProgramsPage::FreeHeldCurves() {
 bool TXYProgramsPage::WriteCurve(int group, int& row) {
   row = FindFreeCurve();
   if (row < 0) return false;
-  TMsBaseData* curves = Item("CurveRiferimenti");
+  TMsBaseData* curves = Item(DataModule().Master, "CurveRiferimenti");
   const qyl::forms::TransformationOff raw(curves->Transformation());
   const std::vector<double>& curve = CurveBuffer(group);
   const int points = std::min(static_cast<int>(curve.size()), curves->GetDetectedDimensionX());
@@ -479,7 +479,7 @@ void TXYProgramsPage::StoreXYCondition(int group, int& row) {
   if (!HasSensor(group)) return;
   ConditionGroup& g = conditions_[group];
   TNauriDataModule& module = DataModule();
-  TMsBaseData* table = Item("RelazioniProgrammiComplessi");
+  TMsBaseData* table = Item(DataModule().Master, "RelazioniProgrammiComplessi");
   const int sensor = g.sensor->currentData().toInt();
   module.SelectSensor(sensor);
   table->SetVectorField(row, XYCondition::kSensor, sensor);
@@ -513,7 +513,7 @@ void TXYProgramsPage::StoreXYAction(int group, int& outputRow, int& dosingRow) {
   if (device < 0) return;
   const ActionGroup& g = actions_[group];
   if (IsPumpModuleAction(group)) {
-    TMsBaseData* table = Item("PompeProgrammiComplessi");
+    TMsBaseData* table = Item(DataModule().Master, "PompeProgrammiComplessi");
     table->SetVectorField(dosingRow, XYDose::kModule, device);
     table->SetVectorField(dosingRow, XYDose::kPump, g.output->currentIndex());
     table->SetVectorField(dosingRow, XYDose::kMillilitres, g.dose->GetDouble());
@@ -521,7 +521,7 @@ void TXYProgramsPage::StoreXYAction(int group, int& outputRow, int& dosingRow) {
     ++dosingRow;
     return;
   }
-  TMsBaseData* table = Item("UsciteProgrammiComplessi");
+  TMsBaseData* table = Item(DataModule().Master, "UsciteProgrammiComplessi");
   table->SetVectorField(outputRow, XYOutput::kPowerUnit, device);
   table->SetVectorField(outputRow, XYOutput::kState,
                         g.output->currentIndex() + (g.level->currentIndex() == 1 ? kOutputOn : 0));

@@ -145,7 +145,7 @@ TEST_F(DosingPumpPageTest, DeleteAsksWithNoAsDefaultAndFreesTheRow) {
   EXPECT_EQ(prompt.Questions()[0].caption, Text(446));
   EXPECT_EQ(prompt.Questions()[0].defaultButton, qyl::pbNo);
   EXPECT_EQ(Grid().Objects(0, 0), 3);
-  EXPECT_EQ(host.members.FPumpProgramRow, -1);
+  EXPECT_EQ(page->PumpProgramRow(), -1);
 }
 
 TEST_F(DosingPumpPageTest, EnterOpensThePopUpMenuAndADoubleClickModifiesWhenItMay) {

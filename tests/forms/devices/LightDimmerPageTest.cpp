@@ -276,7 +276,7 @@ TEST_F(LightDimmerPageTest, DemonstrationStartsAndStopsOnEveryDimmer) {
   EXPECT_EQ(Flags(kDimmer1, kStatoLuce), (std::vector<int>{1, 2, 1, 2}));
   EXPECT_EQ(notes, (std::vector<bool>{true, false}));
   EXPECT_TRUE(Form().ActionDimmerLuceManual->isEnabled());
-  EXPECT_TRUE(host.members.FDemoSavedLevels.empty());
+  EXPECT_TRUE(page->DemoSavedLevels().empty());
 }
 
 TEST_F(LightDimmerPageTest, StoppingADemonstrationStartedElsewhereHandsEveryChannelToItsPrograms) {

@@ -91,7 +91,7 @@ TEST_F(PumpProgramDialogTest, EachKindWritesTheFieldThatMarksTheRowUsedLast) {
     });
     Form().ActionPumpInsert->trigger();
     EXPECT_EQ(Writes(), c.writes);
-    EXPECT_EQ(Grid().Objects(0, Grid().Row()), host.members.FPumpProgramRow);
+    EXPECT_EQ(Grid().Objects(0, Grid().Row()), page->PumpProgramRow());
   }
   EXPECT_TRUE(prompt.Messages().isEmpty());
   EXPECT_EQ(Grid().Objects(0, 0), 7);
@@ -168,7 +168,7 @@ TEST_F(PumpProgramDialogTest, CancelledDuplicateFreesTheCopyAndSelectsTheSource)
                              "DosingPumps ProgrammiPompe[5] NumeroPompa=0", "DosingPumps ProgrammiPompe[5] NumeroPompa=255"}));
   EXPECT_EQ(Grid().Objects(0, Grid().Row()), 1);
   EXPECT_EQ(Grid().Objects(0, 0), 4);
-  EXPECT_EQ(host.members.FPumpProgramRow, 1);
+  EXPECT_EQ(page->PumpProgramRow(), 1);
 }
 
 TEST_F(PumpProgramDialogTest, IntervalsShowInTheirUnitAndAreKept) {

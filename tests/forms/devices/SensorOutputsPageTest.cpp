@@ -52,7 +52,7 @@ class SensorOutputsPageTest : public qyl::test::PageFixture {
     PageFixture::TearDown();
   }
   void ShowProgram(int program) {
-    host.members.FSensorProgramRow = program;
+    page->SetSensorProgramRow(program);
     page->FillProgramOutputs(Grid(), program);
     page->PopupMenuSensorAPopup();
   }
@@ -79,7 +79,7 @@ class SensorOutputsPageTest : public qyl::test::PageFixture {
 
 TEST_F(SensorOutputsPageTest, GridListsTheProgramsLinksWithoutChangingSelections) {
   Open();
-  host.members.FSensorOutputRow = 2;
+  page->SetSensorOutputRow(2);
   module->SelectPowerUnit(1);
   module->SelectOutput(2);
   ShowProgram(0);
@@ -158,7 +158,7 @@ TEST_F(SensorOutputsPageTest, InsertTakesTheFirstFreeRowAndWritesTheProgramLast)
   });
   page->ActionSensorInsertExecute();
   EXPECT_EQ(Writes(), (Lines{"MainUnit UsciteProgrammiSensori[4] Uscita=2", "MainUnit UsciteProgrammiSensori[4] Programma=128"}));
-  EXPECT_EQ(host.members.FSensorOutputRow, 4);
+  EXPECT_EQ(page->SensorOutputRow(), 4);
   ShowProgram(0);
   EXPECT_EQ(Grid().Objects(0, 0), 4);
   EXPECT_EQ(Grid().Objects(0, Grid().Row()), 4);
@@ -183,7 +183,7 @@ TEST_F(SensorOutputsPageTest, ModifyCancelledAndDeleteAnsweredNoWriteNothing) {
     Press(dialog, "ButtonAnnulla");
   });
   page->ActionSensorModifyExecute();
-  EXPECT_EQ(host.members.FSensorOutputRow, 2);
+  EXPECT_EQ(page->SensorOutputRow(), 2);
   prompt.QueueAnswer(qyl::pbNo);
   page->ActionSensorDeleteExecute();
   EXPECT_TRUE(Writes().empty());
@@ -195,7 +195,7 @@ TEST_F(SensorOutputsPageTest, ModifyCancelledAndDeleteAnsweredNoWriteNothing) {
   prompt.QueueAnswer(qyl::pbYes);
   page->ActionSensorDeleteExecute();
   EXPECT_EQ(Writes(), Lines{"MainUnit UsciteProgrammiSensori[2] Programma=63"});
-  EXPECT_EQ(host.members.FSensorOutputRow, -1);
+  EXPECT_EQ(page->SensorOutputRow(), -1);
 }
 
 TEST_F(SensorOutputsPageTest, ModifyWritesTheLinkAgain) {
@@ -215,11 +215,11 @@ TEST_F(SensorOutputsPageTest, DuplicateCancelledFreesTheCopyAndKeepsTheSource) {
   page->ActionSensorDuplicateExecute();  // the dialog has no script: cancelled
   EXPECT_EQ(Writes(), (Lines{"MainUnit UsciteProgrammiSensori[4] Uscita=21", "MainUnit UsciteProgrammiSensori[4] Programma=128",
                              "MainUnit UsciteProgrammiSensori[4] Programma=63"}));
-  EXPECT_EQ(host.members.FSensorOutputRow, 2);
+  EXPECT_EQ(page->SensorOutputRow(), 2);
 
   QueueLinkDialog([](Ui::TFormSensoreA&, QDialog& dialog) { Press(dialog, "ButtonOk"); });
   page->ActionSensorDuplicateExecute();
-  EXPECT_EQ(host.members.FSensorOutputRow, 4);
+  EXPECT_EQ(page->SensorOutputRow(), 4);
   // The copy's output is still there from the cancelled copy; the dialog writes it again.
   EXPECT_EQ(Writes(), (Lines{"MainUnit UsciteProgrammiSensori[4] unchanged", "MainUnit UsciteProgrammiSensori[4] Programma=128",
                              "MainUnit UsciteProgrammiSensori[4] unchanged", "MainUnit UsciteProgrammiSensori[4] unchanged"}));
@@ -231,7 +231,7 @@ TEST_F(SensorOutputsPageTest, ActionsWithoutAListedLineDoNothing) {
   page->ActionSensorModifyExecute();
   page->ActionSensorDeleteExecute();
   page->ActionSensorDuplicateExecute();
-  host.members.FSensorProgramRow = 63;
+  page->SetSensorProgramRow(63);
   page->ActionSensorInsertExecute();
   EXPECT_TRUE(Writes().empty());
   EXPECT_TRUE(prompt.Dialogs().isEmpty());

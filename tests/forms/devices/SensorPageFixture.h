@@ -37,7 +37,7 @@ class SensorPageTest : public qyl::test::PageFixture {
   void ShowProgram(QTabBar& tabs, int row) {
     for (int i = 0; i < tabs.count(); ++i)
       if (tabs.tabData(i).toInt() == row) tabs.setCurrentIndex(i);
-    ASSERT_EQ(host.members.FSensorProgramRow, row);
+    ASSERT_EQ(page->SensorProgramRow(), row);
   }
   std::vector<int> TabRows(const QTabBar& tabs) {
     std::vector<int> rows;

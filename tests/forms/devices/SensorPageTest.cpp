@@ -49,14 +49,14 @@ TEST_F(SensorPageTest, ProgramsInCurveModeFillWithoutWritesAndAFloodTimeLimitIsC
   EXPECT_TRUE(Form().RadioButtonCurva->isChecked());
   EXPECT_FALSE(Form().EditRif->isVisibleTo(page.get()));
   EXPECT_TRUE(Form().ButtonModificaCurva->isVisibleTo(page.get()));
-  EXPECT_EQ(host.members.FReferenceCurveRow, 0);
+  EXPECT_EQ(page->ReferenceCurveRow(), 0);
   EXPECT_DOUBLE_EQ(Form().EditDeltaMin->GetDouble(), 0.3);
   EXPECT_DOUBLE_EQ(Form().EditDeltaMax->GetDouble(), 0.4);
 
   EXPECT_TRUE(Writes().empty());
 
   page->ActionTemperaturaExecute(kFlood);
-  EXPECT_EQ(host.members.FSensorProgramRow, 5);
+  EXPECT_EQ(page->SensorProgramRow(), 5);
   EXPECT_EQ(Form().TimeMaxProg->time(), QTime(0, 0));
   EXPECT_FALSE(Form().TimeMaxProg->isVisibleTo(page.get()));
   EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] TempoMaxAttivazione=0"})) << "the stored 30 s are cleared";

@@ -36,7 +36,7 @@ TEST_F(SensorProgramTest, InsertWritesTheNewProgramWithItsSensorLast) {
   EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[7] Riferimento=250", "MainUnit ProgrammiUscite[7] DeltaMin=0",
                              "MainUnit ProgrammiUscite[7] DeltaMax=0", "MainUnit ProgrammiUscite[7] TempoMaxAttivazione=0",
                              "MainUnit ProgrammiUscite[7] SensoreControllo=0"}));
-  EXPECT_EQ(host.members.FSensorProgramRow, 7);
+  EXPECT_EQ(page->SensorProgramRow(), 7);
   EXPECT_EQ(TabRows(*Form().TabControlProgSensoriA), (std::vector<int>{0, 2, 3, 7}));
   EXPECT_EQ(Form().TabControlProgSensoriA->currentIndex(), 3);
 
@@ -87,7 +87,7 @@ TEST_F(SensorProgramTest, DuplicateCopiesTheRowRawWithTheSensorLast) {
   EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[7] Riferimento=0", "MainUnit ProgrammiUscite[7] DeltaMin=3",
                              "MainUnit ProgrammiUscite[7] DeltaMax=4", "MainUnit ProgrammiUscite[7] TempoMaxAttivazione=0",
                              "MainUnit ProgrammiUscite[7] SensoreControllo=128"}));
-  EXPECT_EQ(host.members.FSensorProgramRow, 7);
+  EXPECT_EQ(page->SensorProgramRow(), 7);
 }
 
 TEST_F(SensorProgramTest, DeleteFreesTheProgramItsLinksAndAnUnsharedCurve) {
@@ -118,7 +118,7 @@ TEST_F(SensorProgramTest, CurveModeTakesTheFirstFreeCurveAndCancelGivesItBack) {
   EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[0] SensoreControllo=128", "MainUnit ProgrammiUscite[0] Riferimento=1",
                              "MainUnit ProgrammiUscite[0] Riferimento=250", "MainUnit ProgrammiUscite[0] SensoreControllo=0"}));
   EXPECT_TRUE(Form().RadioButtonRif->isChecked());
-  EXPECT_EQ(host.members.FReferenceCurveRow, -1);
+  EXPECT_EQ(page->ReferenceCurveRow(), -1);
 
   QueueCurveDialog(true);
   ChooseCurve();
@@ -160,7 +160,7 @@ TEST_F(SensorProgramTest, WithoutAFreeCurveTheProgramStaysOnItsReference) {
 
 TEST_F(SensorProgramTest, ACurveRowBeyondTheTableIsNotValidAndKeepsTheConnection) {
   Open(kRedox);
-  EXPECT_EQ(host.members.FReferenceCurveRow, 9);
+  EXPECT_EQ(page->ReferenceCurveRow(), 9);
   Form().ButtonModificaCurva->click();
   EXPECT_TRUE(Writes().empty());
   ASSERT_EQ(prompt.Messages().size(), 1);

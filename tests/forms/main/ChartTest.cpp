@@ -63,7 +63,7 @@ class ChartTest : public SimWindowTest {
   void Tick(int row, bool on) { List().item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
   bool Ticked(int row) const { return List().item(row)->checkState() == Qt::Checked; }
   TChartTrace* Trace(int slot) const { return qobject_cast<TChartTrace*>(window->Members().FChartTraces.value(slot)); }
-  const TAxisState& Axis(int axis) const { return window->Members().FAxisState[axis]; }
+  const TAxisState& Axis(int axis) const { return window->ChartPage->AxisState(axis); }
   QValueAxis& ValueAxis(Qt::Alignment side) const {
     return *qobject_cast<QValueAxis*>(Page().Chart().axes(Qt::Vertical).at(side == Qt::AlignLeft ? 0 : 1));
   }
@@ -208,7 +208,7 @@ TEST_F(ChartTest, EveryTraceColourKeepsItsHueAndShowsOnTheChart) {
     for (const QGradientStop& stop : brush.gradient()->stops()) background << stop.second;
   }
   for (int index = 0; index < 10; ++index) {
-    window->Members().FNextTraceColor = index;
+    window->ChartPage->SetNextTraceColor(index);
     Tick(rowPh, true);
     ASSERT_NE(Trace(rowPh), nullptr) << index;
     const QColor colour = Trace(rowPh)->Color();
@@ -360,10 +360,10 @@ TEST_F(ChartTest, AClickBesideThePlotPicksAnAxisWhoseRangeTheDialogSets) {
                {{plot.center().x(), plot.bottom() + 5}, -1}};
   for (const Case& c : cases) {
     Page().ChartSensoriClickAxis(view, ViewPosition(c.at));
-    EXPECT_EQ(window->Members().FClickedAxis, c.axis) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(window->ChartPage->ClickedAxis(), c.axis) << c.at.x() << "," << c.at.y();
   }
   Page().ChartSensoriClickAxis(*Form().Chart1, ViewPosition(cases[0].at));
-  EXPECT_EQ(window->Members().FClickedAxis, -1) << "the log page's chart has no axis of the history";
+  EXPECT_EQ(window->ChartPage->ClickedAxis(), -1) << "the log page's chart has no axis of the history";
 
   // The mouse stays on the left axis: its range is set by hand.
   Page().ChartSensoriClickAxis(view, ViewPosition(cases[0].at));
@@ -379,7 +379,7 @@ TEST_F(ChartTest, AClickBesideThePlotPicksAnAxisWhoseRangeTheDialogSets) {
     form.ButtonOk->click();
   });
   Page().ChartSensoriDblClick();
-  EXPECT_EQ(window->Members().FClickedAxis, -1);
+  EXPECT_EQ(window->ChartPage->ClickedAxis(), -1);
   EXPECT_FALSE(Axis(0).Automatic);
   EXPECT_EQ(ValueAxis(Qt::AlignLeft).max(), 9);
   EXPECT_EQ(ValueAxis(Qt::AlignLeft).min(), 7);

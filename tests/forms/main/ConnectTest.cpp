@@ -112,5 +112,5 @@ TEST_F(SimWindowTest, TheSmsPageOpensOnAModuleThatAnswersAndItsStatusPollsStepTh
       sent |= request.device == kSmsModule && request.subCode == kTestMessage;
   }
   EXPECT_TRUE(sent);
-  EXPECT_EQ(window->Members().FSmsTestIndex, 1);
+  EXPECT_EQ(window->SmsPage->TestIndex(), 1);
 }

@@ -205,11 +205,11 @@ TEST_F(DimmerStatesTest, HintsNameTheChannelByItsDimmersAddress) {
   window->ShowPumpDimmerStates(flags, levels, 2);
 
   EXPECT_EQ(HintOver(Lights(), 1, 1), Text(359) + ": White\n" + Text(166) + ": " + Text(568) + "40");
-  EXPECT_EQ(window->Members().FStateHintCell.Row, 1);
-  EXPECT_EQ(window->Members().FStateHintCell.Col, 1);
+  EXPECT_EQ(window->SystemViewPage->StateHintCell().Row, 1);
+  EXPECT_EQ(window->SystemViewPage->StateHintCell().Col, 1);
   EXPECT_EQ(HintOver(Lights(), 2, 1), "") << "a channel without a name";
   EXPECT_EQ(HintOver(Pumps(), 2, 1), Text(359) + ": Left\n" + Text(166) + ": " + Text(119) + "70");
-  EXPECT_EQ(window->Members().FStateHintCell.Col, 2);
+  EXPECT_EQ(window->SystemViewPage->StateHintCell().Col, 2);
   EXPECT_EQ(HintOver(Pumps(), 2, 0), "") << "a header cell";
 }
 

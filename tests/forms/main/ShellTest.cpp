@@ -16,6 +16,8 @@
 #include "forms/main/ScreenScale.h"
 #include "forms/common/TFileDialog.h"
 #include "forms/main/TFormSplash.h"
+#include "forms/devices/TSensorPage.h"
+#include "forms/main/TSensorChartPage.h"
 #include "forms/common/TImageList.h"
 #include "forms/common/TPageControl.h"
 #include "forms/main/TStatusBar.h"
@@ -170,8 +172,8 @@ TEST_F(MainWindowTest, StartsOnTheBlankPageWithHiddenTabs) {
     for (int i = 0; i < pages->count(); ++i) EXPECT_FALSE(pages->TabVisible(pages->widget(i))) << pages->objectName().toStdString();
   EXPECT_TRUE(Form().PageControlEthernet->TabVisible(Form().TabSNTP));
   EXPECT_EQ(window->Members().FStatusColor, qyl::forms::clRed);
-  EXPECT_EQ(window->Members().FSensorProgramRow, -1);
-  EXPECT_EQ(window->Members().FAxisState[1].SensorType, 255);
+  EXPECT_EQ(window->SensorPage->SensorProgramRow(), -1);
+  EXPECT_EQ(window->ChartPage->AxisState(1).SensorType, 255);
   for (const char* folder : {"Configurations", "Firmware", "Photo gallery"})
     EXPECT_TRUE(QDir(QCoreApplication::applicationDirPath() + "/" + folder).exists()) << folder;
   EXPECT_TRUE(window->OpenDialogConf->InitialDir.endsWith("/Configurations"));

@@ -257,8 +257,8 @@ TEST_F(SystemViewTest, AnOutputsHintNamesItAndDescribesItsState) {
     live->OutputStates[0] = c.code;
     EXPECT_EQ(hintOver(1, 1), c.hint) << c.code;
   }
-  EXPECT_EQ(window->Members().FOutputHintCell.Row, 1);
-  EXPECT_EQ(window->Members().FOutputHintCell.Col, 1);
+  EXPECT_EQ(window->SystemViewPage->OutputHintCell().Row, 1);
+  EXPECT_EQ(window->SystemViewPage->OutputHintCell().Col, 1);
   EXPECT_EQ(hintOver(2, 1), "") << "an output without a name";
   EXPECT_EQ(hintOver(1, 0), "") << "a header cell";
 }
@@ -295,7 +295,7 @@ TEST_F(SystemViewTest, PumpStatesShowTheirPictureColourAndHint) {
     window->SystemViewPage->StringGridStatoPompeMouseMove(at.x(), at.y());
     EXPECT_EQ(pumps.toolTip(), Text(359) + ": Doser\n" + Text(166) + ": " + c.state) << c.code;
   }
-  EXPECT_EQ(window->Members().FStateHintCell.Col, 1);
+  EXPECT_EQ(window->SystemViewPage->StateHintCell().Col, 1);
   const QPoint unnamed = pumps.visualRect(pumps.model()->index(1, 2)).center();
   window->SystemViewPage->StringGridStatoPompeMouseMove(unnamed.x(), unnamed.y());
   EXPECT_EQ(pumps.toolTip(), "") << "a pump without a name";

@@ -97,7 +97,7 @@ TEST_F(AgendaPageTest, ListsUsedRowsByDateMinuteAndRowWithoutWriting) {
                           Form().ActionAgendaDelete})
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
   EXPECT_EQ(host.pageButtons.back(), 1003);
-  EXPECT_EQ(host.members.FAgendaRow, -1);
+  EXPECT_EQ(page->AgendaRow(), -1);
   EXPECT_TRUE(module->Transformations.TransformationData->Enabled);
   page->ActionAgendaExecute();
   EXPECT_TRUE(Writes().empty());
@@ -226,7 +226,7 @@ TEST_F(AgendaPageTest, ACancelledInsertSelectsNothing) {
   page->ActionAgendaInsertExecute();
   EXPECT_TRUE(Writes().empty());
   EXPECT_EQ(SelectedRow(), -1);
-  EXPECT_EQ(host.members.FAgendaRow, -1);
+  EXPECT_EQ(page->AgendaRow(), -1);
 }
 
 // Hidden rows (a repeat of 0x4000 or more) are neither listed nor taken by an insert.

@@ -151,7 +151,7 @@ TEST_F(FunctionKeyPageTest, TheNameKeepsItsPrefix) {
   const qyl::sim::Bytes stored = engine->ItemContents(0, kKeyNames);
   EXPECT_EQ(qyl::sim::Bytes(stored.begin(), stored.begin() + 8), qyl::sim::Bytes({'A', 'B', 'C', 'D', 'o', 's', 'e', 0}));
   EXPECT_EQ(edit.selectedText(), "Dose");
-  EXPECT_FALSE(host.members.FFunctionKeyNameEdited);
+  EXPECT_FALSE(page->FunctionKeyNameEdited());
 
   ShowKey(1);  // the stored "XY" is shorter than the prefix: the text starts after it
   edit.setText("Light");
@@ -200,7 +200,7 @@ TEST_F(FunctionKeyPageTest, ACancelledInsertSelectsNothingAndACancelledCopyIsFre
   EXPECT_EQ(Writes(), Lines({"MainUnit UsciteShortCut[3] Uscita=21", "MainUnit UsciteShortCut[3] Programma=0",
                              "MainUnit UsciteShortCut[3] Programma=63"}));
   EXPECT_EQ(Grid().Row(), 2);
-  EXPECT_EQ(host.members.FFunctionKeyRow, 1);
+  EXPECT_EQ(page->FunctionKeyRow(), 1);
 }
 
 TEST_F(FunctionKeyPageTest, DeleteAsksWithNoTheDefaultAndFreesTheRow) {

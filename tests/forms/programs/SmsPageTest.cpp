@@ -307,8 +307,8 @@ TEST_F(SmsPageTest, TheTestQueueSendsOneRecipientPerAcceptedMessage) {
   Form().editDestinatario1->setText("+1234");
   Form().editDestinatario2->setText("+5678");
   page->buttonSMSTestClick();
-  EXPECT_EQ(host.members.FSmsTestNumbers, QStringList({"+1234", "+5678"}));
-  EXPECT_EQ(host.members.FSmsTestText, Text(774));
+  EXPECT_EQ(page->TestNumbers(), QStringList({"+1234", "+5678"}));
+  EXPECT_EQ(page->TestText(), Text(774));
   EXPECT_TRUE(module->TestSmsAccepted);
   EXPECT_FALSE(Form().buttonSMSTest->isEnabled());
   EXPECT_EQ(Form().buttonSMSTest->text(), Text(773));
@@ -319,7 +319,7 @@ TEST_F(SmsPageTest, TheTestQueueSendsOneRecipientPerAcceptedMessage) {
   for (QPushButton* button : TestButtons()) EXPECT_FALSE(button->isEnabled());
   Step();
   EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"+1234", "+5678"}));
-  EXPECT_EQ(host.members.FSmsTestIndex, 2);
+  EXPECT_EQ(page->TestIndex(), 2);
   Step();
   ExpectQueueEnded();
   Step();
@@ -344,7 +344,7 @@ TEST_F(SmsPageTest, TheQueueTakesOnlyWholeNumbersOf4To20Characters) {
     Form().editDestinatario1->setText(first);
     Form().editDestinatario2->setText(second);
     page->buttonSMSTestClick();
-    EXPECT_EQ(host.members.FSmsTestNumbers, queued);
+    EXPECT_EQ(page->TestNumbers(), queued);
     EXPECT_EQ(module->TestSmsAccepted, !queued.isEmpty());
     if (queued.isEmpty()) ExpectQueueEnded();
   }
@@ -363,8 +363,8 @@ TEST_F(SmsPageTest, AFailedMessageNamesTheNumberSentLastAndEndsTheQueue) {
   EXPECT_EQ(prompt.Messages()[0].text, module->Translator->GetComposedString(775, "+1234"));
   EXPECT_EQ(prompt.Messages()[0].caption, Text(585));
   EXPECT_EQ(SentNumbers(), std::vector<std::string>{"+1234"});
-  EXPECT_EQ(host.members.FSmsTestIndex, -1);
-  EXPECT_TRUE(host.members.FSmsTestNumbers.isEmpty());
+  EXPECT_EQ(page->TestIndex(), -1);
+  EXPECT_TRUE(page->TestNumbers().isEmpty());
   ExpectQueueEnded();
 }
 
@@ -401,7 +401,7 @@ TEST_F(SmsPageTest, AMessageTheDataModuleCannotSendEndsTheQueueWithItsReason) {
     ASSERT_EQ(prompt.Messages().size(), shown + 1);
     EXPECT_EQ(prompt.Messages().back().text, message);
     EXPECT_EQ(prompt.Messages().back().caption, Text(585));
-    EXPECT_EQ(host.members.FSmsTestIndex, -1);
+    EXPECT_EQ(page->TestIndex(), -1);
     ExpectQueueEnded();
     EXPECT_TRUE(SentNumbers().empty());
     ASSERT_TRUE(engine->SetItemContents(0, kDefinitionCode, {0, kSmsAddress, 0}));
