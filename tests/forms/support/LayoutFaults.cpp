@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -110,6 +111,7 @@ class Checker {
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return Button(*button);
     if (const auto* tabBar = qobject_cast<const QTabBar*>(&widget)) return Tabs(*tabBar);
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return Combo(*combo);
     if (const auto* scroll = qobject_cast<const QScrollArea*>(&widget)) return ScrollArea(*scroll);
     if (const auto* table = qobject_cast<const QTableWidget*>(&widget)) return Table(*table);
     if (qobject_cast<const QAbstractScrollArea*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget) ||
@@ -152,6 +154,22 @@ class Checker {
     }
     if (needed > button.width())
       Fault(button, QStringLiteral("\"%1\" needs %2 px, has %3").arg(button.text()).arg(needed).arg(button.width()));
+  }
+
+  // The entry a combo box shows, measured as the combo box measures its entries, with the frame and
+  // arrow the style puts around it.
+  void Combo(const QComboBox& combo) {
+    if (!combo.isVisible() || combo.isEditable() || combo.currentText().isEmpty()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.frame = combo.hasFrame();
+    const int text = combo.fontMetrics().boundingRect(combo.currentText()).width() +
+                     (combo.itemIcon(combo.currentIndex()).isNull() ? 0 : combo.iconSize().width() + 4);
+    const int needed =
+        combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, combo.fontMetrics().height()), &combo)
+            .width();
+    if (needed > combo.width())
+      Fault(combo, QStringLiteral("\"%1\" needs %2 px, has %3").arg(combo.currentText()).arg(needed).arg(combo.width()));
   }
 
   void GroupTitle(const QGroupBox& group) {
