@@ -15,9 +15,9 @@ struct TPageRow {
   const char* action;
   int pageId;
   bool idInTag;  // the action carries the page id in its Tag; else the id is a constant
-  // The window's page on the sheet; null for a sheet the window fills itself (the log).
+  // The window's page on the sheet; null for a sheet the window fills itself (the log), whose
+  // action stays enabled when the system disconnects.
   TDevicePage* (*page)(const TFormMain& window);
-  bool keptAtDisconnect;  // the action stays enabled when the system disconnects
 };
 
 // Every page action, in the order the constructor gives them their Tags.

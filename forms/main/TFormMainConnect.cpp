@@ -104,8 +104,10 @@ void TFormMain::DisconnectSystem() {
                           ui_->ActionSalvaConNome, ui_->ActionInfoSistema})
     action->setEnabled(false);
   for (const TPageRow& row : PageTable()) {
-    if (!row.keptAtDisconnect) PageAction(row)->setEnabled(false);
-    if (TDevicePage* page = PageOf(row, *this)) page->Clear();
+    if (TDevicePage* page = PageOf(row, *this)) {
+      PageAction(row)->setEnabled(false);
+      page->Clear();
+    }
   }
   ui_->ActionAggiornaOnLine->setEnabled(true);
   ui_->MenuLeggimemoriaEthernet->setEnabled(true);

@@ -76,7 +76,7 @@ class TSensorChartPage : public TDevicePage {
   // Other charts (the log page's) whose mouse acts on this chart the same way.
   void BindChart(QChartView& view);
 
-  // The export button goes onto the window at its bottom right while the page shows.
+  // The export action and button, under the chart's right end, go with the page.
   void TabGraficoShow();
   void TabGraficoHide();
   void ActionEsportaDatiExecute();

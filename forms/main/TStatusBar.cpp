@@ -47,28 +47,33 @@ int TStatusBar::LeastWidth(int index) const {
   return std::max(text, panel.ContentWidth) + kPanelGap;
 }
 
-std::vector<int> TStatusBar::PanelWidths() const {
+std::vector<QRect> TStatusBar::PanelRects() const {
+  std::vector<int> least;
   std::vector<int> widths;
   int excess = -width();
   for (int i = 0; i < int(panels_.size()); ++i) {
-    widths.push_back(std::max(panels_[i].Width, LeastWidth(i)));
+    least.push_back(LeastWidth(i));
+    widths.push_back(std::max(panels_[i].Width, least.back()));
     excess += widths.back();
   }
   for (int i = 0; i < int(widths.size()) && excess > 0; ++i) {
-    const int given = std::clamp(widths[i] - LeastWidth(i), 0, excess);
+    const int given = std::clamp(widths[i] - least[i], 0, excess);
     widths[i] -= given;
     excess -= given;
   }
-  return widths;
+  std::vector<QRect> rects;
+  int left = 0;
+  for (int i = 0; i < int(widths.size()); ++i) {
+    const int width = i + 1 == int(widths.size()) ? std::max(0, this->width() - left) : widths[i];
+    rects.emplace_back(left, kPanelGap, width - kPanelGap, height() - kPanelGap);
+    left += widths[i];
+  }
+  return rects;
 }
 
 QRect TStatusBar::PanelRect(int index) const {
   if (index < 0 || index >= int(panels_.size())) return {};
-  const std::vector<int> widths = PanelWidths();
-  int left = 0;
-  for (int i = 0; i < index; ++i) left += widths[i];
-  const int width = index + 1 == int(panels_.size()) ? std::max(0, this->width() - left) : widths[index];
-  return QRect(left, kPanelGap, width - kPanelGap, height() - kPanelGap);
+  return PanelRects()[index];
 }
 
 QSize TStatusBar::minimumSizeHint() const {
@@ -79,8 +84,9 @@ QSize TStatusBar::minimumSizeHint() const {
 
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  const std::vector<QRect> rects = PanelRects();
   for (int i = 0; i < int(panels_.size()); ++i) {
-    const QRect rect = PanelRect(i);
+    const QRect& rect = rects[i];
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     if (panels_[i].OwnerDrawn) {

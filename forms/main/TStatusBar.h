@@ -44,7 +44,8 @@ class TStatusBar : public QStatusBar {
  private:
   // The least width of a panel; the hints of the first one may be cut.
   int LeastWidth(int index) const;
-  std::vector<int> PanelWidths() const;
+  // Every panel's rectangle, laid out at once.
+  std::vector<QRect> PanelRects() const;
   void Changed(int index, int leastBefore);
 
   std::vector<Panel> panels_;

@@ -199,6 +199,8 @@ void TSystemViewPage::FillSensorColumn() {
   TNauriDataModule& module = DataModule();
   const int sensors = FindItem(*module.Master, "DefinizioneSensori")->GetDetectedDimensionX();
   QWidget* contents = ui_->ScrollBoxSensoriContents;
+  const QColor nameColour =
+      qyl::forms::Readable(ToQColor(kSensorNameColour), contents->palette().color(contents->backgroundRole()));
   int row = 0;
   for (int i = 0; i < sensors; ++i) {
     module.SelectSensor(i);
@@ -207,8 +209,7 @@ void TSystemViewPage::FillSensorColumn() {
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     name->setFont(ui_->LabelSensori->font());
     QPalette namePalette = name->palette();
-    namePalette.setColor(QPalette::WindowText,
-                         qyl::forms::Readable(ToQColor(kSensorNameColour), contents->palette().color(contents->backgroundRole())));
+    namePalette.setColor(QPalette::WindowText, nameColour);
     name->setPalette(namePalette);
     qyl::forms::SetTag(name, kSensorLabelTag);
     auto* box = new QLabel(QStringLiteral("?"), contents);

@@ -16,17 +16,8 @@ bool IsTitledWindow(const QWidget& widget) {
   return widget.isWindow() && (type == Qt::Dialog || type == Qt::Tool);
 }
 
-// Widens a shown window whose title would be cut.
-void FitTitle(QWidget& window) {
-  const int needed = TWindowTitleFit::TitleWidth(window);
-  if (window.width() < needed) window.resize(std::min(needed, window.maximumWidth()), window.height());
-}
-
-}  // namespace
-
-TWindowTitleFit::TWindowTitleFit(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
-
-int TWindowTitleFit::TitleWidth(const QWidget& window) {
+// The width a window needs for its whole title.
+int TitleWidth(const QWidget& window) {
   const QString program = QGuiApplication::applicationDisplayName();
   QString title = window.windowTitle();
   // The caption as Qt hands it to the window manager.
@@ -38,6 +29,16 @@ int TWindowTitleFit::TitleWidth(const QWidget& window) {
   font.setBold(true);
   return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtra;
 }
+
+// Widens a shown window whose title would be cut.
+void FitTitle(QWidget& window) {
+  const int needed = TitleWidth(window);
+  if (window.width() < needed) window.resize(std::min(needed, window.maximumWidth()), window.height());
+}
+
+}  // namespace
+
+TWindowTitleFit::TWindowTitleFit(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
 bool TWindowTitleFit::eventFilter(QObject* watched, QEvent* event) {
   // A hidden window's new title waits for its show.

@@ -5,17 +5,12 @@
 
 #include <QObject>
 
-class QWidget;
-
 namespace qyl::mainwindow {
 
 class TWindowTitleFit final : public QObject {
  public:
   // Installs itself on the application for the parent's lifetime.
   explicit TWindowTitleFit(QObject* parent);
-
-  // The width a window needs for its whole title.
-  static int TitleWidth(const QWidget& window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

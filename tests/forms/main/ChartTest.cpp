@@ -54,8 +54,7 @@ class ChartTest : public SimWindowTest {
   const char* ProfileName() const override { return "history"; }
 
   void Connect() {
-    Find<QAction>("ActionConnetti")->trigger();
-    ASSERT_TRUE(module->IsConnected());
+    SimWindowTest::Connect();
     Find<QAction>("ActionGrafico")->trigger();
   }
   TSensorChartPage& Page() const { return *window->ChartPage; }

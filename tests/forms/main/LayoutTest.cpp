@@ -54,11 +54,6 @@ class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<in
     window->show();
   }
 
-  void Connect() {
-    Find<QAction>("ActionConnetti")->trigger();
-    ASSERT_TRUE(module->IsConnected());
-  }
-
   // Lets the layouts that a change asks for run, each after the one inside it.
   void Settle() {
     for (int round = 0; round < 4; ++round) {

@@ -22,11 +22,6 @@ class LostLinkTest : public SimWindowTest {
     Connect();
   }
 
-  void Connect() {
-    Find<QAction>("ActionConnetti")->trigger();
-    ASSERT_TRUE(module->IsConnected());
-  }
-
   // The messages shown from `from` on are the one of a lost link; the window is disconnected and
   // connects again to the simulator started anew.
   void ExpectOneMessageThenDisconnected(int from) {

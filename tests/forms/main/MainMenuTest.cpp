@@ -44,8 +44,7 @@ class MainMenuTest : public SimWindowTest {
   void ConnectShown() {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    Find<QAction>("ActionConnetti")->trigger();
-    ASSERT_TRUE(module->IsConnected());
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Activate();  // the wait box was active while connecting
   }
 

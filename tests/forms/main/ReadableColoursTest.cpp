@@ -13,8 +13,7 @@
 namespace {
 
 TEST_F(SimWindowTest, TheReminderDialogsTextsAreReadableOnItsBluePanel) {
-  Find<QAction>("ActionConnetti")->trigger();
-  ASSERT_TRUE(module->IsConnected());
+  ASSERT_NO_FATAL_FAILURE(Connect());
   for (int language : {0, 1}) {
     Find<QAction>(language ? "MenuLingua1" : "MenuLingua0")->trigger();
     TFormAgenda dialog(*module, 1);

@@ -32,10 +32,6 @@ class ReconnectTest : public SimWindowTest {
     SimWindowTest::TearDown();
   }
 
-  void Connect() {
-    Find<QAction>("ActionConnetti")->trigger();
-    ASSERT_TRUE(module->IsConnected()) << LastMessage().toStdString();
-  }
   void Disconnect() {
     prompt.QueueAnswer(qyl::pbYes);
     Find<QAction>("ActionDisconnetti")->trigger();
@@ -45,7 +41,6 @@ class ReconnectTest : public SimWindowTest {
     prompt.QueueFileName(fileName);
     Find<QAction>("ActionCarica")->trigger();
   }
-  QString LastMessage() const { return prompt.Messages().isEmpty() ? QString() : prompt.Messages().constLast().text; }
   QString File(const char* name) const { return files.filePath(QString::fromLatin1(name)); }
   // A package file name is all the check looks at.
   void AddPackageName(const char* name) const {

@@ -40,7 +40,6 @@ class SaveTest : public SimWindowTest {
   std::vector<std::string> atMessage_;  // the window as each message shows
 };
 
-
 }  // namespace
 
 TEST_F(SaveTest, TheFirstSaveAsksForAFileAndLaterSavesWriteItWithoutAsking) {

@@ -59,6 +59,12 @@ class SimWindowTest : public MainWindowTest {
     window->FirstIdle();
   }
 
+  // Connects as the user does.
+  void Connect() {
+    Find<QAction>("ActionConnetti")->trigger();
+    ASSERT_TRUE(module->IsConnected()) << LastMessage().toStdString();
+  }
+
   // Saves the configuration into the file as the user does, the SMS module's data there at once;
   // the main timer, which the test ticks, ends the wait.
   void SaveAs(const QString& fileName) {
@@ -79,6 +85,7 @@ class SimWindowTest : public MainWindowTest {
 
   QString Panel(int index) const { return Form().StatusBar->Panels()[index].Text; }
   bool Enabled(const char* action) const { return Find<QAction>(action)->isEnabled(); }
+  QString LastMessage() const { return prompt.Messages().isEmpty() ? QString() : prompt.Messages().constLast().text; }
 
   std::unique_ptr<qyl::sim::SimEngine> engine;
   std::unique_ptr<qyl::sim::SimPty> pty;

@@ -66,11 +66,6 @@ class SmallDialogsTest : public SimWindowTest {
     return rows;
   }
 
-  void Connect() {
-    Find<QAction>("ActionConnetti")->trigger();
-    ASSERT_TRUE(module->IsConnected());
-  }
-
   QString LibraryVersion() {
     TQylMsConnection& connection = *module->QylMsConnection;
     const bool loaded = connection.IsLoaded();
