@@ -334,12 +334,6 @@ void TFormMain::MenuAboutClick() {
   qyl::Prompt().RunDialog(about);
 }
 
-void TFormMain::ActionVisualizzazioneExecute() { SystemViewPage->Open(TSystemViewPage::kPageId); }
-
-void TFormMain::ActionAgendaExecute() { AgendaPage->ActionAgendaExecute(); }
-
-void TFormMain::ActionTastiFunzioneExecute() { FunctionKeyPage->ActionTastiFunzioneExecute(); }
-
 void TFormMain::TabTastiFunzioneShow() { FunctionKeyPage->TabTastiFunzioneShow(); }
 
 void TFormMain::ActionInfoSistemaExecute() {

@@ -146,8 +146,6 @@ class TFormMain : public QMainWindow,
   std::function<void()> QuitProgram;
   void ActionHelpOnlineExecute();
   void ActionWebServerExecute() {}
-  // The system view rebuilt; its blinking sensor boxes go first.
-  void ActionVisualizzazioneExecute();
   void ActionInfoSistemaExecute();
   // The log page's clear button empties the log list.
   void ButtonCancellaLogAzioniClick();
@@ -231,8 +229,6 @@ class TFormMain : public QMainWindow,
   TSequencePage* SequencePage;
   TAgendaPage* AgendaPage;
   TFunctionKeyPage* FunctionKeyPage;
-  void ActionAgendaExecute();
-  void ActionTastiFunzioneExecute();
   void TabTastiFunzioneShow();
   TXYProgramsPage* XYProgramsPage;
   // The XY programs page's fill and show, which the status refresh runs.

@@ -23,7 +23,6 @@ class TSystemViewPage : public TDevicePage {
   Q_OBJECT
 
  public:
-  static constexpr int kPageId = 1004;
   static constexpr int kSensorLabelTag = -100;
 
   // `place` is TabData, `grids` the window's PageGridDispositivi.
