@@ -15,7 +15,7 @@ int LinkedProgram(TMsBaseData& links, int row) {
 bool ProgramTakesOutputs(int program) { return program >= 0 && program < SensorProgramOutput::kFree; }
 
 int LinkProgramByte(int program, bool on, bool above, bool digital) {
-  return program | (on ? kLinkOn : 0) | (above && !digital ? kLinkAbove : 0);
+  return program | (on ? SensorProgramOutput::kOnFlag : 0) | (above && !digital ? SensorProgramOutput::kAboveFlag : 0);
 }
 
 std::vector<int> ProgramLinkRows(TMsBaseData& links, int program) {

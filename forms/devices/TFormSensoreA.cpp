@@ -66,8 +66,8 @@ TFormSensoreA::TFormSensoreA(TNauriDataModule& dataModule, int row, int program,
   ui_->ComboUP->setCurrentIndex(std::max(ui_->ComboUP->findData(outputByte >> 4), 0));
   ComboUPChange();
   ui_->ComboUscita->setCurrentIndex(outputByte & 15);
-  ui_->ComboLivello->setCurrentIndex((programByte & kLinkOn) ? 1 : 0);
-  ui_->ComboAttivazione->setCurrentIndex((programByte & kLinkAbove) ? 1 : 0);
+  ui_->ComboLivello->setCurrentIndex((programByte & SensorProgramOutput::kOnFlag) ? 1 : 0);
+  ui_->ComboAttivazione->setCurrentIndex((programByte & SensorProgramOutput::kAboveFlag) ? 1 : 0);
 }
 
 TFormSensoreA::~TFormSensoreA() = default;

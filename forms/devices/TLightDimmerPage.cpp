@@ -309,9 +309,9 @@ void TLightDimmerPage::WriteSocket(int powerUnit, int output) {
   TMsBaseData* sockets = Item(DataModule().Master, "PresaLuce");
   const int dimmer = module.SelectedLightDimmer;
   const int channel = module.SelectedLight;
-  if (powerUnit == kNoSocket) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, kNoSocket);
+  if (powerUnit == LightSocket::kNone) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, LightSocket::kNone);
   sockets->SetMatrixField(dimmer, channel, LightSocket::kOutput, output);
-  if (powerUnit != kNoSocket) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, powerUnit);
+  if (powerUnit != LightSocket::kNone) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, powerUnit);
 }
 
 void TLightDimmerPage::CheckBoxPresaLuceClick() {
@@ -322,7 +322,7 @@ void TLightDimmerPage::CheckBoxPresaLuceClick() {
   if (filling != assigned) {
     box.setChecked(false);
     ui_->PanelUPLuce->hide();
-    if (!filling) WriteSocket(kNoSocket, kNoSocket);
+    if (!filling) WriteSocket(LightSocket::kNone, LightSocket::kNone);
     return;
   }
   QComboBox& units = *ui_->ComboUP;

@@ -115,7 +115,7 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
     grid.SetCells(
         1, listed,
         LinkOutputText(DataModule(), static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kOutput))));
-    const bool on = static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) & kLinkOn;
+    const bool on = static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) & SensorProgramOutput::kOnFlag;
     grid.SetCells(stateColumn, listed, Text(on ? kTextOn : kTextOff));
     if (row == sensorOutputRow_) grid.SelectCell(1, listed);
   }
@@ -128,7 +128,7 @@ void TSensorPage::StringGridUsciteSensoreADrawCell(QPainter& painter, int col, i
   TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int link = grid.Objects(0, row);
   if (link >= links->GetDetectedDimensionX()) return;
-  const bool above = static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) & kLinkAbove;
+  const bool above = static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) & SensorProgramOutput::kAboveFlag;
   const TImageList& pictures = Host().SmallImages();
   const QSize size = pictures.Picture(kPictureBelow).size();
   pictures.Draw(painter, rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2,
