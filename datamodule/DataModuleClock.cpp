@@ -5,6 +5,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
 #include "datamodule/UtcOffsetTable.h"
@@ -115,7 +116,7 @@ void TNauriDataModule::UpdateUtcOffsetTable() {
   bool current = true;
   for (size_t i = 0; i < rows.size() && current; ++i) {
     const int row = static_cast<int>(i);
-    current = static_cast<int>(table->GetVectorField(row, UtcOffset::kOffset)) == rows[i].offset &&
+    current = ItemInt(table->GetVectorField(row, UtcOffset::kOffset)) == rows[i].offset &&
               static_cast<uint32_t>(table->GetVectorField(row, UtcOffset::kStartingTime)) == rows[i].startingTime;
   }
   if (current) return;

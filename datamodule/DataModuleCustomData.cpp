@@ -104,9 +104,9 @@ void TNauriDataModule::CiabattaWriteCustomDeviceData(TMsDevice* sender, int, con
   const int address = sender->GetSelectedAddress();
   const int rows = FindItem(*Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
-    if (static_cast<int>(GetPowerUnitDefinition(row, 0)) != address) continue;
+    if (ItemInt(GetPowerUnitDefinition(row, 0)) != address) continue;
     WriteModuleCustomData(customNode, address, row, QStringLiteral("Uscite"),
-                          static_cast<int>(GetPowerUnitDefinition(row, 1)));
+                          ItemInt(GetPowerUnitDefinition(row, 1)));
     return;
   }
 }

@@ -12,6 +12,7 @@
 #include "data/TQylDataList.h"
 #include "datamodule/CustomDataNumbers.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
@@ -140,7 +141,7 @@ void TNauriDataModule::CiabattaCheckDeviceComposition(TMsDevice*, const QDomNode
   const int slaves = FindItem(*Master, "IdentificativiSlave")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
     SelectPowerUnit(row);
-    const int outputs = static_cast<int>(GetPowerUnitDefinition(row, 1));
+    const int outputs = ItemInt(GetPowerUnitDefinition(row, 1));
     if (SelectedPowerUnitAddress < slaves && outputs <= kMaxOutputs) ++system[outputs];
   }
   same = file == system;
@@ -156,8 +157,8 @@ void TNauriDataModule::SensoreCheckDeviceComposition(TMsDevice*, const QDomNode&
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   const int slaves = FindItem(*Master, "IdentificativiSlave")->GetDetectedDimensionX();
   for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-    const int type = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType));
-    if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress)) < slaves && type >= 0 &&
+    const int type = ItemInt(sensors->GetVectorField(row, SensorDefinition::kType));
+    if (ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress)) < slaves && type >= 0 &&
         type < kSensorTypeCount)
       ++system[type];
   }
@@ -260,14 +261,14 @@ void TNauriDataModule::ApplySamplingPeriods() {
   const int slaves = FindItem(*Master, "IdentificativiSlave")->GetDetectedDimensionX();
   for (int type = 0; type < periods->GetDetectedDimensionX(); ++type) {
     if (type == 5 || type == 7) continue;  // these probes keep their own periods
-    const int period = static_cast<int>(periods->GetVectorElement(type));
+    const int period = ItemInt(periods->GetVectorElement(type));
     for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-      const int address = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress));
-      const int probe = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kProbe));
-      if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType)) != type || address >= slaves ||
+      const int address = ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress));
+      const int probe = ItemInt(sensors->GetVectorField(row, SensorDefinition::kProbe));
+      if (ItemInt(sensors->GetVectorField(row, SensorDefinition::kType)) != type || address >= slaves ||
           !Sensore->SelectIfValidAddress(address) || probe < 0 || probe >= probeTimes->GetDetectedDimensionX())
         continue;
-      if (static_cast<int>(probeTimes->GetVectorElement(probe)) != period) probeTimes->SetVectorElement(probe, period);
+      if (ItemInt(probeTimes->GetVectorElement(probe)) != period) probeTimes->SetVectorElement(probe, period);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "data/TQylDataList.h"
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "clock/Clock.h"
@@ -191,7 +192,7 @@ void TNauriDataModule::PollPowerUnit() {
   TMsBaseData* states = FindItem(*Ciabatta, "StatoUsciteC");
   if (states->LoadCurrentDeviceData()) {
     const int read = std::min({outputs, MaxOutputs, states->GetDetectedDimensionX()});
-    for (int j = 0; j < read; ++j) live->OutputStates[static_cast<size_t>(j)] = static_cast<int>(states->GetVectorElement(j));
+    for (int j = 0; j < read; ++j) live->OutputStates[static_cast<size_t>(j)] = ItemInt(states->GetVectorElement(j));
   } else {
     MarkSessionOpen(Ciabatta, false);
   }

@@ -1,13 +1,14 @@
 #include "forms/devices/SensorOutputLinks.h"
 
 #include "data/TMsBaseData.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/layouts/SensorTables.h"
 
 namespace qyl::devices {
 namespace {
 
 int LinkedProgram(TMsBaseData& links, int row) {
-  return static_cast<int>(links.GetVectorField(row, SensorProgramOutput::kProgram)) & SensorProgramOutput::kProgramMask;
+  return ItemInt(links.GetVectorField(row, SensorProgramOutput::kProgram)) & SensorProgramOutput::kProgramMask;
 }
 
 }  // namespace

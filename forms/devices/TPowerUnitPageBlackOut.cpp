@@ -3,6 +3,7 @@
 // data module; each output's change reaches the main unit as one write of the table.
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/HourGlass.h"
@@ -34,7 +35,7 @@ int TPowerUnitPage::FindFreeBlackOutRow() {
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   const int rows = programs->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
-    if (static_cast<int>(programs->GetVectorField(row, BlackOutProgram::kWait)) == 0) return row;
+    if (ItemInt(programs->GetVectorField(row, BlackOutProgram::kWait)) == 0) return row;
   return -1;
 }
 
@@ -62,7 +63,7 @@ void TPowerUnitPage::DeleteBlackOutPrograms(int output) {
   const int unitOutput = UnitOutputByte(DataModule().SelectedPowerUnit, output);
   DelayedWrite once(*programs);
   for (int row = programs->GetDetectedDimensionX() - 1; row >= 0; --row)
-    if (static_cast<int>(programs->GetVectorField(row, BlackOutProgram::kOutput)) == unitOutput)
+    if (ItemInt(programs->GetVectorField(row, BlackOutProgram::kOutput)) == unitOutput)
       DataModule().DeleteBlackOutProgram(row);
 }
 
@@ -74,8 +75,8 @@ void TPowerUnitPage::ActionBlackOutModifyExecute() {
     const int found = FindBlackOutProgram(output);
     TFormBlackOut dialog(DataModule(), this);
     if (found >= 0) {
-      dialog.ShowProgram(static_cast<int>(programs->GetVectorField(found, BlackOutProgram::kDuration)),
-                         static_cast<int>(programs->GetVectorField(found, BlackOutProgram::kWait)));
+      dialog.ShowProgram(ItemInt(programs->GetVectorField(found, BlackOutProgram::kDuration)),
+                         ItemInt(programs->GetVectorField(found, BlackOutProgram::kWait)));
     }
     if (qyl::Prompt().RunDialog(dialog) == QDialog::Accepted) {
       qyl::forms::HourGlass hourGlass;

@@ -15,6 +15,7 @@
 #include "data/TMsDevice.h"
 #include "data/TQylDataList.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/programs/EthernetSheets.h"
 #include "forms/programs/WebPassword.h"
@@ -76,8 +77,8 @@ void TEthernetFileSystemSheet::FillSheet() {
   TMsBaseData& version = *Item(DataModule().ModuloEthernet, "FileSystemVersion");
   ui_->LabelVersioneAttuale->setText(version.GetDefined()
                                          ? QStringLiteral("%1.%2")
-                                               .arg(static_cast<int>(version.GetVectorElement(0)))
-                                               .arg(static_cast<int>(version.GetVectorElement(1)))
+                                               .arg(ItemInt(version.GetVectorElement(0)))
+                                               .arg(ItemInt(version.GetVectorElement(1)))
                                          : Text(kTextVersionUnknown));
 }
 

@@ -16,6 +16,7 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/EthernetTables.h"
@@ -236,12 +237,12 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
   const std::array<QLineEdit*, kMacBytes> mac = MacEdits(g);
   TMsBaseData* macItem = Item(DataModule().ModuloEthernet, "MACAddress");
   for (int byte = 0; byte < kMacBytes; ++byte)
-    mac[byte]->setText(MacText(macItem->GetLoaded() ? static_cast<int>(macItem->GetVectorElement(byte)) : 0));
+    mac[byte]->setText(MacText(macItem->GetLoaded() ? ItemInt(macItem->GetVectorElement(byte)) : 0));
   Unmark({g.EditIPAddress, g.EditSubnetMask, g.EditGateway});
   for (QLineEdit* edit : mac) PaintFace(*edit, clWindow);
   EnableStaticIpEdits();
   TMsBaseData* kinds = FindItem(*DataModule().Master, "TipiSensoriPerMail");
-  const int mask = kinds->GetLoaded() ? static_cast<int>(kinds->GetVectorElement(0)) : 0;
+  const int mask = kinds->GetLoaded() ? ItemInt(kinds->GetVectorElement(0)) : 0;
   for (QCheckBox* box : g.PanelAllarmiMail->findChildren<QCheckBox*>())
     box->setChecked(Bit(mask, qyl::forms::Tag(box)));
 }
@@ -272,7 +273,7 @@ void TEthernetPage::CheckAllarmeTemperaturaClick(QObject* sender) {
   auto* box = qobject_cast<QCheckBox*>(sender);
   TMsBaseData* kinds = FindItem(*DataModule().Master, "TipiSensoriPerMail");
   const int bit = 1 << qyl::forms::Tag(box);
-  const int mask = static_cast<int>(kinds->GetVectorElement(0));
+  const int mask = ItemInt(kinds->GetVectorElement(0));
   kinds->SetVectorElement(0, box->isChecked() ? mask | bit : mask & ~bit);
 }
 
