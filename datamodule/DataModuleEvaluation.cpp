@@ -14,6 +14,7 @@
 #include "datamodule/RawValues.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/DimmerTables.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "datamodule/layouts/SensorTables.h"
@@ -348,7 +349,7 @@ void TNauriDataModule::EvaluateLightSockets() {
   for (int i = 0; i < rows; ++i) {
     SelectLightDimmer(i);
     if (!LightDimmerSelected || SelectedLightDimmer != i || !lights->GetLoaded()) continue;
-    const int channels = std::min({ItemInt(definitions->GetVectorField(i, 0)), sockets->GetDetectedDimensionX(),
+    const int channels = std::min({ItemInt(definitions->GetVectorField(i, ModuleDefinition::kCount)), sockets->GetDetectedDimensionX(),
                                    lights->GetDetectedDimensionX()});
     for (int j = 0; j < channels; ++j) {
       const int powerUnit = ItemInt(sockets->GetMatrixField(i, j, LightSocket::kPowerUnit));

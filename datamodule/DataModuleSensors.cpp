@@ -10,13 +10,14 @@
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "translator/TTranslator.h"
 
 namespace {
 
 // Fields in user units: the alarm's minimum and maximum; the program's reference and deltas.
-constexpr int kAlarmFields[] = {1, 2};
-constexpr int kProgramFields[] = {1, 2, 3};
+constexpr int kAlarmFields[] = {SensorAlarm::kMinimum, SensorAlarm::kMaximum};
+constexpr int kProgramFields[] = {SensorProgram::kReference, SensorProgram::kDeltaMin, SensorProgram::kDeltaMax};
 
 void AttachTransformation(TMsBaseData* item, std::span<const int> fields, TBaseTransformation* transformation) {
   if (!item->StructureData()) return;

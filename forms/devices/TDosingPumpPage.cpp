@@ -13,6 +13,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/PumpTables.h"
 #include "datetime/DateTimeFormat.h"
 #include "forms/common/GridPopup.h"
@@ -153,11 +154,11 @@ void TDosingPumpPage::ActionPompeExecute() {
     TMsBaseData* modules = Item(DataModule().Master, "DefinizionePompe");
     const int rows = modules->GetDefined() && modules->GetLoaded() ? modules->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
-      const int address = ItemInt(modules->GetVectorField(row, 1));
+      const int address = ItemInt(modules->GetVectorField(row, ModuleDefinition::kAddress));
       if (!module.IsValidSlaveAddress(address)) continue;
       QTreeWidgetItem* node =
           qyl::forms::AddTreeNode(tree, nullptr, module.MakePumpModuleLabel(module.GetElementName(address, 0), row), row);
-      const int pumps = std::clamp(ItemInt(modules->GetVectorField(row, 0)), 0, kMaxPumps);
+      const int pumps = std::clamp(ItemInt(modules->GetVectorField(row, ModuleDefinition::kCount)), 0, kMaxPumps);
       for (int pump = 1; pump <= pumps; ++pump)
         qyl::forms::AddTreeNode(tree, node, qyl::forms::ElementLabel(PumpLetter(pump), module.GetElementName(address, pump)),
                                 pump);
