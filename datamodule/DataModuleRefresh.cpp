@@ -205,7 +205,7 @@ void TNauriDataModule::PollEthernetStatus() {
   EthernetStatusFailed = false;
   TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloEthernet");
   if (!definition->GetDefined()) return;
-  const int address = static_cast<int>(definition->GetField(ModuleDefinition::kAddress));
+  const int address = ItemInt(definition->GetField(ModuleDefinition::kAddress));
   if (!IsValidSlaveAddress(address)) return;
   EthernetStatusFailed = !(ModuloEthernet->GetDeviceCount() > 0 && ModuloEthernet->SelectIfValidAddress(address) &&
                            FindItem(*ModuloEthernet, "Flags")->LoadCurrentDeviceData());
@@ -223,7 +223,7 @@ bool TNauriDataModule::PollSmsStatus() {
   SmsStatusFailed = false;
   TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloSMS");
   if (!definition->GetDefined()) return true;
-  const int address = static_cast<int>(definition->GetField(ModuleDefinition::kAddress));
+  const int address = ItemInt(definition->GetField(ModuleDefinition::kAddress));
   if (!IsValidSlaveAddress(address)) return true;
   if (!ModuloSMS->SelectIfValidAddress(address)) {
     SmsStatusFailed = true;
@@ -240,7 +240,7 @@ bool TNauriDataModule::PollSmsStatus() {
     qyl::connection::ProcessBusWorkEvents();
     if (generation != connectionGeneration_ || !IsConnected()) return false;
     ModuloSMS->SelectIfValidAddress(address);
-    if (!SmsStatusFailed && (static_cast<int>(status->GetElementOfArrayInStruct(0, 0, 0, 0)) & kSmsBusyFlag) == 0) {
+    if (!SmsStatusFailed && (ItemInt(status->GetElementOfArrayInStruct(0, 0, 0, 0)) & kSmsBusyFlag) == 0) {
       TMsBaseData* pointers = ModuloSMS->GetData(kSmsPointersPosition);
       SmsDataLoaded = !pointers->GetDefined() || pointers->LoadAllData();
     }

@@ -185,7 +185,7 @@ bool TEthernetPage::IsModuleAvailable() {
   TNauriDataModule& module = DataModule();
   if (!module.HasEthernetModule() || module.EthernetStatusFailed) return false;
   const int address =
-      static_cast<int>(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
+      ItemInt(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
   return module.ModuloEthernet->SelectIfValidAddress(address);
 }
 

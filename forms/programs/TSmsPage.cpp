@@ -95,7 +95,7 @@ TSmsPage::~TSmsPage() = default;
 int TSmsPage::Status(int field, int element) const {
   TMsBaseData* status = Item(DataModule().ModuloSMS, "StatoSMS");
   if (!status->GetDefined() || !status->GetLoaded()) return 0;
-  return static_cast<int>(status->GetElementOfArrayInStruct(element, field, 0, 0));
+  return ItemInt(status->GetElementOfArrayInStruct(element, field, 0, 0));
 }
 
 bool TSmsPage::IsOffered(int) const {
