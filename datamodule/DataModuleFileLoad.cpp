@@ -16,6 +16,7 @@
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/XYTables.h"
 
 using qyl::datamodule::AttributeNumber;
 using qyl::datamodule::ChildNumber;
@@ -215,15 +216,19 @@ void TNauriDataModule::FillMissingTable(TMsBaseData* item, std::initializer_list
 void TNauriDataModule::TempoProgrammiComplessiMissingFileData(TMsBaseData* data) { FillMissingTable(data, {}); }
 
 void TNauriDataModule::RelazioniProgrammiComplessiMissingFileData(TMsBaseData* data) {
-  FillMissingTable(data, {{0, kFreeRow}, {1, kFreeRow}});
+  FillMissingTable(data, {{XYCondition::kProgram, kFreeRow}, {XYCondition::kSensor, kFreeRow}});
 }
 
 void TNauriDataModule::UsciteProgrammiComplessiMissingFileData(TMsBaseData* data) {
-  FillMissingTable(data, {{0, kFreeRow}, {1, kFreeRow}, {2, kFreeRow}});
+  FillMissingTable(data, {{XYOutput::kProgram, kFreeRow}, {XYOutput::kPowerUnit, kFreeRow}, {XYOutput::kState, kFreeRow}});
 }
 
 void TNauriDataModule::PompeProgrammiComplessiMissingFileData(TMsBaseData* data) {
-  FillMissingTable(data, {{0, kFreeRow}, {1, kFreeRow}, {2, kFreeRow}, {3, 0}, {4, kFreeWord}});
+  FillMissingTable(data, {{XYDose::kProgram, kFreeRow},
+                          {XYDose::kModule, kFreeRow},
+                          {XYDose::kPump, kFreeRow},
+                          {XYDose::kMillilitres, 0},
+                          {XYDose::kInterval, kFreeWord}});
 }
 
 // ---- manual output states stored with other dimensions ----
