@@ -42,7 +42,7 @@ void TNauriDataModule::SetControllerTime(TDateTime time) {
 
 // The power unit whose address DispositivoTimer holds, else the main unit.
 TMsDevice* TNauriDataModule::SelectTimerDevice() {
-  const int address = static_cast<int>(FindItem(*Master, "DispositivoTimer")->GetValue());
+  const int address = ItemInt(FindItem(*Master, "DispositivoTimer")->GetValue());
   if (IsValidSlaveAddress(address)) {
     if (Ciabatta->SelectIfValidAddress(address)) return Ciabatta;
     if (Master->GetDeviceCount() == 0) return nullptr;
@@ -86,7 +86,7 @@ void TNauriDataModule::MarkOutputsInBlackOut() {
   for (int i = 0; i < Ciabatta->GetDeviceCount(); ++i) {
     if (!IsValidSlaveAddress(Ciabatta->GetDeviceInstance(i)->Address)) continue;
     Ciabatta->SetSelectedDevice(i);
-    const int count = static_cast<int>(outputs->GetValue());
+    const int count = ItemInt(outputs->GetValue());
     for (int output = 0; output < count; ++output) states->SetVectorElement(output, kBlackOutState);
   }
 }

@@ -276,7 +276,7 @@ void TNauriDataModule::ResetProgramOutputStates() {
   TMsBaseData* live = FindItem(*Ciabatta, "StatoUsciteC");
   for (int i = 0; i < Ciabatta->GetDeviceCount(); ++i) {
     Ciabatta->SetSelectedDevice(i);
-    const int count = static_cast<int>(outputs->GetValue());
+    const int count = ItemInt(outputs->GetValue());
     for (int output = 0; output < count; ++output) {
       const int state = ItemInt(live->GetVectorElement(output)) & 0x7F;
       if (state <= kResettableStateLimit && state != kUserOwnedState) requested->SetVectorElement(output, 0);

@@ -78,7 +78,7 @@ void TNauriDataModule::PompaReadDeviceDataError(TLoadingDeviceErrorList& errors,
 int TNauriDataModule::ConnectedModuleSize(TMappingKind kind, int instance) {
   TMsDevice* device = kind == TMappingKind::PowerUnits ? Ciabatta : Pompa;
   device->SetSelectedDevice(instance);
-  return static_cast<int>(FindItem(*device, kind == TMappingKind::PowerUnits ? "NUscite" : "NumeroPompe")->GetValue());
+  return ItemInt(FindItem(*device, kind == TMappingKind::PowerUnits ? "NUscite" : "NumeroPompe")->GetValue());
 }
 
 void TNauriDataModule::ReadModuleDataError(TMappingKind kind, TLoadingDeviceErrorList& errors,

@@ -186,7 +186,7 @@ void TNauriDataModule::PollPowerUnit() {
   }
   TPowerUnitLive* live = found ? FindPowerUnitLive(SelectedPowerUnit) : nullptr;
   if (!live) return;
-  const int outputs = static_cast<int>(FindItem(*Ciabatta, "NUscite")->GetValue());
+  const int outputs = ItemInt(FindItem(*Ciabatta, "NUscite")->GetValue());
   for (int j = 0; j < MaxOutputs; ++j) live->OutputStates[static_cast<size_t>(j)] = j < outputs ? kStateNoData : -1;
   MarkSessionOpen(Ciabatta, true);
   TMsBaseData* states = FindItem(*Ciabatta, "StatoUsciteC");

@@ -130,7 +130,7 @@ void TDosingPumpPage::ConnectControls() {
   connect(ui_->ActionPumpDuplicate, &QAction::triggered, this, &TDosingPumpPage::ActionPumpDuplicateExecute);
 }
 
-int TDosingPumpPage::PumpCount() { return static_cast<int>(Item(DataModule().Pompa, "NumeroPompe")->GetValue()); }
+int TDosingPumpPage::PumpCount() { return ItemInt(Item(DataModule().Pompa, "NumeroPompe")->GetValue()); }
 
 bool TDosingPumpPage::PumpHasValues(int pump) {
   if (pump < 1 || pump > std::min(PumpCount(), kMaxPumps)) return false;

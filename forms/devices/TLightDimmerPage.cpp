@@ -249,7 +249,7 @@ void TLightDimmerPage::RefreshMoonPage() {
     ShowManualLevel(*ui_->EditManualeLuna, *ui_->LabelDimmerLunaPercentuale, *ui_->LabelManualePercentualeLuna, level,
                     flags >= 0 && (flags & kManualInForce));
     // A noon of a day or more shows within the day; it is written only when the user changes it.
-    const int noon = static_cast<int>(Item(DataModule().DimmerLuce, "LunaOffset")->GetValue()) % kTwoSecondsPerDay;
+    const int noon = ItemInt(Item(DataModule().DimmerLuce, "LunaOffset")->GetValue()) % kTwoSecondsPerDay;
     ui_->DateTimePickerLunaMezzogiorno->setTime(
         QTime(noon / kTwoSecondsPerHour, noon / kTwoSecondsPerMinute % 60));
     ShowMoonActionStates();

@@ -255,7 +255,7 @@ void TPowerUnitPage::TabControlMareaChange() {
   TMsBaseData* tides = Item(DataModule().Ciabatta, "UsciteEffettoMarea");
   const int row = TabRow(*ui_->TabControlMarea, ui_->TabControlMarea->currentIndex());
   if (row < 0 || row >= tides->GetDetectedDimensionX()) return;
-  const int seconds = static_cast<int>(Item(DataModule().Ciabatta, "SemicicloMareaC")->GetValue());
+  const int seconds = ItemInt(Item(DataModule().Ciabatta, "SemicicloMareaC")->GetValue());
   ui_->LabelPeriodoMarea->setText(
       QString::asprintf("%02ih.%02im.%02is", seconds / 3600, seconds % 3600 / 60, seconds % 60));
   const int count = PowerUnitOutputCount(DataModule());

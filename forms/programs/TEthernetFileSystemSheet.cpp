@@ -66,7 +66,7 @@ void TEthernetFileSystemSheet::FillSheet() {
     const bool hasPort = port.GetDefined();
     ui_->LabelPortaIp->setEnabled(hasPort);
     ui_->EditPortaIp->setEnabled(hasPort);
-    ui_->EditPortaIp->setText(QString::number(hasPort ? static_cast<int>(port.GetValue()) : kDefaultWebPort));
+    ui_->EditPortaIp->setText(QString::number(hasPort ? ItemInt(port.GetValue()) : kDefaultWebPort));
     passwordValidator_->SetCodePage(CodePage());
     TMsBaseData& password = *Item(DataModule().ModuloEthernet, "WEBPassword");
     const QString stored = password.GetDefined() ? password.GetStringValue().trimmed() : QString();
@@ -140,7 +140,7 @@ void TEthernetFileSystemSheet::ButtonProgrammaFSClick() {
   ui_->LabelPosFileSystem->show();
   TMsBaseData& startPage = *Item(DataModule().ModuloEthernet, "FileSystemStartPage");
   const int result = DataModule().WriteExtMemoryImage(
-      &stream, nullptr, startPage.GetDefined() ? static_cast<int>(startPage.GetValue()) : kDefaultStartPage);
+      &stream, nullptr, startPage.GetDefined() ? ItemInt(startPage.GetValue()) : kDefaultStartPage);
   if (result == 0) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::None, Text(kTextImageWritten), Text(kCaptionFileSystem));
   } else {

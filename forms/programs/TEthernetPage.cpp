@@ -227,7 +227,7 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
   const qyl::forms::HourGlass hourGlass;
   const UpdatingGuard updating(*this);
   Ui::TEthernetGeneral& g = *general_;
-  const int flags = static_cast<int>(Item(DataModule().ModuloEthernet, "Flags")->GetValue());
+  const int flags = ItemInt(Item(DataModule().ModuloEthernet, "Flags")->GetValue());
   g.ComboDHCP->setCurrentIndex(Bit(flags, kStaticAddressBit) ? 0 : 1);
   g.ComboVelocita->setCurrentIndex(Bit(flags, kFastBit) ? 1 : 0);
   g.ComboDuplex->setCurrentIndex(Bit(flags, kFullDuplexBit) ? 1 : 0);
@@ -249,7 +249,7 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
 
 void TEthernetPage::WriteFlagsBit(int bit, bool on) {
   TMsBaseData* flags = Item(DataModule().ModuloEthernet, "Flags");
-  const int value = static_cast<int>(flags->GetValue());
+  const int value = ItemInt(flags->GetValue());
   flags->SetValue(on ? value | 1 << bit : value & ~(1 << bit));
 }
 
@@ -302,12 +302,12 @@ void TEthernetPage::TabEMailShow() {
   {
     const UpdatingGuard updating(*this);
     m.ComboMail->setCurrentIndex(
-        Bit(static_cast<int>(Item(DataModule().ModuloEthernet, "Flags")->GetValue()), kMailOffBit) ? 0 : 1);
+        Bit(ItemInt(Item(DataModule().ModuloEthernet, "Flags")->GetValue()), kMailOffBit) ? 0 : 1);
     const bool hasPort = HasItem("SMTPPort");
     m.LabelPortaSMTP->setEnabled(hasPort);
     m.EditPortaSMTP->setEnabled(hasPort);
     m.EditPortaSMTP->setText(QString::number(
-        hasPort ? static_cast<int>(Item(DataModule().ModuloEthernet, "SMTPPort")->GetValue()) : kDefaultSmtpPort));
+        hasPort ? ItemInt(Item(DataModule().ModuloEthernet, "SMTPPort")->GetValue()) : kDefaultSmtpPort));
     ShowAddress(*m.EditSMTPAddress, "IPSMTP");
     m.EditUserName->setText(texts[MailText::kUserName]);
     m.EditPassword->setText(texts[MailText::kPassword]);
@@ -430,7 +430,7 @@ void TEthernetPage::ButtonTestMailClick() {
   // read, which leaves the status undefined.
   TMsBaseData* status = Item(DataModule().ModuloEthernet, "TestMailStatus");
   if (HasItem("TestMailStatus") && status->LoadCurrentDeviceData() &&
-      static_cast<int>(status->GetValue()) == kTestMailSending) {
+      ItemInt(status->GetValue()) == kTestMailSending) {
     members.FTestMailTick = qyl::CurrentClock().TickMs();
     mail_->ButtonTestMail->setEnabled(false);
     return;

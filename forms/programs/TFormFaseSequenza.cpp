@@ -286,7 +286,7 @@ void TFormFaseSequenza::ComboModuloDosaggioChange() {
   const int row = Data(*ui_->ComboModuloDosaggio);
   if (row < 0) return;
   module.SelectPumpModule(row);
-  const int count = static_cast<int>(FindItem(*module.Pompa, "NumeroPompe")->GetValue());
+  const int count = ItemInt(FindItem(*module.Pompa, "NumeroPompe")->GetValue());
   if (count <= 0) {
     ui_->TabAzioneDosaggio->setEnabled(false);
     return;
