@@ -278,7 +278,7 @@ void TNauriDataModule::ResetProgramOutputStates() {
     Ciabatta->SetSelectedDevice(i);
     const int count = ItemInt(outputs->GetValue());
     for (int output = 0; output < count; ++output) {
-      const int state = ItemInt(live->GetVectorElement(output)) & 0x7F;
+      const int state = ItemInt(live->GetVectorElement(output)) & kStateCode;
       if (state <= kResettableStateLimit && state != kUserOwnedState) requested->SetVectorElement(output, 0);
     }
   }

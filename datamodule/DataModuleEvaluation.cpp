@@ -233,7 +233,7 @@ void TNauriDataModule::EvaluateXYPrograms() {
       if (ItemInt(outputs->GetVectorField(o, XYOutput::kProgram)) != p) continue;
       TPowerUnitLive* live = FindPowerUnitLive(ItemInt(outputs->GetVectorField(o, XYOutput::kPowerUnit)));
       const int state = ItemInt(outputs->GetVectorField(o, XYOutput::kState));
-      const int output = state & kStateCode;
+      const int output = state & XYOutput::kOutputMask;
       if (!live || output >= MaxOutputs) continue;
       int& request = live->ProgramStates[static_cast<size_t>(output)];
       if ((request & kStateCode) < code) request = code | (state & XYOutput::kOnFlag);
