@@ -10,7 +10,6 @@
 #include "data/TMsBaseData.h"
 #include "data/TQylDataList.h"
 #include "datamodule/DateTime.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"

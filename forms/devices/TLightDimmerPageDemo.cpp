@@ -6,7 +6,6 @@
 #include "connection/TQylMsConnection.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"

@@ -8,7 +8,6 @@
 
 #include "codepage/CodePage.h"
 #include "data/TMsBaseData.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"

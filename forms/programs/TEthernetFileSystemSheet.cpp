@@ -14,7 +14,6 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "data/TQylDataList.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/programs/EthernetSheets.h"

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "data/TMsBaseData.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"

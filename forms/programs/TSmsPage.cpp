@@ -13,7 +13,6 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/DelayedWrite.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "tag/Tag.h"

@@ -12,7 +12,6 @@
 #include "controls/TNumericEditEx.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/XYTables.h"
