@@ -8,12 +8,14 @@
 #include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TStringGrid.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/devices/TFormBlackOut.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "prompt/PromptService.h"
 #include "ui_TPowerUnitPage.h"
 
 using namespace qyl::devices;
+using qyl::forms::LinkOutputByte;
 
 namespace {
 
@@ -21,9 +23,6 @@ constexpr int kTextTableFull = 457;
 constexpr int kTextBlackOutCaption = 451;
 constexpr int kDefaultDuration = 3600;
 constexpr int kDefaultWait = 1800;
-
-// Units 0..15 in bits 4-7, outputs from 0 in bits 0-3.
-int UnitOutputByte(int unit, int output) { return (unit & 15) << 4 | (output & 15); }
 
 }  // namespace
 
@@ -50,7 +49,7 @@ bool TPowerUnitPage::AddBlackOutProgram(int output) {
   }
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   DelayedWrite once(*programs);
-  programs->SetVectorField(row, BlackOutProgram::kOutput, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+  programs->SetVectorField(row, BlackOutProgram::kOutput, LinkOutputByte(DataModule().SelectedPowerUnit, output));
   programs->SetVectorField(row, BlackOutProgram::kDuration, kDefaultDuration);
   programs->SetVectorField(row, BlackOutProgram::kWait, kDefaultWait);
   DataModule().SortBlackOutProgram(row);
@@ -60,7 +59,7 @@ bool TPowerUnitPage::AddBlackOutProgram(int output) {
 // Every program of the output, from the last row to the first.
 void TPowerUnitPage::DeleteBlackOutPrograms(int output) {
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
-  const int unitOutput = UnitOutputByte(DataModule().SelectedPowerUnit, output);
+  const int unitOutput = LinkOutputByte(DataModule().SelectedPowerUnit, output);
   DelayedWrite once(*programs);
   for (int row = programs->GetDetectedDimensionX() - 1; row >= 0; --row)
     if (ItemInt(programs->GetVectorField(row, BlackOutProgram::kOutput)) == unitOutput)
@@ -89,7 +88,7 @@ void TPowerUnitPage::ActionBlackOutModifyExecute() {
       } else {
         programs->SetVectorField(row, BlackOutProgram::kDuration, dialog.Duration());
         programs->SetVectorField(row, BlackOutProgram::kWait, dialog.Wait());
-        programs->SetVectorField(row, BlackOutProgram::kOutput, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+        programs->SetVectorField(row, BlackOutProgram::kOutput, LinkOutputByte(DataModule().SelectedPowerUnit, output));
         DataModule().SortBlackOutProgram(row);
       }
     }
