@@ -5,6 +5,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
 #include "datamodule/UtcOffsetTable.h"
@@ -41,7 +42,7 @@ void TNauriDataModule::SetControllerTime(TDateTime time) {
 
 // The power unit whose address DispositivoTimer holds, else the main unit.
 TMsDevice* TNauriDataModule::SelectTimerDevice() {
-  const int address = static_cast<int>(FindItem(*Master, "DispositivoTimer")->GetValue());
+  const int address = ItemInt(FindItem(*Master, "DispositivoTimer")->GetValue());
   if (IsValidSlaveAddress(address)) {
     if (Ciabatta->SelectIfValidAddress(address)) return Ciabatta;
     if (Master->GetDeviceCount() == 0) return nullptr;
@@ -85,7 +86,7 @@ void TNauriDataModule::MarkOutputsInBlackOut() {
   for (int i = 0; i < Ciabatta->GetDeviceCount(); ++i) {
     if (!IsValidSlaveAddress(Ciabatta->GetDeviceInstance(i)->Address)) continue;
     Ciabatta->SetSelectedDevice(i);
-    const int count = static_cast<int>(outputs->GetValue());
+    const int count = ItemInt(outputs->GetValue());
     for (int output = 0; output < count; ++output) states->SetVectorElement(output, kBlackOutState);
   }
 }
@@ -115,7 +116,7 @@ void TNauriDataModule::UpdateUtcOffsetTable() {
   bool current = true;
   for (size_t i = 0; i < rows.size() && current; ++i) {
     const int row = static_cast<int>(i);
-    current = static_cast<int>(table->GetVectorField(row, UtcOffset::kOffset)) == rows[i].offset &&
+    current = ItemInt(table->GetVectorField(row, UtcOffset::kOffset)) == rows[i].offset &&
               static_cast<uint32_t>(table->GetVectorField(row, UtcOffset::kStartingTime)) == rows[i].startingTime;
   }
   if (current) return;

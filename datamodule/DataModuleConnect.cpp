@@ -9,6 +9,7 @@
 #include "bus/QylBusWire.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "data/TQylDataList.h"
 #include "translator/TTranslator.h"
@@ -275,9 +276,9 @@ void TNauriDataModule::ResetProgramOutputStates() {
   TMsBaseData* live = FindItem(*Ciabatta, "StatoUsciteC");
   for (int i = 0; i < Ciabatta->GetDeviceCount(); ++i) {
     Ciabatta->SetSelectedDevice(i);
-    const int count = static_cast<int>(outputs->GetValue());
+    const int count = ItemInt(outputs->GetValue());
     for (int output = 0; output < count; ++output) {
-      const int state = static_cast<int>(live->GetVectorElement(output)) & 0x7F;
+      const int state = ItemInt(live->GetVectorElement(output)) & kStateCode;
       if (state <= kResettableStateLimit && state != kUserOwnedState) requested->SetVectorElement(output, 0);
     }
   }
@@ -292,7 +293,7 @@ void TNauriDataModule::ReadControllerLanguages() {
   Master->SetSelectedDevice(0);
   const int count = pointers->GetDetectedDimensionX();
   for (int i = 0; i < count; ++i) {
-    const int entry = static_cast<int>(pointers->GetVectorElement(i));
+    const int entry = ItemInt(pointers->GetVectorElement(i));
     if (entry == kEndOfLanguages) return;
     Master->UpdateSelectedDevice();
     const bool bigEndian = Master->GetDeviceInstance(Master->SelectedDevice)->BigEndian;

@@ -10,6 +10,7 @@
 #include "datamodule/CustomDataNumbers.h"
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/EthernetTables.h"
@@ -47,7 +48,7 @@ QDomElement Append(QDomNode parent, const QString& name, int number) {
   return Append(parent, name, QString::number(number));
 }
 
-int Field(TMsBaseData* table, int row, int field) { return static_cast<int>(table->GetVectorField(row, field)); }
+int Field(TMsBaseData* table, int row, int field) { return ItemInt(table->GetVectorField(row, field)); }
 
 // The first row of a table whose field holds the address; -1 when none does.
 int FirstRowAt(TMsBaseData* table, int field, int address) {
@@ -103,9 +104,9 @@ void TNauriDataModule::CiabattaWriteCustomDeviceData(TMsDevice* sender, int, con
   const int address = sender->GetSelectedAddress();
   const int rows = FindItem(*Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
-    if (static_cast<int>(GetPowerUnitDefinition(row, 0)) != address) continue;
+    if (ItemInt(GetPowerUnitDefinition(row, 0)) != address) continue;
     WriteModuleCustomData(customNode, address, row, QStringLiteral("Uscite"),
-                          static_cast<int>(GetPowerUnitDefinition(row, 1)));
+                          ItemInt(GetPowerUnitDefinition(row, 1)));
     return;
   }
 }
@@ -150,7 +151,7 @@ void TNauriDataModule::ModuloSMSWriteCustomDeviceData(TMsDevice*, int, const QDo
   const int count = pointers->GetDetectedDimensionX();
   QString data;
   for (int i = 0; i < count; ++i)
-    data += QStringLiteral("%1").arg(static_cast<int>(pointers->GetVectorElement(i)), 2, 16, QLatin1Char('0')).toUpper();
+    data += QStringLiteral("%1").arg(ItemInt(pointers->GetVectorElement(i)), 2, 16, QLatin1Char('0')).toUpper();
   Append(customNode, QStringLiteral("StringPointerCount"), count);
   Append(customNode, QStringLiteral("StringPointerData"), data);
 }

@@ -11,6 +11,7 @@
 #include "datamodule/CustomDataNumbers.h"
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TDeviceMappingModel.h"
 #include "datamodule/TNauriDataModule.h"
@@ -77,7 +78,7 @@ void TNauriDataModule::PompaReadDeviceDataError(TLoadingDeviceErrorList& errors,
 int TNauriDataModule::ConnectedModuleSize(TMappingKind kind, int instance) {
   TMsDevice* device = kind == TMappingKind::PowerUnits ? Ciabatta : Pompa;
   device->SetSelectedDevice(instance);
-  return static_cast<int>(FindItem(*device, kind == TMappingKind::PowerUnits ? "NUscite" : "NumeroPompe")->GetValue());
+  return ItemInt(FindItem(*device, kind == TMappingKind::PowerUnits ? "NUscite" : "NumeroPompe")->GetValue());
 }
 
 void TNauriDataModule::ReadModuleDataError(TMappingKind kind, TLoadingDeviceErrorList& errors,
@@ -131,7 +132,7 @@ void TNauriDataModule::ReadModuleDataError(TMappingKind kind, TLoadingDeviceErro
     device->SetSelectedDevice(entry.Index);
     const int address = device->GetSelectedAddress();
     int row = 0;
-    while (row < table->GetDetectedDimensionX() && static_cast<int>(table->GetVectorField(row, addressField)) != address)
+    while (row < table->GetDetectedDimensionX() && ItemInt(table->GetVectorField(row, addressField)) != address)
       ++row;
     if (row == table->GetDetectedDimensionX()) continue;  // a module without a row is not paired
     rows.push_back({label(GetElementName(address, 0), row), ConnectedModuleSize(kind, entry.Index)});
@@ -188,13 +189,13 @@ void TNauriDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& error
     Sensore->SetSelectedDevice(entry.Index);
     const int address = Sensore->GetSelectedAddress();
     for (int k = 0; k < probeTypes->GetDetectedDimensionX(); ++k) {
-      const int type = static_cast<int>(probeTypes->GetVectorElement(k));
+      const int type = ItemInt(probeTypes->GetVectorElement(k));
       if (type >= kProbeTypeLimit) continue;
       int row = -1;
       for (int r = 0; r < table->GetDetectedDimensionX() && row < 0; ++r)
-        if (static_cast<int>(table->GetVectorField(r, SensorDefinition::kType)) == type &&
-            static_cast<int>(table->GetVectorField(r, SensorDefinition::kAddress)) == address &&
-            static_cast<int>(table->GetVectorField(r, SensorDefinition::kProbe)) == k)
+        if (ItemInt(table->GetVectorField(r, SensorDefinition::kType)) == type &&
+            ItemInt(table->GetVectorField(r, SensorDefinition::kAddress)) == address &&
+            ItemInt(table->GetVectorField(r, SensorDefinition::kProbe)) == k)
           row = r;
       connectedProbes.push_back({e, type, k, row, QString()});
     }
@@ -231,7 +232,7 @@ void TNauriDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& error
   for (size_t p = 0; p < connectedProbes.size(); ++p) {
     const TDataSonda& probe = connectedProbes[p];
     if (probe.SensorRow < 0 || probe.SensorRow >= table->GetDetectedDimensionX()) continue;
-    const int address = static_cast<int>(table->GetVectorField(probe.SensorRow, SensorDefinition::kAddress));
+    const int address = ItemInt(table->GetVectorField(probe.SensorRow, SensorDefinition::kAddress));
     rows.push_back({MakeSensorLabel(GetElementName(address, probe.ProbeIndex), probe.SensorRow), probe.SensorType});
     rowProbes.push_back(p);
   }
@@ -273,8 +274,8 @@ void TNauriDataModule::PairProbe(const TDataSonda& file, TDataSonda& connected, 
     if (movedAway != connectedProbes.end()) movedAway->SensorRow = f;
     connected.SensorRow = g;
   }
-  SetElementName(static_cast<int>(table->GetVectorField(g, SensorDefinition::kAddress)),
-                 static_cast<int>(table->GetVectorField(g, SensorDefinition::kProbe)), file.Name);
+  SetElementName(ItemInt(table->GetVectorField(g, SensorDefinition::kAddress)),
+                 ItemInt(table->GetVectorField(g, SensorDefinition::kProbe)), file.Name);
 }
 
 // ---- Ethernet and SMS modules ----

@@ -14,6 +14,7 @@
 #include "datamodule/RawValues.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/TimeEncodings.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/DimmerTables.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "datamodule/layouts/SensorTables.h"
@@ -22,13 +23,6 @@
 namespace {
 
 enum XYState : uint8_t { kXYOff = 0, kXYActive = 1, kXYTimeLocked = 2, kXYUserLocked = 3 };
-constexpr int kSensorMask = 0x7F;
-constexpr int kCurveFlag = 0x80;
-constexpr int kProgramMask = 0x3F;
-constexpr int kAboveFlag = 0x40;
-constexpr int kOnFlag = 0x80;
-constexpr int kHoldTimeFlag = 0x8000;
-constexpr int kNoSocket = 255;
 constexpr int kMinutesPerDay = 1440;
 constexpr int kMaxDoseSeconds = 65535;
 constexpr int kDownloadMinMs = 20000;
@@ -67,7 +61,7 @@ void TNauriDataModule::EvaluateSensorPrograms() {
   TMsBaseData* links = FindItem(*Master, "UsciteProgrammiSensori");
   const int rows = std::min(static_cast<int>(OutputProgramLive.size()), programs->GetDetectedDimensionX());
   for (int i = 0; i < rows; ++i) {
-    const int sensor = ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kSensorMask;
+    const int sensor = ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & SensorProgram::kSensorMask;
     SelectSensor(sensor);
     if (sensor >= static_cast<int>(SensorLive.size())) {
       SetOutputProgramActive(i, 0);
@@ -76,7 +70,7 @@ void TNauriDataModule::EvaluateSensorPrograms() {
     TransformationPaused raw(SelectedSensorTransformation);
     const int value = SensorLive[static_cast<size_t>(sensor)].Value;
     int reference = ItemInt(programs->GetVectorField(i, SensorProgram::kReference));
-    if (value < kLowestSensorValue || ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kCurveFlag) &&
+    if (value < kLowestSensorValue || ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & SensorProgram::kCurveFlag) &&
                                        !InterpolateReferenceCurve(reference))) {
       SetOutputProgramActive(i, 0);
       continue;
@@ -99,7 +93,7 @@ void TNauriDataModule::EvaluateSensorPrograms() {
     if (state == 0) continue;
     for (int k = 0; k < links->GetDetectedDimensionX(); ++k) {
       const int link = ItemInt(links->GetVectorField(k, SensorProgramOutput::kProgram));
-      if ((link & kProgramMask) != i) continue;
+      if ((link & SensorProgramOutput::kProgramMask) != i) continue;
       const int output = ItemInt(links->GetVectorField(k, SensorProgramOutput::kOutput));
       TPowerUnitLive* live = FindPowerUnitLive(PowerUnitOf(output));
       if (!live) {
@@ -108,9 +102,9 @@ void TNauriDataModule::EvaluateSensorPrograms() {
       }
       if (OutputOf(output) >= MaxOutputs) continue;
       int& request = live->ProgramStates[static_cast<size_t>(OutputOf(output))];
-      const bool wanted = (state == 2) == ((link & kAboveFlag) != 0);
+      const bool wanted = (state == 2) == ((link & SensorProgramOutput::kAboveFlag) != 0);
       if ((request & kStateCode) < SelectedSensorStateCode && wanted) {
-        request = SelectedSensorStateCode | (link & kOnFlag);
+        request = SelectedSensorStateCode | (link & SensorProgramOutput::kOnFlag);
       }
     }
   }
@@ -147,7 +141,7 @@ void TNauriDataModule::UnlockSensorPrograms(int sensor) {
   TMsBaseData* programs = FindItem(*Master, "ProgrammiUscite");
   const int rows = std::min(static_cast<int>(OutputProgramLive.size()), programs->GetDetectedDimensionX());
   for (int i = 0; i < rows; ++i) {
-    if ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kSensorMask) != sensor) continue;
+    if ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & SensorProgram::kSensorMask) != sensor) continue;
     OutputProgramLive[static_cast<size_t>(i)].Locked = false;
     OutputProgramLive[static_cast<size_t>(i)].StartTick = 0;
   }
@@ -158,7 +152,7 @@ bool TNauriDataModule::HasLockedSensorProgram(int sensor) {
   TMsBaseData* programs = FindItem(*Master, "ProgrammiUscite");
   const int rows = std::min(static_cast<int>(OutputProgramLive.size()), programs->GetDetectedDimensionX());
   for (int i = 0; i < rows; ++i) {
-    if ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & kSensorMask) == sensor &&
+    if ((ItemInt(programs->GetVectorField(i, SensorProgram::kControl)) & SensorProgram::kSensorMask) == sensor &&
         OutputProgramLive[static_cast<size_t>(i)].Locked) {
       return true;
     }
@@ -239,10 +233,10 @@ void TNauriDataModule::EvaluateXYPrograms() {
       if (ItemInt(outputs->GetVectorField(o, XYOutput::kProgram)) != p) continue;
       TPowerUnitLive* live = FindPowerUnitLive(ItemInt(outputs->GetVectorField(o, XYOutput::kPowerUnit)));
       const int state = ItemInt(outputs->GetVectorField(o, XYOutput::kState));
-      const int output = state & kStateCode;
+      const int output = state & XYOutput::kOutputMask;
       if (!live || output >= MaxOutputs) continue;
       int& request = live->ProgramStates[static_cast<size_t>(output)];
-      if ((request & kStateCode) < code) request = code | (state & kOnFlag);
+      if ((request & kStateCode) < code) request = code | (state & XYOutput::kOnFlag);
     }
     for (; d < doseRows && ItemInt(doses->GetVectorField(d, XYDose::kProgram)) <= p; ++d) {
       TXYDosingLive& dosing = XYDosingLive[static_cast<size_t>(d)];
@@ -273,14 +267,14 @@ bool TNauriDataModule::EvaluateXYCondition(int row, int& code, int program) {
   if (value < kLowestSensorValue) return false;
   const int condition = ItemInt(conditions->GetVectorField(row, XYCondition::kCondition));
   int reference = ItemInt(conditions->GetVectorField(row, XYCondition::kReference));
-  if ((condition & kCurveFlag) && !InterpolateReferenceCurve(reference)) return false;
-  const int comparison = condition & kSensorMask;
+  if ((condition & XYCondition::kCurveFlag) && !InterpolateReferenceCurve(reference)) return false;
+  const int comparison = condition & XYCondition::kComparisonMask;
   const int hysteresis = ItemInt(conditions->GetVectorField(row, XYCondition::kHysteresis));
   const TXYProgramLive& live = XYProgramLive[static_cast<size_t>(program)];
   bool hold = false;
-  if (hysteresis & kHoldTimeFlag) {
+  if (hysteresis & XYCondition::kMinimumTimeFlag) {
     hold = live.State == kXYActive &&
-           live.StartTick + static_cast<int64_t>(hysteresis & ~kHoldTimeFlag) * 1000 > TickNow;
+           live.StartTick + static_cast<int64_t>(hysteresis & ~XYCondition::kMinimumTimeFlag) * 1000 > TickNow;
   } else if (live.State == kXYOff) {
     if (comparison == 1 || comparison == 3) reference += hysteresis;
     if (comparison == 2 || comparison == 4) reference -= hysteresis;
@@ -355,12 +349,12 @@ void TNauriDataModule::EvaluateLightSockets() {
   for (int i = 0; i < rows; ++i) {
     SelectLightDimmer(i);
     if (!LightDimmerSelected || SelectedLightDimmer != i || !lights->GetLoaded()) continue;
-    const int channels = std::min({ItemInt(definitions->GetVectorField(i, 0)), sockets->GetDetectedDimensionX(),
+    const int channels = std::min({ItemInt(definitions->GetVectorField(i, ModuleDefinition::kCount)), sockets->GetDetectedDimensionX(),
                                    lights->GetDetectedDimensionX()});
     for (int j = 0; j < channels; ++j) {
       const int powerUnit = ItemInt(sockets->GetMatrixField(i, j, LightSocket::kPowerUnit));
       const int output = ItemInt(sockets->GetMatrixField(i, j, LightSocket::kOutput));
-      TPowerUnitLive* live = powerUnit == kNoSocket ? nullptr : FindPowerUnitLive(powerUnit);
+      TPowerUnitLive* live = powerUnit == LightSocket::kNone ? nullptr : FindPowerUnitLive(powerUnit);
       if (live && output < MaxOutputs && ItemInt(lights->GetVectorField(j, DimmerChannelState::kLevel)) != 0) {
         live->LightSocketStates[static_cast<size_t>(output)] = kStateLightSocket | kStateOn;
       }

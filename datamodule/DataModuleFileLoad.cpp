@@ -12,9 +12,11 @@
 #include "data/TQylDataList.h"
 #include "datamodule/CustomDataNumbers.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/XYTables.h"
 
 using qyl::datamodule::AttributeNumber;
 using qyl::datamodule::ChildNumber;
@@ -140,7 +142,7 @@ void TNauriDataModule::CiabattaCheckDeviceComposition(TMsDevice*, const QDomNode
   const int slaves = FindItem(*Master, "IdentificativiSlave")->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row) {
     SelectPowerUnit(row);
-    const int outputs = static_cast<int>(GetPowerUnitDefinition(row, 1));
+    const int outputs = ItemInt(GetPowerUnitDefinition(row, 1));
     if (SelectedPowerUnitAddress < slaves && outputs <= kMaxOutputs) ++system[outputs];
   }
   same = file == system;
@@ -156,8 +158,8 @@ void TNauriDataModule::SensoreCheckDeviceComposition(TMsDevice*, const QDomNode&
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   const int slaves = FindItem(*Master, "IdentificativiSlave")->GetDetectedDimensionX();
   for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-    const int type = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType));
-    if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress)) < slaves && type >= 0 &&
+    const int type = ItemInt(sensors->GetVectorField(row, SensorDefinition::kType));
+    if (ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress)) < slaves && type >= 0 &&
         type < kSensorTypeCount)
       ++system[type];
   }
@@ -214,15 +216,19 @@ void TNauriDataModule::FillMissingTable(TMsBaseData* item, std::initializer_list
 void TNauriDataModule::TempoProgrammiComplessiMissingFileData(TMsBaseData* data) { FillMissingTable(data, {}); }
 
 void TNauriDataModule::RelazioniProgrammiComplessiMissingFileData(TMsBaseData* data) {
-  FillMissingTable(data, {{0, kFreeRow}, {1, kFreeRow}});
+  FillMissingTable(data, {{XYCondition::kProgram, kFreeRow}, {XYCondition::kSensor, kFreeRow}});
 }
 
 void TNauriDataModule::UsciteProgrammiComplessiMissingFileData(TMsBaseData* data) {
-  FillMissingTable(data, {{0, kFreeRow}, {1, kFreeRow}, {2, kFreeRow}});
+  FillMissingTable(data, {{XYOutput::kProgram, kFreeRow}, {XYOutput::kPowerUnit, kFreeRow}, {XYOutput::kState, kFreeRow}});
 }
 
 void TNauriDataModule::PompeProgrammiComplessiMissingFileData(TMsBaseData* data) {
-  FillMissingTable(data, {{0, kFreeRow}, {1, kFreeRow}, {2, kFreeRow}, {3, 0}, {4, kFreeWord}});
+  FillMissingTable(data, {{XYDose::kProgram, kFreeRow},
+                          {XYDose::kModule, kFreeRow},
+                          {XYDose::kPump, kFreeRow},
+                          {XYDose::kMillilitres, 0},
+                          {XYDose::kInterval, kFreeWord}});
 }
 
 // ---- manual output states stored with other dimensions ----
@@ -260,14 +266,14 @@ void TNauriDataModule::ApplySamplingPeriods() {
   const int slaves = FindItem(*Master, "IdentificativiSlave")->GetDetectedDimensionX();
   for (int type = 0; type < periods->GetDetectedDimensionX(); ++type) {
     if (type == 5 || type == 7) continue;  // these probes keep their own periods
-    const int period = static_cast<int>(periods->GetVectorElement(type));
+    const int period = ItemInt(periods->GetVectorElement(type));
     for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-      const int address = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress));
-      const int probe = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kProbe));
-      if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType)) != type || address >= slaves ||
+      const int address = ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress));
+      const int probe = ItemInt(sensors->GetVectorField(row, SensorDefinition::kProbe));
+      if (ItemInt(sensors->GetVectorField(row, SensorDefinition::kType)) != type || address >= slaves ||
           !Sensore->SelectIfValidAddress(address) || probe < 0 || probe >= probeTimes->GetDetectedDimensionX())
         continue;
-      if (static_cast<int>(probeTimes->GetVectorElement(probe)) != period) probeTimes->SetVectorElement(probe, period);
+      if (ItemInt(probeTimes->GetVectorElement(probe)) != period) probeTimes->SetVectorElement(probe, period);
     }
   }
 }

@@ -2,6 +2,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
 
@@ -15,8 +16,8 @@ int TNauriDataModule::FindElementNameRow(int address, int element) {
   TMsBaseData* names = FindItem(*Master, "NomiDispositivi");
   if (!names->GetLoaded()) return -1;
   for (int row = names->GetDetectedDimensionX() - 1; row >= 0; --row) {
-    if (static_cast<int>(names->GetVectorField(row, DeviceName::kAddress)) == address &&
-        static_cast<int>(names->GetVectorField(row, DeviceName::kElement)) == element) {
+    if (ItemInt(names->GetVectorField(row, DeviceName::kAddress)) == address &&
+        ItemInt(names->GetVectorField(row, DeviceName::kElement)) == element) {
       return row;
     }
   }

@@ -6,6 +6,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 
@@ -25,7 +26,7 @@ bool TNauriDataModule::IsValidSlaveAddress(int address) {
 
 bool TNauriDataModule::IsAnyRowAtValidAddress(TMsBaseData* definition, int addressField) {
   for (int row = 0; row < definition->GetDetectedDimensionX(); ++row) {
-    if (IsValidSlaveAddress(static_cast<int>(definition->GetVectorField(row, addressField)))) return true;
+    if (IsValidSlaveAddress(ItemInt(definition->GetVectorField(row, addressField)))) return true;
   }
   return false;
 }
@@ -43,8 +44,8 @@ bool TNauriDataModule::HasSensorType(int type) {
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   if (!IsDefinedAndLoaded(sensors) || !IsDefinedAndLoaded(FindItem(*Master, "IdentificativiSlave"))) return false;
   for (int row = 0; row < sensors->GetDetectedDimensionX(); ++row) {
-    if (static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType)) == type &&
-        IsValidSlaveAddress(static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress)))) {
+    if (ItemInt(sensors->GetVectorField(row, SensorDefinition::kType)) == type &&
+        IsValidSlaveAddress(ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress)))) {
       return true;
     }
   }
@@ -55,7 +56,7 @@ bool TNauriDataModule::HasPowerUnits() {
   TMsBaseData* table = FindItem(*Master, "DefinizioneCiabatte");
   if (!HasDataOf(Ciabatta) || !table->GetLoaded() || !FindItem(*Master, "IdentificativiSlave")->GetLoaded()) return false;
   for (int row = 0; row < table->GetDetectedDimensionX(); ++row) {
-    if (IsValidSlaveAddress(static_cast<int>(GetPowerUnitDefinition(row, 0)))) return true;
+    if (IsValidSlaveAddress(ItemInt(GetPowerUnitDefinition(row, 0)))) return true;
   }
   return false;
 }

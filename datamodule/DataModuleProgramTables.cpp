@@ -11,6 +11,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/MainUnitTables.h"
 
 namespace {
@@ -208,7 +209,7 @@ int TNauriDataModule::CountLightProgramPoints(int8_t channel, int8_t program) {
   TMsBaseData* definitions = FindItem(*Master, "DefinizioneDimmerLuce");
   TMsBaseData* programs = FindItem(*DimmerLuce, "ProgrammiLuce");
   if (SelectedLightDimmer < 0 || SelectedLightDimmer >= definitions->GetDetectedDimensionX() || channel < 0 ||
-      channel > ItemInt(definitions->GetVectorField(SelectedLightDimmer, 0))) {
+      channel > ItemInt(definitions->GetVectorField(SelectedLightDimmer, ModuleDefinition::kCount))) {
     return 0;
   }
   if (!programs->GetDefined() || programs->DataKind != dkMatrix || program < 0 ||

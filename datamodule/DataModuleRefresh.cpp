@@ -6,6 +6,7 @@
 #include "data/TQylDataList.h"
 #include "datamodule/DataModuleTexts.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/LoadProgressView.h"
 #include "datamodule/TNauriDataModule.h"
 #include "clock/Clock.h"
@@ -185,13 +186,13 @@ void TNauriDataModule::PollPowerUnit() {
   }
   TPowerUnitLive* live = found ? FindPowerUnitLive(SelectedPowerUnit) : nullptr;
   if (!live) return;
-  const int outputs = static_cast<int>(FindItem(*Ciabatta, "NUscite")->GetValue());
+  const int outputs = ItemInt(FindItem(*Ciabatta, "NUscite")->GetValue());
   for (int j = 0; j < MaxOutputs; ++j) live->OutputStates[static_cast<size_t>(j)] = j < outputs ? kStateNoData : -1;
   MarkSessionOpen(Ciabatta, true);
   TMsBaseData* states = FindItem(*Ciabatta, "StatoUsciteC");
   if (states->LoadCurrentDeviceData()) {
     const int read = std::min({outputs, MaxOutputs, states->GetDetectedDimensionX()});
-    for (int j = 0; j < read; ++j) live->OutputStates[static_cast<size_t>(j)] = static_cast<int>(states->GetVectorElement(j));
+    for (int j = 0; j < read; ++j) live->OutputStates[static_cast<size_t>(j)] = ItemInt(states->GetVectorElement(j));
   } else {
     MarkSessionOpen(Ciabatta, false);
   }
@@ -204,7 +205,7 @@ void TNauriDataModule::PollEthernetStatus() {
   EthernetStatusFailed = false;
   TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloEthernet");
   if (!definition->GetDefined()) return;
-  const int address = static_cast<int>(definition->GetField(ModuleDefinition::kAddress));
+  const int address = ItemInt(definition->GetField(ModuleDefinition::kAddress));
   if (!IsValidSlaveAddress(address)) return;
   EthernetStatusFailed = !(ModuloEthernet->GetDeviceCount() > 0 && ModuloEthernet->SelectIfValidAddress(address) &&
                            FindItem(*ModuloEthernet, "Flags")->LoadCurrentDeviceData());
@@ -222,7 +223,7 @@ bool TNauriDataModule::PollSmsStatus() {
   SmsStatusFailed = false;
   TMsBaseData* definition = FindItem(*Master, "DefinizioneModuloSMS");
   if (!definition->GetDefined()) return true;
-  const int address = static_cast<int>(definition->GetField(ModuleDefinition::kAddress));
+  const int address = ItemInt(definition->GetField(ModuleDefinition::kAddress));
   if (!IsValidSlaveAddress(address)) return true;
   if (!ModuloSMS->SelectIfValidAddress(address)) {
     SmsStatusFailed = true;
@@ -239,7 +240,7 @@ bool TNauriDataModule::PollSmsStatus() {
     qyl::connection::ProcessBusWorkEvents();
     if (generation != connectionGeneration_ || !IsConnected()) return false;
     ModuloSMS->SelectIfValidAddress(address);
-    if (!SmsStatusFailed && (static_cast<int>(status->GetElementOfArrayInStruct(0, 0, 0, 0)) & kSmsBusyFlag) == 0) {
+    if (!SmsStatusFailed && (ItemInt(status->GetElementOfArrayInStruct(0, 0, 0, 0)) & kSmsBusyFlag) == 0) {
       TMsBaseData* pointers = ModuloSMS->GetData(kSmsPointersPosition);
       SmsDataLoaded = !pointers->GetDefined() || pointers->LoadAllData();
     }

@@ -4,6 +4,7 @@
 #include "datamodule/ItemCatalogue.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "translator/TTranslator.h"
@@ -32,7 +33,7 @@ void TNauriDataModule::SelectModuleRow(const char* definition, int row, TMsDevic
                                        int& element, bool& selected) {
   TMsBaseData* table = FindItem(*Master, definition);
   if (row < 0 || row >= table->GetDetectedDimensionX()) return;
-  SelectUnit(row, static_cast<int>(table->GetVectorField(row, ModuleDefinition::kAddress)), device, index, address,
+  SelectUnit(row, ItemInt(table->GetVectorField(row, ModuleDefinition::kAddress)), device, index, address,
              element, selected);
 }
 
@@ -40,19 +41,19 @@ void TNauriDataModule::SelectModuleRow(const char* definition, int row, TMsDevic
 bool TNauriDataModule::IsElementInRow(const char* definition, int row, int element, int lowest) {
   TMsBaseData* table = FindItem(*Master, definition);
   if (!table->GetDefined() || row < 0 || row >= table->GetDetectedDimensionX()) return false;
-  return element >= lowest && element <= static_cast<int>(table->GetVectorField(row, ModuleDefinition::kCount));
+  return element >= lowest && element <= ItemInt(table->GetVectorField(row, ModuleDefinition::kCount));
 }
 
 void TNauriDataModule::SelectPowerUnit(int row) {
   if (row < 0 || row >= FindItem(*Master, "DefinizioneCiabatte")->GetDetectedDimensionX()) return;
-  SelectUnit(row, static_cast<int>(GetPowerUnitDefinition(row, 0)), Ciabatta, SelectedPowerUnit,
+  SelectUnit(row, ItemInt(GetPowerUnitDefinition(row, 0)), Ciabatta, SelectedPowerUnit,
              SelectedPowerUnitAddress, SelectedOutput, PowerUnitSelected);
 }
 
 void TNauriDataModule::SelectOutput(int output) {
   const bool inTable = SelectedPowerUnit >= 0 &&
                        SelectedPowerUnit < FindItem(*Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
-  if (inTable && output >= 0 && output <= static_cast<int>(GetPowerUnitDefinition(SelectedPowerUnit, 1))) {
+  if (inTable && output >= 0 && output <= ItemInt(GetPowerUnitDefinition(SelectedPowerUnit, 1))) {
     SelectedOutput = output;
   }
 }

@@ -1,24 +1,23 @@
 // The current sensor: its row of the main unit's sensor table, the description of its type, the
 // transformation its alarm and program fields convert through, and its states as texts.
-#include <cmath>
 #include <functional>
 
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/SensorConversions.h"
 #include "datamodule/SensorTypes.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/SensorTables.h"
 #include "translator/TTranslator.h"
 
 namespace {
 
 // Fields in user units: the alarm's minimum and maximum; the program's reference and deltas.
-constexpr int kAlarmFields[] = {1, 2};
-constexpr int kProgramFields[] = {1, 2, 3};
-
-int Truncated(double value) { return static_cast<int>(std::trunc(value)); }
+constexpr int kAlarmFields[] = {SensorAlarm::kMinimum, SensorAlarm::kMaximum};
+constexpr int kProgramFields[] = {SensorProgram::kReference, SensorProgram::kDeltaMin, SensorProgram::kDeltaMax};
 
 void AttachTransformation(TMsBaseData* item, std::span<const int> fields, TBaseTransformation* transformation) {
   if (!item->StructureData()) return;
@@ -35,10 +34,10 @@ void TNauriDataModule::SelectSensor(int row) {
   TMsBaseData* sensors = FindItem(*Master, "DefinizioneSensori");
   if (row < 0 || row >= sensors->GetDetectedDimensionX()) return;
   SelectedSensor = row;
-  SelectedSensorAddress = Truncated(sensors->GetVectorField(row, SensorDefinition::kAddress));
-  SelectedSensorProbe = Truncated(sensors->GetVectorField(row, SensorDefinition::kProbe));
-  SelectedSensorType = Truncated(sensors->GetVectorField(row, SensorDefinition::kType));
-  SelectedSensorUnit = Truncated(FindItem(*Master, "UnitaMisuraSensore")->GetVectorElement(row));
+  SelectedSensorAddress = ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress));
+  SelectedSensorProbe = ItemInt(sensors->GetVectorField(row, SensorDefinition::kProbe));
+  SelectedSensorType = ItemInt(sensors->GetVectorField(row, SensorDefinition::kType));
+  SelectedSensorUnit = ItemInt(FindItem(*Master, "UnitaMisuraSensore")->GetVectorElement(row));
 
   const TSensorTypeRow description = SensorTypeRow(SelectedSensorType, SelectedSensorUnit);
   SelectedSensorTypeName = description.typeNameText ? Translator->GetStringCP(description.typeNameText) : QByteArray();

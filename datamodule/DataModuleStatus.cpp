@@ -8,6 +8,7 @@
 #include "datamodule/RawValues.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
+#include "datamodule/layouts/MainUnitTables.h"
 #include "datamodule/layouts/SensorTables.h"
 #include "datamodule/layouts/XYTables.h"
 #include "translator/TTranslator.h"
@@ -44,7 +45,7 @@ int TNauriDataModule::GetStatusFlags() {
   {
     TransformationPaused raw(Transformations.TransformationData);
     for (int row = 0; agenda->GetLoaded() && row < agenda->GetDetectedDimensionX(); ++row) {
-      if (ItemInt(agenda->GetVectorField(row, 0)) != 0) {
+      if (ItemInt(agenda->GetVectorField(row, AgendaReminder::kDay)) != 0) {
         flags |= sfAgenda;
         break;
       }

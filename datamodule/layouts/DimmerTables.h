@@ -9,7 +9,8 @@ enum Field { kLevel = 0, kFlags = 1 };
 // PresaLuce: the power-unit output each light channel is plugged into.
 namespace LightSocket {
 enum Field { kPowerUnit = 0, kOutput = 1 };
-}
+inline constexpr int kNone = 255;  // both fields of a channel plugged into no output
+}  // namespace LightSocket
 
 // ProgrammiDimmerPompe: the programs of the pump dimmer; segment ends and percentages are arrays.
 namespace PumpDimmerProgram {

@@ -25,7 +25,10 @@ inline constexpr int kFree = -0x8000;
 // UsciteProgrammiSensori: the outputs a sensor program switches.
 namespace SensorProgramOutput {
 enum Field { kProgram = 0, kOutput = 1 };
-// Programma: the program in the low six bits (63 frees the row).
+// Programma: the program in the low six bits (63 frees the row), the side an analog program's
+// output acts on and whether it switches the output on above.
 inline constexpr int kProgramMask = 63;
 inline constexpr int kFree = 63;
+inline constexpr int kAboveFlag = 0x40;
+inline constexpr int kOnFlag = 0x80;
 }  // namespace SensorProgramOutput

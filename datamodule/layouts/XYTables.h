@@ -17,12 +17,21 @@ inline constexpr int kTimeLocked = 0xFFFF;
 // RelazioniProgrammiComplessi: the conditions of the programs.
 namespace XYCondition {
 enum Field { kProgram = 0, kSensor = 1, kCondition = 2, kReference = 3, kHysteresis = 4 };
-}
+// Condizione: the comparison in the low seven bits, the curve flag above.
+inline constexpr int kComparisonMask = 0x7F;
+inline constexpr int kCurveFlag = 0x80;
+// IsteresiMinTempo: a minimum time in seconds (digital sensors) instead of a hysteresis.
+inline constexpr int kMinimumTimeFlag = 0x8000;
+inline constexpr int kMaxMinimumTime = 255;
+}  // namespace XYCondition
 
 // UsciteProgrammiComplessi: the outputs the programs switch.
 namespace XYOutput {
 enum Field { kProgram = 0, kPowerUnit = 1, kState = 2 };
-}
+// StatoUscita: the output in the low seven bits, switched on with the bit above.
+inline constexpr int kOutputMask = 0x7F;
+inline constexpr int kOnFlag = 0x80;
+}  // namespace XYOutput
 
 // PompeProgrammiComplessi: the doses the programs give.
 namespace XYDose {
@@ -32,4 +41,6 @@ enum Field { kProgram = 0, kModule = 1, kPump = 2, kMillilitres = 3, kInterval =
 // TempoValiditaXY: the time of day each program is valid in.
 namespace XYWindow {
 enum Field { kStart = 0, kEnd = 1 };
-}
+// Times of day in 2-second units; 0 to this is the whole day.
+inline constexpr int kWholeDayEnd = 43200;
+}  // namespace XYWindow

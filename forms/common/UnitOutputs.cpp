@@ -5,6 +5,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/TDevicePage.h"
 
@@ -24,20 +25,20 @@ int LinkableUnitCount(TNauriDataModule& dataModule) {
 
 bool IsLinkableUnit(TNauriDataModule& dataModule, int unit) {
   return unit >= 0 && unit < LinkableUnitCount(dataModule) &&
-         dataModule.IsValidSlaveAddress(static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress)));
+         dataModule.IsValidSlaveAddress(ItemInt(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress)));
 }
 
 void FillLinkableUnits(QComboBox& units, TNauriDataModule& dataModule) {
   for (int unit = 0; unit < LinkableUnitCount(dataModule); ++unit) {
     if (!IsLinkableUnit(dataModule, unit)) continue;
-    const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
+    const int address = ItemInt(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
     units.addItem(dataModule.MakePowerUnitLabel(dataModule.GetElementName(address, 0), unit), unit);
   }
 }
 
 void FillUnitOutputs(QComboBox& outputs, TNauriDataModule& dataModule, int unit, int limit) {
-  const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
-  const int count = std::clamp(static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionOutputs)), 0, limit);
+  const int address = ItemInt(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
+  const int count = std::clamp(ItemInt(dataModule.GetPowerUnitDefinition(unit, kDefinitionOutputs)), 0, limit);
   for (int output = 0; output < count; ++output) {
     outputs.addItem(ElementLabel(QChar(u'A' + output), dataModule.GetElementName(address, output + 1)));
   }
@@ -49,7 +50,7 @@ int LinkOutputByte(int unit, int output) { return (unit << kUnitShift & 0xFF) | 
 QString LinkOutputText(TNauriDataModule& dataModule, int outputByte) {
   const int unit = outputByte >> kUnitShift & kOutputBits;
   if (!IsLinkableUnit(dataModule, unit)) return QStringLiteral("???");
-  const int address = static_cast<int>(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
+  const int address = ItemInt(dataModule.GetPowerUnitDefinition(unit, kDefinitionAddress));
   return dataModule.GetElementName(address, 0) + QStringLiteral(" - ") +
          dataModule.GetElementName(address, (outputByte & kOutputBits) + 1);
 }

@@ -15,6 +15,5 @@ inline constexpr int kMaxChannels = 16;
 // LuceManuale and LunaManuale: 0-100 % a manual level, this value the programs.
 inline constexpr int kHighestLevel = 100;
 inline constexpr int kAutomatic = 255;
-inline constexpr int kNoSocket = 255;
 
 }  // namespace qyl::devices

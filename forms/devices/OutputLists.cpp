@@ -5,6 +5,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/devices/OutputGrid.h"
 #include "forms/devices/PowerUnitFields.h"
@@ -17,7 +18,7 @@ constexpr int kTextPause = 241;
 }  // namespace
 
 int PowerUnitOutputCount(TNauriDataModule& dataModule) {
-  return std::clamp(static_cast<int>(FindItem(*dataModule.Ciabatta, "NUscite")->GetValue()), 0, kMaxOutputs);
+  return std::clamp(ItemInt(FindItem(*dataModule.Ciabatta, "NUscite")->GetValue()), 0, kMaxOutputs);
 }
 
 void FillOutputList(QComboBox& list, TNauriDataModule& dataModule, int count, bool withPause) {

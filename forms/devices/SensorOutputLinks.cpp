@@ -1,13 +1,14 @@
 #include "forms/devices/SensorOutputLinks.h"
 
 #include "data/TMsBaseData.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/layouts/SensorTables.h"
 
 namespace qyl::devices {
 namespace {
 
 int LinkedProgram(TMsBaseData& links, int row) {
-  return static_cast<int>(links.GetVectorField(row, SensorProgramOutput::kProgram)) & SensorProgramOutput::kProgramMask;
+  return ItemInt(links.GetVectorField(row, SensorProgramOutput::kProgram)) & SensorProgramOutput::kProgramMask;
 }
 
 }  // namespace
@@ -15,7 +16,7 @@ int LinkedProgram(TMsBaseData& links, int row) {
 bool ProgramTakesOutputs(int program) { return program >= 0 && program < SensorProgramOutput::kFree; }
 
 int LinkProgramByte(int program, bool on, bool above, bool digital) {
-  return program | (on ? kLinkOn : 0) | (above && !digital ? kLinkAbove : 0);
+  return program | (on ? SensorProgramOutput::kOnFlag : 0) | (above && !digital ? SensorProgramOutput::kAboveFlag : 0);
 }
 
 std::vector<int> ProgramLinkRows(TMsBaseData& links, int program) {

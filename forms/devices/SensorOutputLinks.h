@@ -9,8 +9,6 @@ class TMsBaseData;
 
 namespace qyl::devices {
 
-inline constexpr int kLinkOn = 0x80;     // Programma: the output is switched on
-inline constexpr int kLinkAbove = 0x40;  // Programma: the output acts above the reference
 // The pictures of ImageListSmall for the side an analog program's output acts on.
 inline constexpr int kPictureBelow = 5;
 inline constexpr int kPictureAbove = 6;

@@ -10,8 +10,9 @@
 #include "data/TMsBaseData.h"
 #include "data/TQylDataList.h"
 #include "datamodule/DateTime.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/PumpTables.h"
 #include "datetime/DateTimeFormat.h"
 #include "forms/common/GridPopup.h"
@@ -128,7 +129,7 @@ void TDosingPumpPage::ConnectControls() {
   connect(ui_->ActionPumpDuplicate, &QAction::triggered, this, &TDosingPumpPage::ActionPumpDuplicateExecute);
 }
 
-int TDosingPumpPage::PumpCount() { return static_cast<int>(Item(DataModule().Pompa, "NumeroPompe")->GetValue()); }
+int TDosingPumpPage::PumpCount() { return ItemInt(Item(DataModule().Pompa, "NumeroPompe")->GetValue()); }
 
 bool TDosingPumpPage::PumpHasValues(int pump) {
   if (pump < 1 || pump > std::min(PumpCount(), kMaxPumps)) return false;
@@ -152,11 +153,11 @@ void TDosingPumpPage::ActionPompeExecute() {
     TMsBaseData* modules = Item(DataModule().Master, "DefinizionePompe");
     const int rows = modules->GetDefined() && modules->GetLoaded() ? modules->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
-      const int address = static_cast<int>(modules->GetVectorField(row, 1));
+      const int address = ItemInt(modules->GetVectorField(row, ModuleDefinition::kAddress));
       if (!module.IsValidSlaveAddress(address)) continue;
       QTreeWidgetItem* node =
           qyl::forms::AddTreeNode(tree, nullptr, module.MakePumpModuleLabel(module.GetElementName(address, 0), row), row);
-      const int pumps = std::clamp(static_cast<int>(modules->GetVectorField(row, 0)), 0, kMaxPumps);
+      const int pumps = std::clamp(ItemInt(modules->GetVectorField(row, ModuleDefinition::kCount)), 0, kMaxPumps);
       for (int pump = 1; pump <= pumps; ++pump)
         qyl::forms::AddTreeNode(tree, node, qyl::forms::ElementLabel(PumpLetter(pump), module.GetElementName(address, pump)),
                                 pump);
@@ -241,7 +242,7 @@ void TDosingPumpPage::FillPumpPage(int currentRow) {
   const int rows = programs->GetDetectedDimensionX();
   int shown = 0;
   for (int row = 0; row < rows; ++row) {
-    const int owner = static_cast<int>(programs->GetVectorField(row, PumpProgram::kPump));
+    const int owner = ItemInt(programs->GetVectorField(row, PumpProgram::kPump));
     if (owner == kFreePumpProgram || (owner & kPumpMask) != pump - 1) continue;
     ++shown;
     if (shown >= grid.rowCount()) grid.setRowCount(shown + 1);
@@ -261,7 +262,7 @@ void TDosingPumpPage::FillPumpPage(int currentRow) {
 void TDosingPumpPage::FillProgramRow(int line, int row) {
   TStringGrid& grid = *ui_->StringGridPompe;
   TMsBaseData* programs = Item(DataModule().Pompa, "ProgrammiPompe");
-  const auto field = [programs, row](int f) { return static_cast<int>(programs->GetVectorField(row, f)); };
+  const auto field = [programs, row](int f) { return ItemInt(programs->GetVectorField(row, f)); };
   const int ripetizione = field(PumpProgram::kRepeat);
   const PumpProgramKind kind = KindOf(ripetizione);
   grid.SetCells(0, line, QString::number(line));
@@ -293,7 +294,7 @@ void TDosingPumpPage::ShowPumpEnableState() {
   const int pump = module.SelectedPump;
   if (!PumpHasValues(pump)) return;
   const bool disabled =
-      static_cast<int>(Item(DataModule().Pompa, "AbilitazionePompe")->GetVectorElement(pump - 1)) & kPumpDisabled;
+      ItemInt(Item(DataModule().Pompa, "AbilitazionePompe")->GetVectorElement(pump - 1)) & kPumpDisabled;
   QAction& action = *ui_->ActionPumpEnable;
   action.setChecked(!disabled);
   const QString caption = Text(disabled ? kTextEnable : kTextDisable);
@@ -306,7 +307,7 @@ void TDosingPumpPage::ActionPumpEnableExecute() {
   const int pump = DataModule().SelectedPump;
   if (!PumpHasValues(pump)) return;
   TMsBaseData* enables = Item(DataModule().Pompa, "AbilitazionePompe");
-  const int value = static_cast<int>(enables->GetVectorElement(pump - 1));
+  const int value = ItemInt(enables->GetVectorElement(pump - 1));
   const int toggled = value & kPumpDisabled ? value & ~(kPumpDisabled | kToggleCleared)
                                             : (value | kPumpDisabled) & ~kToggleCleared;
   enables->SetVectorElement(pump - 1, toggled);
@@ -344,7 +345,7 @@ int TDosingPumpPage::FindFreeProgram() {
   const int pumps = PumpCount();
   const int rows = programs->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
-    if ((static_cast<int>(programs->GetVectorField(row, PumpProgram::kPump)) & kPumpMask) >= pumps) return row;
+    if ((ItemInt(programs->GetVectorField(row, PumpProgram::kPump)) & kPumpMask) >= pumps) return row;
   return -1;
 }
 

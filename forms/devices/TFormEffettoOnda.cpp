@@ -2,6 +2,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/common/TimePicker.h"
@@ -42,7 +43,7 @@ TFormEffettoOnda::TFormEffettoOnda(TNauriDataModule& dataModule, int row, QWidge
   TMsBaseData* waves = FindItem(*dataModule.Ciabatta, "ProgrammiEffettoOnda");
   if (row_ < 0 || row_ >= waves->GetDetectedDimensionX() || waves->GetVectorField(row_, WaveEffect::kOutput1) >= count)
     return;
-  const auto field = [waves, this](int f) { return static_cast<int>(waves->GetVectorField(row_, f)); };
+  const auto field = [waves, this](int f) { return ItemInt(waves->GetVectorField(row_, f)); };
   window_->Show(field(WaveEffect::kStart) * 2, field(WaveEffect::kEnd) * 2, field(WaveEffect::kWeekDays));
   ui_->ComboOnda1->setCurrentIndex(OutputListItem(field(WaveEffect::kOutput1), count, false));
   ui_->ComboOnda2->setCurrentIndex(OutputListItem(field(WaveEffect::kOutput2), count, true));

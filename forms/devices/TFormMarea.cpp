@@ -2,6 +2,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/devices/OutputLists.h"
@@ -31,9 +32,9 @@ TFormMarea::TFormMarea(TNauriDataModule& dataModule, int row, QWidget* owner)
       tides->GetVectorField(row_, TideEffect::kEvenCycles) >= count)
     return;
   ui_->ComboMarea1->setCurrentIndex(
-      OutputListItem(static_cast<int>(tides->GetVectorField(row_, TideEffect::kEvenCycles)), count, false));
+      OutputListItem(ItemInt(tides->GetVectorField(row_, TideEffect::kEvenCycles)), count, false));
   ui_->ComboMarea2->setCurrentIndex(
-      OutputListItem(static_cast<int>(tides->GetVectorField(row_, TideEffect::kOddCycles)), count, false));
+      OutputListItem(ItemInt(tides->GetVectorField(row_, TideEffect::kOddCycles)), count, false));
 }
 
 TFormMarea::~TFormMarea() = default;

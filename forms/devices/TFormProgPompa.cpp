@@ -5,6 +5,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/DateTime.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PumpTables.h"
 #include "forms/common/TimePicker.h"
@@ -72,7 +73,7 @@ TMsBaseData* TFormProgPompa::Programs() const { return FindItem(*DataModule().Po
 // An existing row shows its program; a new one keeps the defaults: a single dose, no dilution.
 void TFormProgPompa::ShowRow() {
   TMsBaseData* programs = Programs();
-  const int pumps = static_cast<int>(FindItem(*DataModule().Pompa, "NumeroPompe")->GetValue());
+  const int pumps = ItemInt(FindItem(*DataModule().Pompa, "NumeroPompe")->GetValue());
   if (FRow < 0 || FRow >= programs->GetDetectedDimensionX() ||
       programs->GetVectorField(FRow, PumpProgram::kPump) >= pumps)
     return;

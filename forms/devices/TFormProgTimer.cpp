@@ -2,6 +2,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/common/TimePicker.h"
@@ -40,7 +41,7 @@ TFormProgTimer::TFormProgTimer(TNauriDataModule& dataModule, int output, int row
   if (row_ < 0 || row_ >= programs->GetDetectedDimensionX() ||
       programs->GetVectorField(row_, PowerUnitTimer::kOutput) >= count)
     return;
-  const auto field = [programs, this](int f) { return static_cast<int>(programs->GetVectorField(row_, f)); };
+  const auto field = [programs, this](int f) { return ItemInt(programs->GetVectorField(row_, f)); };
   window_->Show(field(PowerUnitTimer::kStart) * 2, field(PowerUnitTimer::kEnd) * 2, field(PowerUnitTimer::kWeekDays));
   SetPickerSeconds(*ui_->TimeOn, field(PowerUnitTimer::kOnTime) / 60 * 60);
   SetPickerSeconds(*ui_->TimeOff, field(PowerUnitTimer::kOffTime) / 60 * 60);

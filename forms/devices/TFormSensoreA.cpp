@@ -4,6 +4,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/SensorTables.h"
 #include "forms/common/UnitOutputs.h"
@@ -55,19 +56,19 @@ TFormSensoreA::TFormSensoreA(TNauriDataModule& dataModule, int row, int program,
   TMsBaseData* links = FindItem(*dataModule.Master, "UsciteProgrammiSensori");
   const int programCount = FindItem(*dataModule.Master, "ProgrammiUscite")->GetDetectedDimensionX();
   const bool used = FRow >= 0 && FRow < links->GetDetectedDimensionX() &&
-                    (static_cast<int>(links->GetVectorField(FRow, SensorProgramOutput::kProgram)) &
+                    (ItemInt(links->GetVectorField(FRow, SensorProgramOutput::kProgram)) &
                      SensorProgramOutput::kProgramMask) < programCount;
   if (!used) {
     ComboUPChange();
     return;
   }
-  const int programByte = static_cast<int>(links->GetVectorField(FRow, SensorProgramOutput::kProgram));
-  const int outputByte = static_cast<int>(links->GetVectorField(FRow, SensorProgramOutput::kOutput));
+  const int programByte = ItemInt(links->GetVectorField(FRow, SensorProgramOutput::kProgram));
+  const int outputByte = ItemInt(links->GetVectorField(FRow, SensorProgramOutput::kOutput));
   ui_->ComboUP->setCurrentIndex(std::max(ui_->ComboUP->findData(outputByte >> 4), 0));
   ComboUPChange();
   ui_->ComboUscita->setCurrentIndex(outputByte & 15);
-  ui_->ComboLivello->setCurrentIndex((programByte & kLinkOn) ? 1 : 0);
-  ui_->ComboAttivazione->setCurrentIndex((programByte & kLinkAbove) ? 1 : 0);
+  ui_->ComboLivello->setCurrentIndex((programByte & SensorProgramOutput::kOnFlag) ? 1 : 0);
+  ui_->ComboAttivazione->setCurrentIndex((programByte & SensorProgramOutput::kAboveFlag) ? 1 : 0);
 }
 
 TFormSensoreA::~TFormSensoreA() = default;

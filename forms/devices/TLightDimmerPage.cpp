@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "data/TMsBaseData.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/DimmerTables.h"
@@ -104,19 +104,19 @@ int TLightDimmerPage::ChannelValue(const char* name, int channel, int field) con
   TMsBaseData* item = Item(DataModule().DimmerLuce, name);
   if (!DataModule().LightDimmerSelected || !item->GetDefined() || channel < 0 || channel >= item->GetDetectedDimensionX())
     return -1;
-  return static_cast<int>(field < 0 ? item->GetVectorElement(channel) : item->GetVectorField(channel, field));
+  return ItemInt(field < 0 ? item->GetVectorElement(channel) : item->GetVectorField(channel, field));
 }
 
 int TLightDimmerPage::ListedLights(int dimmer) const {
   TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
   if (dimmer < 0 || dimmer >= definitions->GetDetectedDimensionX()) return 0;
-  return std::clamp(static_cast<int>(definitions->GetVectorField(dimmer, ModuleDefinition::kCount)), 0, kMaxChannels);
+  return std::clamp(ItemInt(definitions->GetVectorField(dimmer, ModuleDefinition::kCount)), 0, kMaxChannels);
 }
 
 int TLightDimmerPage::ListedMoons(int dimmer) const {
   TMsBaseData* moons = Item(DataModule().Master, "LuneLuceAbilitate");
   if (!moons->GetDefined() || dimmer < 0 || dimmer >= moons->GetDetectedDimensionX()) return 0;
-  return std::clamp(static_cast<int>(moons->GetVectorElement(dimmer)), 0, kMaxChannels);
+  return std::clamp(ItemInt(moons->GetVectorElement(dimmer)), 0, kMaxChannels);
 }
 
 QString TLightDimmerPage::LightLabel(int channel) const {
@@ -136,7 +136,7 @@ void TLightDimmerPage::ActionDimmerLuceExecute() {
     TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
     const int rows = definitions->GetDefined() && definitions->GetLoaded() ? definitions->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
-      const int address = static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress));
+      const int address = ItemInt(definitions->GetVectorField(row, ModuleDefinition::kAddress));
       if (!module.IsValidSlaveAddress(address)) continue;
       module.SelectLightDimmer(row);
       QTreeWidgetItem* dimmer =
@@ -248,7 +248,7 @@ void TLightDimmerPage::RefreshMoonPage() {
     ShowManualLevel(*ui_->EditManualeLuna, *ui_->LabelDimmerLunaPercentuale, *ui_->LabelManualePercentualeLuna, level,
                     flags >= 0 && (flags & kManualInForce));
     // A noon of a day or more shows within the day; it is written only when the user changes it.
-    const int noon = static_cast<int>(Item(DataModule().DimmerLuce, "LunaOffset")->GetValue()) % kTwoSecondsPerDay;
+    const int noon = ItemInt(Item(DataModule().DimmerLuce, "LunaOffset")->GetValue()) % kTwoSecondsPerDay;
     ui_->DateTimePickerLunaMezzogiorno->setTime(
         QTime(noon / kTwoSecondsPerHour, noon / kTwoSecondsPerMinute % 60));
     ShowMoonActionStates();
@@ -294,7 +294,7 @@ int TLightDimmerPage::Socket(int field) const {
       dimmer >= sockets->GetDetectedDimensionY() || channel < 0 || channel >= sockets->GetDetectedDimensionX()) {
     return -1;
   }
-  return static_cast<int>(sockets->GetMatrixField(dimmer, channel, field));
+  return ItemInt(sockets->GetMatrixField(dimmer, channel, field));
 }
 
 bool TLightDimmerPage::HasSocket() const {
@@ -309,9 +309,9 @@ void TLightDimmerPage::WriteSocket(int powerUnit, int output) {
   TMsBaseData* sockets = Item(DataModule().Master, "PresaLuce");
   const int dimmer = module.SelectedLightDimmer;
   const int channel = module.SelectedLight;
-  if (powerUnit == kNoSocket) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, kNoSocket);
+  if (powerUnit == LightSocket::kNone) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, LightSocket::kNone);
   sockets->SetMatrixField(dimmer, channel, LightSocket::kOutput, output);
-  if (powerUnit != kNoSocket) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, powerUnit);
+  if (powerUnit != LightSocket::kNone) sockets->SetMatrixField(dimmer, channel, LightSocket::kPowerUnit, powerUnit);
 }
 
 void TLightDimmerPage::CheckBoxPresaLuceClick() {
@@ -322,14 +322,14 @@ void TLightDimmerPage::CheckBoxPresaLuceClick() {
   if (filling != assigned) {
     box.setChecked(false);
     ui_->PanelUPLuce->hide();
-    if (!filling) WriteSocket(kNoSocket, kNoSocket);
+    if (!filling) WriteSocket(LightSocket::kNone, LightSocket::kNone);
     return;
   }
   QComboBox& units = *ui_->ComboUP;
   units.clear();
   TMsBaseData* powerUnits = Item(DataModule().Master, "DefinizioneCiabatte");
   for (int row = 0; row < powerUnits->GetDetectedDimensionX(); ++row) {
-    const int address = static_cast<int>(module.GetPowerUnitDefinition(row, 0));
+    const int address = ItemInt(module.GetPowerUnitDefinition(row, 0));
     if (module.IsValidSlaveAddress(address) && module.HasPowerUnitLiveData(row))
       units.addItem(module.MakePowerUnitLabel(module.GetElementName(address, 0), row), row);
   }
@@ -354,8 +354,8 @@ void TLightDimmerPage::ComboUPChange() {
   outputs.clear();
   const QVariant unit = ui_->ComboUP->currentData();
   if (!unit.isValid()) return;
-  const int address = static_cast<int>(module.GetPowerUnitDefinition(unit.toInt(), 0));
-  const int count = static_cast<int>(module.GetPowerUnitDefinition(unit.toInt(), 1));
+  const int address = ItemInt(module.GetPowerUnitDefinition(unit.toInt(), 0));
+  const int count = ItemInt(module.GetPowerUnitDefinition(unit.toInt(), 1));
   for (int output = 0; output < count; ++output)
     outputs.addItem(qyl::forms::ElementLabel(QString(QChar('A' + output)), module.GetElementName(address, output + 1)));
   outputs.setCurrentIndex(0);

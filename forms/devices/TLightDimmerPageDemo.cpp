@@ -6,7 +6,7 @@
 #include "connection/TQylMsConnection.h"
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/DimmerTables.h"
@@ -58,7 +58,7 @@ void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
   TMsBaseData* definitions = Item(DataModule().Master, "DefinizioneDimmerLuce");
   size_t listed = 0;
   for (int row = 0; row < definitions->GetDetectedDimensionX(); ++row) {
-    if (!module.IsValidSlaveAddress(static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress))))
+    if (!module.IsValidSlaveAddress(ItemInt(definitions->GetVectorField(row, ModuleDefinition::kAddress))))
       continue;
     module.SelectLightDimmer(row);
     const std::pair<const char*, int> kinds[] = {{"LuceManuale", ListedLights(row)}, {"LunaManuale", ListedMoons(row)}};

@@ -9,7 +9,7 @@
 
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/common/GridPopup.h"
@@ -109,7 +109,7 @@ bool TPowerUnitPage::UnitIsValid() {
 }
 
 int TPowerUnitPage::UnitOutputCount() {
-  const int count = static_cast<int>(DataModule().GetPowerUnitDefinition(DataModule().SelectedPowerUnit, 1));
+  const int count = ItemInt(DataModule().GetPowerUnitDefinition(DataModule().SelectedPowerUnit, 1));
   return std::clamp(count, 0, kMaxOutputs);
 }
 
@@ -204,7 +204,7 @@ void TPowerUnitPage::RefreshPowerUnitPage(int waveTab, int tideTab) {
     qyl::forms::ClearTabs(tabs);
     const int rows = item->GetDetectedDimensionX();
     for (int row = 0; row < rows; ++row)
-      if (static_cast<int>(item->GetVectorField(row, usedField)) < count)
+      if (ItemInt(item->GetVectorField(row, usedField)) < count)
         qyl::forms::AddRowTab(tabs, prefix + QLatin1Char(' ') + QString::number(tabs.count() + 1), row);
     const bool any = tabs.count() > 0;
     tabs.setVisible(any);
@@ -226,7 +226,7 @@ void TPowerUnitPage::TabControlOndaChange() {
   TMsBaseData* waves = Item(DataModule().Ciabatta, "ProgrammiEffettoOnda");
   const int row = TabRow(*ui_->TabControlOnda, ui_->TabControlOnda->currentIndex());
   if (row < 0 || row >= waves->GetDetectedDimensionX()) return;
-  const auto field = [waves, row](int f) { return static_cast<int>(waves->GetVectorField(row, f)); };
+  const auto field = [waves, row](int f) { return ItemInt(waves->GetVectorField(row, f)); };
   ui_->LabelOndaFrom->setText(HoursMinutes(field(WaveEffect::kStart) * 2));
   ui_->LabelOndaTo->setText(HoursMinutes(field(WaveEffect::kEnd) * 2));
   const int count = PowerUnitOutputCount(DataModule());
@@ -254,12 +254,12 @@ void TPowerUnitPage::TabControlMareaChange() {
   TMsBaseData* tides = Item(DataModule().Ciabatta, "UsciteEffettoMarea");
   const int row = TabRow(*ui_->TabControlMarea, ui_->TabControlMarea->currentIndex());
   if (row < 0 || row >= tides->GetDetectedDimensionX()) return;
-  const int seconds = static_cast<int>(Item(DataModule().Ciabatta, "SemicicloMareaC")->GetValue());
+  const int seconds = ItemInt(Item(DataModule().Ciabatta, "SemicicloMareaC")->GetValue());
   ui_->LabelPeriodoMarea->setText(
       QString::asprintf("%02ih.%02im.%02is", seconds / 3600, seconds % 3600 / 60, seconds % 60));
   const int count = PowerUnitOutputCount(DataModule());
   const auto outputText = [this, count, tides, row](int f) {
-    const int index = static_cast<int>(tides->GetVectorField(row, f)) & kOutputMask;
+    const int index = ItemInt(tides->GetVectorField(row, f)) & kOutputMask;
     return index < count ? OutputName(index) : Text(kTextNotDefined);
   };
   ui_->LabeluscitaMarea1->setText(outputText(TideEffect::kEvenCycles));

@@ -3,16 +3,19 @@
 // data module; each output's change reaches the main unit as one write of the table.
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/HourGlass.h"
 #include "forms/common/TStringGrid.h"
+#include "forms/common/UnitOutputs.h"
 #include "forms/devices/TFormBlackOut.h"
 #include "forms/devices/TPowerUnitPage.h"
 #include "prompt/PromptService.h"
 #include "ui_TPowerUnitPage.h"
 
 using namespace qyl::devices;
+using qyl::forms::LinkOutputByte;
 
 namespace {
 
@@ -20,9 +23,6 @@ constexpr int kTextTableFull = 457;
 constexpr int kTextBlackOutCaption = 451;
 constexpr int kDefaultDuration = 3600;
 constexpr int kDefaultWait = 1800;
-
-// Units 0..15 in bits 4-7, outputs from 0 in bits 0-3.
-int UnitOutputByte(int unit, int output) { return (unit & 15) << 4 | (output & 15); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ int TPowerUnitPage::FindFreeBlackOutRow() {
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   const int rows = programs->GetDetectedDimensionX();
   for (int row = 0; row < rows; ++row)
-    if (static_cast<int>(programs->GetVectorField(row, BlackOutProgram::kWait)) == 0) return row;
+    if (ItemInt(programs->GetVectorField(row, BlackOutProgram::kWait)) == 0) return row;
   return -1;
 }
 
@@ -49,7 +49,7 @@ bool TPowerUnitPage::AddBlackOutProgram(int output) {
   }
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
   DelayedWrite once(*programs);
-  programs->SetVectorField(row, BlackOutProgram::kOutput, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+  programs->SetVectorField(row, BlackOutProgram::kOutput, LinkOutputByte(DataModule().SelectedPowerUnit, output));
   programs->SetVectorField(row, BlackOutProgram::kDuration, kDefaultDuration);
   programs->SetVectorField(row, BlackOutProgram::kWait, kDefaultWait);
   DataModule().SortBlackOutProgram(row);
@@ -59,10 +59,10 @@ bool TPowerUnitPage::AddBlackOutProgram(int output) {
 // Every program of the output, from the last row to the first.
 void TPowerUnitPage::DeleteBlackOutPrograms(int output) {
   TMsBaseData* programs = Item(DataModule().Master, "ProgrammiBlackOut");
-  const int unitOutput = UnitOutputByte(DataModule().SelectedPowerUnit, output);
+  const int unitOutput = LinkOutputByte(DataModule().SelectedPowerUnit, output);
   DelayedWrite once(*programs);
   for (int row = programs->GetDetectedDimensionX() - 1; row >= 0; --row)
-    if (static_cast<int>(programs->GetVectorField(row, BlackOutProgram::kOutput)) == unitOutput)
+    if (ItemInt(programs->GetVectorField(row, BlackOutProgram::kOutput)) == unitOutput)
       DataModule().DeleteBlackOutProgram(row);
 }
 
@@ -74,8 +74,8 @@ void TPowerUnitPage::ActionBlackOutModifyExecute() {
     const int found = FindBlackOutProgram(output);
     TFormBlackOut dialog(DataModule(), this);
     if (found >= 0) {
-      dialog.ShowProgram(static_cast<int>(programs->GetVectorField(found, BlackOutProgram::kDuration)),
-                         static_cast<int>(programs->GetVectorField(found, BlackOutProgram::kWait)));
+      dialog.ShowProgram(ItemInt(programs->GetVectorField(found, BlackOutProgram::kDuration)),
+                         ItemInt(programs->GetVectorField(found, BlackOutProgram::kWait)));
     }
     if (qyl::Prompt().RunDialog(dialog) == QDialog::Accepted) {
       qyl::forms::HourGlass hourGlass;
@@ -88,7 +88,7 @@ void TPowerUnitPage::ActionBlackOutModifyExecute() {
       } else {
         programs->SetVectorField(row, BlackOutProgram::kDuration, dialog.Duration());
         programs->SetVectorField(row, BlackOutProgram::kWait, dialog.Wait());
-        programs->SetVectorField(row, BlackOutProgram::kOutput, UnitOutputByte(DataModule().SelectedPowerUnit, output));
+        programs->SetVectorField(row, BlackOutProgram::kOutput, LinkOutputByte(DataModule().SelectedPowerUnit, output));
         DataModule().SortBlackOutProgram(row);
       }
     }

@@ -8,6 +8,7 @@
 
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/common/GridPopup.h"
 #include "forms/common/TColor.h"
@@ -51,10 +52,10 @@ int TPowerUnitPage::BitTableByte(BitTable table, int output) {
   if (!item->GetDefined()) return -1;
   const int element = output / 8;
   if (element >= item->GetDetectedDimensionX()) return -1;
-  if (!bits.onMaster) return static_cast<int>(item->GetVectorElement(element));
+  if (!bits.onMaster) return ItemInt(item->GetVectorElement(element));
   const int unit = DataModule().SelectedPowerUnit;
   if (unit >= item->GetDetectedDimensionY()) return -1;
-  return static_cast<int>(item->GetMatrixElement(unit, element));
+  return ItemInt(item->GetMatrixElement(unit, element));
 }
 
 bool TPowerUnitPage::ChangeBit(BitTable table, int output, bool set) {

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "data/TMsBaseData.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/PowerUnitTables.h"
 #include "forms/common/GridPopup.h"
@@ -80,7 +81,7 @@ void TPowerUnitPage::RefreshHourPrograms(int selectRow) {
   const int rows = programs->GetDetectedDimensionX();
   int shown = 0;
   for (int k = 0; k < rows; ++k) {
-    const auto field = [programs, k](int f) { return static_cast<int>(programs->GetVectorField(k, f)); };
+    const auto field = [programs, k](int f) { return ItemInt(programs->GetVectorField(k, f)); };
     if (field(PowerUnitTimer::kOutput) + 1 != module.SelectedOutput) continue;
     ++shown;
     if (shown >= grid.rowCount()) grid.setRowCount(shown + 1);

@@ -9,7 +9,6 @@
 
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"

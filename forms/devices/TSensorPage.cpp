@@ -8,7 +8,7 @@
 
 #include "codepage/CodePage.h"
 #include "data/TMsBaseData.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/SensorTables.h"
@@ -77,7 +77,7 @@ bool TSensorPage::IsProgramRow(int row) const {
 }
 
 int TSensorPage::ProgramField(int row, int field) const {
-  return static_cast<int>(Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(row, field));
+  return ItemInt(Item(DataModule().Master, "ProgrammiUscite")->GetVectorField(row, field));
 }
 
 bool TSensorPage::IsOffered(int sensorType) const { return DataModule().HasSensorType(sensorType); }
@@ -95,11 +95,11 @@ void TSensorPage::ActionTemperaturaExecute(int sensorType) {
     // Without the main unit's data (not connected, nothing loaded) no sensor is listed.
     const int rows = sensors->GetDefined() && sensors->GetLoaded() ? sensors->GetDetectedDimensionX() : 0;
     for (int row = 0; row < rows; ++row) {
-      const int address = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress));
+      const int address = ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress));
       if (!module.IsValidSlaveAddress(address) ||
-          static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kType)) != sensorType)
+          ItemInt(sensors->GetVectorField(row, SensorDefinition::kType)) != sensorType)
         continue;
-      const int probe = static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kProbe));
+      const int probe = ItemInt(sensors->GetVectorField(row, SensorDefinition::kProbe));
       qyl::forms::AddTreeNode(tree, nullptr, module.MakeSensorLabel(module.GetElementName(address, probe), row), row);
     }
     // A refilled tree may make its first node current by itself, quietly: the top node is shown
@@ -167,7 +167,7 @@ void TSensorPage::RefreshLevelPage(int programRow) {
   const int states = LevelStateCount();
   ui_->LabelNumeroLiv->setText(QString::number(states));
   const int alarmType =
-      static_cast<int>(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
+      ItemInt(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
   QComboBox* combos[] = {ui_->ComboAlarmD1, ui_->ComboAlarmD2, ui_->ComboAlarmD3, ui_->ComboAlarmD4};
   QLabel* labels[] = {ui_->LabelAlarmD1, ui_->LabelAlarmD2, ui_->LabelAlarmD3, ui_->LabelAlarmD4};
   for (int k = 0; k < kMaxLevelStates; ++k) {
@@ -214,7 +214,7 @@ void TSensorPage::RefreshAnalogPage(int programRow) {
   FillUnitBox();
 
   const int alarmType =
-      static_cast<int>(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
+      ItemInt(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(module.SelectedSensor, SensorAlarm::kKind));
   ui_->ComboBoxAllarme->setCurrentIndex(alarmType);
   ShowThresholds(alarmType > 0);
 
@@ -265,7 +265,7 @@ void TSensorPage::ShowThresholds(bool shown) {
 // The states of the current level sensor, 1 to 4.
 int TSensorPage::LevelStateCount() {
   const int last =
-      static_cast<int>(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, SensorAlarm::kMaximum));
+      ItemInt(Item(DataModule().Master, "AllarmeSensore")->GetVectorField(DataModule().SelectedSensor, SensorAlarm::kMaximum));
   return std::clamp(last, 0, kMaxLevelStates - 1) + 1;
 }
 
@@ -284,7 +284,7 @@ void TSensorPage::ComboBoxAllarmeChange() {
   const int sensor = DataModule().SelectedSensor;
   const int entry = ui_->ComboBoxAllarme->currentIndex();
   if (entry < 0) return;
-  if (entry != static_cast<int>(alarms->GetVectorField(sensor, SensorAlarm::kKind))) {
+  if (entry != ItemInt(alarms->GetVectorField(sensor, SensorAlarm::kKind))) {
     const double standard = DataModule().GetSensorLimit(qyl::datamodule::slDefault);
     alarms->SetVectorField(sensor, SensorAlarm::kKind, entry);
     alarms->SetVectorField(sensor, SensorAlarm::kMinimum, standard);
@@ -324,6 +324,6 @@ void TSensorPage::ComboAlarmD1Change(QComboBox* sender) {
   const int sensor = DataModule().SelectedSensor;
   const int shift = 2 * qyl::forms::Tag(sender);
   const int entry = std::max(sender->currentIndex(), 0);
-  const int type = static_cast<int>(alarms->GetVectorField(sensor, SensorAlarm::kKind));
+  const int type = ItemInt(alarms->GetVectorField(sensor, SensorAlarm::kKind));
   alarms->SetVectorField(sensor, SensorAlarm::kKind, (type & ~(3 << shift) & 0xFF) | (entry & 3) << shift);
 }

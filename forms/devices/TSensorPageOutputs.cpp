@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "data/TMsBaseData.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/SensorTables.h"
 #include "forms/common/Contrast.h"
@@ -114,8 +115,8 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
     grid.SetObjects(0, listed, row);
     grid.SetCells(
         1, listed,
-        LinkOutputText(DataModule(), static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kOutput))));
-    const bool on = static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) & kLinkOn;
+        LinkOutputText(DataModule(), ItemInt(links->GetVectorField(row, SensorProgramOutput::kOutput))));
+    const bool on = ItemInt(links->GetVectorField(row, SensorProgramOutput::kProgram)) & SensorProgramOutput::kOnFlag;
     grid.SetCells(stateColumn, listed, Text(on ? kTextOn : kTextOff));
     if (row == sensorOutputRow_) grid.SelectCell(1, listed);
   }
@@ -128,7 +129,7 @@ void TSensorPage::StringGridUsciteSensoreADrawCell(QPainter& painter, int col, i
   TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int link = grid.Objects(0, row);
   if (link >= links->GetDetectedDimensionX()) return;
-  const bool above = static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) & kLinkAbove;
+  const bool above = ItemInt(links->GetVectorField(link, SensorProgramOutput::kProgram)) & SensorProgramOutput::kAboveFlag;
   const TImageList& pictures = Host().SmallImages();
   const QSize size = pictures.Picture(kPictureBelow).size();
   pictures.Draw(painter, rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2,
@@ -212,7 +213,7 @@ int TSensorPage::CurrentOutputLink() {
   TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
   const int program = sensorProgramRow_;
   if (!ProgramTakesOutputs(program) || row >= links->GetDetectedDimensionX()) return -1;
-  return (static_cast<int>(links->GetVectorField(row, SensorProgramOutput::kProgram)) &
+  return (ItemInt(links->GetVectorField(row, SensorProgramOutput::kProgram)) &
           SensorProgramOutput::kProgramMask) == program
              ? row
              : -1;

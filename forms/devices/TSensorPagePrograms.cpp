@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "data/TMsBaseData.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "tag/Tag.h"
 #include "datamodule/TimeEncodings.h"
@@ -361,7 +362,7 @@ void TSensorPage::ActionProgDeleteExecute() {
     TMsBaseData* links = Item(DataModule().Master, "UsciteProgrammiSensori");
     const int count = links->GetDetectedDimensionX();
     for (int link = 0; link < count; ++link)
-      if ((static_cast<int>(links->GetVectorField(link, SensorProgramOutput::kProgram)) &
+      if ((ItemInt(links->GetVectorField(link, SensorProgramOutput::kProgram)) &
            SensorProgramOutput::kProgramMask) == row)
         links->SetVectorField(link, SensorProgramOutput::kProgram, SensorProgramOutput::kFree);
   }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "data/TMsBaseData.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "dns/DnsResolver.h"
 #include "forms/common/TPageHost.h"
@@ -25,7 +26,7 @@ void MoveOnWithEnter(QLineEdit& edit) {
 }
 
 void CommitPort(QLineEdit& edit, TMsBaseData& port) {
-  const int held = static_cast<int>(port.GetValue());
+  const int held = ItemInt(port.GetValue());
   bool number = false;
   const int typed = edit.text().toInt(&number);
   if (number && typed >= 1 && typed <= kHighestPort) {

@@ -1,12 +1,13 @@
 #include "forms/programs/FunctionKeys.h"
 
 #include "data/TMsBaseData.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/layouts/MainUnitTables.h"
 
 namespace qyl::programs {
 
 int LinkedKey(TMsBaseData& links, int row) {
-  return static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kKey)) & kFreeKeyLink;
+  return ItemInt(links.GetVectorField(row, FunctionKeyOutput::kKey)) & kFreeKeyLink;
 }
 
 std::vector<int> KeyLinkRows(TMsBaseData& links, int key) {

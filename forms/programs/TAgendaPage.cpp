@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 
 #include "data/TMsBaseData.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "datetime/DateTimeFormat.h"
@@ -83,7 +83,7 @@ bool TAgendaPage::IsAgendaRow(int row) const {
 
 int TAgendaPage::RawDay(int row) const {
   const qyl::forms::TransformationOff raw(DataModule().Transformations.TransformationData);
-  return static_cast<int>(Agenda()->GetVectorField(row, AgendaReminder::kDay));
+  return ItemInt(Agenda()->GetVectorField(row, AgendaReminder::kDay));
 }
 
 void TAgendaPage::SetRawDay(int row, int day) {
@@ -111,7 +111,7 @@ bool TAgendaPage::RunDialog(int row) {
 void TAgendaPage::AddItem(int row) {
   TMsBaseData* agenda = Agenda();
   auto* item = new AgendaItem(*ui_->ListViewAgenda, *this);
-  const int minute = static_cast<int>(agenda->GetVectorField(row, AgendaReminder::kMinute));
+  const int minute = ItemInt(agenda->GetVectorField(row, AgendaReminder::kMinute));
   item->setData(0, kRowRole, row);
   item->setData(0, kDayRole, RawDay(row));
   item->setData(0, kMinuteRole, minute);
@@ -120,7 +120,7 @@ void TAgendaPage::AddItem(int row) {
   const QTime time(minute / kMinutesPerHour % 24, minute % kMinutesPerHour);
   item->setText(1, qyl::forms::FormatDateTime(QStringLiteral("hh:nn"), QDateTime(date, time)));
   item->setText(2, Messages()->GetStringInStruct(AgendaMessage::kText, row, 0));
-  item->setText(3, RepeatText(static_cast<int>(agenda->GetVectorField(row, AgendaReminder::kRepeat))));
+  item->setText(3, RepeatText(ItemInt(agenda->GetVectorField(row, AgendaReminder::kRepeat))));
 }
 
 void TAgendaPage::ActionAgendaExecute() {
@@ -131,7 +131,7 @@ void TAgendaPage::ActionAgendaExecute() {
     list.clear();
     for (int row = 0; IsAgendaRow(row); ++row) {
       const AgendaRowState state =
-          AgendaState(RawDay(row), static_cast<int>(Agenda()->GetVectorField(row, AgendaReminder::kRepeat)));
+          AgendaState(RawDay(row), ItemInt(Agenda()->GetVectorField(row, AgendaReminder::kRepeat)));
       freeRow = freeRow || state == AgendaRowState::Free;
       if (state == AgendaRowState::Listed) AddItem(row);
     }

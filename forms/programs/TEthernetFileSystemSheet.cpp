@@ -14,7 +14,7 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "data/TQylDataList.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "forms/programs/EthernetSheets.h"
 #include "forms/programs/WebPassword.h"
@@ -65,7 +65,7 @@ void TEthernetFileSystemSheet::FillSheet() {
     const bool hasPort = port.GetDefined();
     ui_->LabelPortaIp->setEnabled(hasPort);
     ui_->EditPortaIp->setEnabled(hasPort);
-    ui_->EditPortaIp->setText(QString::number(hasPort ? static_cast<int>(port.GetValue()) : kDefaultWebPort));
+    ui_->EditPortaIp->setText(QString::number(hasPort ? ItemInt(port.GetValue()) : kDefaultWebPort));
     passwordValidator_->SetCodePage(CodePage());
     TMsBaseData& password = *Item(DataModule().ModuloEthernet, "WEBPassword");
     const QString stored = password.GetDefined() ? password.GetStringValue().trimmed() : QString();
@@ -76,8 +76,8 @@ void TEthernetFileSystemSheet::FillSheet() {
   TMsBaseData& version = *Item(DataModule().ModuloEthernet, "FileSystemVersion");
   ui_->LabelVersioneAttuale->setText(version.GetDefined()
                                          ? QStringLiteral("%1.%2")
-                                               .arg(static_cast<int>(version.GetVectorElement(0)))
-                                               .arg(static_cast<int>(version.GetVectorElement(1)))
+                                               .arg(ItemInt(version.GetVectorElement(0)))
+                                               .arg(ItemInt(version.GetVectorElement(1)))
                                          : Text(kTextVersionUnknown));
 }
 
@@ -139,7 +139,7 @@ void TEthernetFileSystemSheet::ButtonProgrammaFSClick() {
   ui_->LabelPosFileSystem->show();
   TMsBaseData& startPage = *Item(DataModule().ModuloEthernet, "FileSystemStartPage");
   const int result = DataModule().WriteExtMemoryImage(
-      &stream, nullptr, startPage.GetDefined() ? static_cast<int>(startPage.GetValue()) : kDefaultStartPage);
+      &stream, nullptr, startPage.GetDefined() ? ItemInt(startPage.GetValue()) : kDefaultStartPage);
   if (result == 0) {
     qyl::Prompt().ShowMessage(qyl::PromptIcon::None, Text(kTextImageWritten), Text(kCaptionFileSystem));
   } else {

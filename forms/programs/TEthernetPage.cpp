@@ -16,6 +16,7 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/EthernetTables.h"
@@ -184,7 +185,7 @@ bool TEthernetPage::IsModuleAvailable() {
   TNauriDataModule& module = DataModule();
   if (!module.HasEthernetModule() || module.EthernetStatusFailed) return false;
   const int address =
-      static_cast<int>(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
+      ItemInt(FindItem(*module.Master, "DefinizioneModuloEthernet")->GetField(ModuleDefinition::kAddress));
   return module.ModuloEthernet->SelectIfValidAddress(address);
 }
 
@@ -226,7 +227,7 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
   const qyl::forms::HourGlass hourGlass;
   const UpdatingGuard updating(*this);
   Ui::TEthernetGeneral& g = *general_;
-  const int flags = static_cast<int>(Item(DataModule().ModuloEthernet, "Flags")->GetValue());
+  const int flags = ItemInt(Item(DataModule().ModuloEthernet, "Flags")->GetValue());
   g.ComboDHCP->setCurrentIndex(Bit(flags, kStaticAddressBit) ? 0 : 1);
   g.ComboVelocita->setCurrentIndex(Bit(flags, kFastBit) ? 1 : 0);
   g.ComboDuplex->setCurrentIndex(Bit(flags, kFullDuplexBit) ? 1 : 0);
@@ -236,19 +237,19 @@ void TEthernetPage::TabImpostazioniEthernetShow() {
   const std::array<QLineEdit*, kMacBytes> mac = MacEdits(g);
   TMsBaseData* macItem = Item(DataModule().ModuloEthernet, "MACAddress");
   for (int byte = 0; byte < kMacBytes; ++byte)
-    mac[byte]->setText(MacText(macItem->GetLoaded() ? static_cast<int>(macItem->GetVectorElement(byte)) : 0));
+    mac[byte]->setText(MacText(macItem->GetLoaded() ? ItemInt(macItem->GetVectorElement(byte)) : 0));
   Unmark({g.EditIPAddress, g.EditSubnetMask, g.EditGateway});
   for (QLineEdit* edit : mac) PaintFace(*edit, clWindow);
   EnableStaticIpEdits();
   TMsBaseData* kinds = FindItem(*DataModule().Master, "TipiSensoriPerMail");
-  const int mask = kinds->GetLoaded() ? static_cast<int>(kinds->GetVectorElement(0)) : 0;
+  const int mask = kinds->GetLoaded() ? ItemInt(kinds->GetVectorElement(0)) : 0;
   for (QCheckBox* box : g.PanelAllarmiMail->findChildren<QCheckBox*>())
     box->setChecked(Bit(mask, qyl::forms::Tag(box)));
 }
 
 void TEthernetPage::WriteFlagsBit(int bit, bool on) {
   TMsBaseData* flags = Item(DataModule().ModuloEthernet, "Flags");
-  const int value = static_cast<int>(flags->GetValue());
+  const int value = ItemInt(flags->GetValue());
   flags->SetValue(on ? value | 1 << bit : value & ~(1 << bit));
 }
 
@@ -272,7 +273,7 @@ void TEthernetPage::CheckAllarmeTemperaturaClick(QObject* sender) {
   auto* box = qobject_cast<QCheckBox*>(sender);
   TMsBaseData* kinds = FindItem(*DataModule().Master, "TipiSensoriPerMail");
   const int bit = 1 << qyl::forms::Tag(box);
-  const int mask = static_cast<int>(kinds->GetVectorElement(0));
+  const int mask = ItemInt(kinds->GetVectorElement(0));
   kinds->SetVectorElement(0, box->isChecked() ? mask | bit : mask & ~bit);
 }
 
@@ -301,12 +302,12 @@ void TEthernetPage::TabEMailShow() {
   {
     const UpdatingGuard updating(*this);
     m.ComboMail->setCurrentIndex(
-        Bit(static_cast<int>(Item(DataModule().ModuloEthernet, "Flags")->GetValue()), kMailOffBit) ? 0 : 1);
+        Bit(ItemInt(Item(DataModule().ModuloEthernet, "Flags")->GetValue()), kMailOffBit) ? 0 : 1);
     const bool hasPort = HasItem("SMTPPort");
     m.LabelPortaSMTP->setEnabled(hasPort);
     m.EditPortaSMTP->setEnabled(hasPort);
     m.EditPortaSMTP->setText(QString::number(
-        hasPort ? static_cast<int>(Item(DataModule().ModuloEthernet, "SMTPPort")->GetValue()) : kDefaultSmtpPort));
+        hasPort ? ItemInt(Item(DataModule().ModuloEthernet, "SMTPPort")->GetValue()) : kDefaultSmtpPort));
     ShowAddress(*m.EditSMTPAddress, "IPSMTP");
     m.EditUserName->setText(texts[MailText::kUserName]);
     m.EditPassword->setText(texts[MailText::kPassword]);
@@ -429,7 +430,7 @@ void TEthernetPage::ButtonTestMailClick() {
   // read, which leaves the status undefined.
   TMsBaseData* status = Item(DataModule().ModuloEthernet, "TestMailStatus");
   if (HasItem("TestMailStatus") && status->LoadCurrentDeviceData() &&
-      static_cast<int>(status->GetValue()) == kTestMailSending) {
+      ItemInt(status->GetValue()) == kTestMailSending) {
     members.FTestMailTick = qyl::CurrentClock().TickMs();
     mail_->ButtonTestMail->setEnabled(false);
     return;

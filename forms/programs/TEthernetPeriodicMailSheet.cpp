@@ -9,7 +9,7 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/DelayedWrite.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/EthernetTables.h"
 #include "forms/programs/EditorMarks.h"
@@ -70,7 +70,7 @@ void TEthernetPeriodicMailSheet::FillSheet() {
     if (schedule.GetDefined()) {
       ui_->DateMailPeriodica->setDate(ToQDate(schedule.GetField(PeriodicMailData::kDay)));
       ui_->TimeMailPeriodica->setTime(
-          TimeOfHalfSeconds(static_cast<int>(schedule.GetField(PeriodicMailData::kHalfSeconds))));
+          TimeOfHalfSeconds(ItemInt(schedule.GetField(PeriodicMailData::kHalfSeconds))));
       const auto mode = static_cast<uint16_t>(schedule.GetField(PeriodicMailData::kRepeatMode));
       const int item = mode == kMailOff ? kDailyItem : RepeatItem(mode);
       ui_->CheckAbilitaMail->setChecked(mode != kMailOff);

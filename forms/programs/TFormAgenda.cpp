@@ -3,6 +3,7 @@
 #include "clock/Clock.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/TimePicker.h"
@@ -41,7 +42,7 @@ TFormAgenda::TFormAgenda(TNauriDataModule& dataModule, int row, QWidget* owner)
   int rawDay = 0;
   if (FRow >= 0 && FRow < agenda->GetDetectedDimensionX()) {
     const qyl::forms::TransformationOff raw(days);
-    rawDay = static_cast<int>(agenda->GetVectorField(FRow, AgendaReminder::kDay));
+    rawDay = ItemInt(agenda->GetVectorField(FRow, AgendaReminder::kDay));
   }
   if (rawDay < 1) {
     const QDateTime now = qyl::CurrentClock().Now();
@@ -49,11 +50,11 @@ TFormAgenda::TFormAgenda(TNauriDataModule& dataModule, int row, QWidget* owner)
     ui_->PickerTime->setTime(now.time());
   } else {
     ui_->PickerData->setDate(ToQDate(agenda->GetVectorField(FRow, AgendaReminder::kDay)));
-    const int minute = static_cast<int>(agenda->GetVectorField(FRow, AgendaReminder::kMinute));
+    const int minute = ItemInt(agenda->GetVectorField(FRow, AgendaReminder::kMinute));
     ui_->PickerTime->setTime(QTime(minute / kMinutesPerHour % 24, minute % kMinutesPerHour));
     ui_->EditMessaggio->setText(
         FindItem(*dataModule.Master, "MessaggiAgendaStruct")->GetStringInStruct(AgendaMessage::kText, FRow, 0));
-    const int repeat = static_cast<int>(agenda->GetVectorField(FRow, AgendaReminder::kRepeat));
+    const int repeat = ItemInt(agenda->GetVectorField(FRow, AgendaReminder::kRepeat));
     if (repeat > 0) {
       const RepeatInterval interval = SplitRepeat(repeat);
       ui_->CheckRipetizione->setChecked(true);

@@ -8,6 +8,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/MainUnitTables.h"
@@ -84,7 +85,7 @@ TFormFaseSequenza::TFormFaseSequenza(TNauriDataModule& dataModule, int sequence,
   TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
   bool sensor = false;
   for (int row = 0; sensors->GetDefined() && row < sensors->GetDetectedDimensionX(); ++row)
-    sensor = sensor || static_cast<int>(sensors->GetVectorField(row, SensorDefinition::kAddress)) < FSlaveCount;
+    sensor = sensor || ItemInt(sensors->GetVectorField(row, SensorDefinition::kAddress)) < FSlaveCount;
   if (sensor) ui_->ComboTipoFase->addItem(Text(FindKind(pkSensor)->name), pkSensor);
   if (module.HasPumpModules() && FindItem(*module.Master, "DefinizionePompe")->GetDefined())
     ui_->ComboTipoFase->addItem(Text(FindKind(pkDosing)->name), pkDosing);
@@ -122,7 +123,7 @@ bool TFormFaseSequenza::Editing() const { return FEditKind != -1 && FStepRow >= 
 
 int TFormFaseSequenza::StoredField(int row, int field) const {
   TMsBaseData* table = FindItem(*DataModule().Master, "DefinizioneSequenze");
-  return row >= 0 && row < table->GetDetectedDimensionX() ? static_cast<int>(table->GetVectorField(row, field)) : 0;
+  return row >= 0 && row < table->GetDetectedDimensionX() ? ItemInt(table->GetVectorField(row, field)) : 0;
 }
 
 bool TFormFaseSequenza::HasMaxTimeRow() const { return FStepRow >= 0 && DataModule().GetStepLinkedRowCount(FStepRow) == 1; }
@@ -157,7 +158,7 @@ void TFormFaseSequenza::TabAzionePresaShow() {
   units.clear();
   const int rows = FindItem(*module.Master, "DefinizioneCiabatte")->GetDetectedDimensionX();
   for (int unit = 0; unit < rows; ++unit) {
-    const int address = static_cast<int>(module.GetPowerUnitDefinition(unit, 0));
+    const int address = ItemInt(module.GetPowerUnitDefinition(unit, 0));
     if (address < FSlaveCount && module.HasPowerUnitLiveData(unit))
       units.addItem(module.MakePowerUnitLabel(module.GetElementName(address, 0), unit), unit);
   }
@@ -175,8 +176,8 @@ void TFormFaseSequenza::ComboUPChange() {
   outputs.clear();
   const int unit = Data(*ui_->ComboUP);
   if (unit < 0) return;
-  const int address = static_cast<int>(module.GetPowerUnitDefinition(unit, 0));
-  const int count = static_cast<int>(module.GetPowerUnitDefinition(unit, 1));
+  const int address = ItemInt(module.GetPowerUnitDefinition(unit, 0));
+  const int count = ItemInt(module.GetPowerUnitDefinition(unit, 1));
   for (int output = 0; output < count; ++output)
     outputs.addItem(qyl::forms::ElementLabel(Letter(output), module.GetElementName(address, output + 1)), output);
   outputs.setCurrentIndex(0);
@@ -202,9 +203,9 @@ void TFormFaseSequenza::TabAspettaSensoreShow() {
   list.clear();
   TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
   for (int sensor = 0; sensors->GetDefined() && sensor < sensors->GetDetectedDimensionX(); ++sensor) {
-    const int address = static_cast<int>(sensors->GetVectorField(sensor, SensorDefinition::kAddress));
+    const int address = ItemInt(sensors->GetVectorField(sensor, SensorDefinition::kAddress));
     if (address >= FSlaveCount || !module.HasSensorLiveData(sensor)) continue;
-    const int probe = static_cast<int>(sensors->GetVectorField(sensor, SensorDefinition::kProbe));
+    const int probe = ItemInt(sensors->GetVectorField(sensor, SensorDefinition::kProbe));
     list.addItem(module.MakeSensorLabel(module.GetElementName(address, probe), sensor), sensor);
   }
   list.setCurrentIndex(0);
@@ -269,7 +270,7 @@ void TFormFaseSequenza::TabAzioneDosaggioShow() {
   ui_->PanelAzioneDosaggio->setVisible(rows > 0);
   if (rows <= 0) return;
   for (int row = 0; row < rows; ++row) {
-    const int address = static_cast<int>(definitions->GetVectorField(row, ModuleDefinition::kAddress));
+    const int address = ItemInt(definitions->GetVectorField(row, ModuleDefinition::kAddress));
     if (address < FSlaveCount && module.HasPumpModuleLiveData(row))
       modules.addItem(module.MakePumpModuleLabel(module.GetElementName(address, 0), row), row);
   }
@@ -285,13 +286,13 @@ void TFormFaseSequenza::ComboModuloDosaggioChange() {
   const int row = Data(*ui_->ComboModuloDosaggio);
   if (row < 0) return;
   module.SelectPumpModule(row);
-  const int count = static_cast<int>(FindItem(*module.Pompa, "NumeroPompe")->GetValue());
+  const int count = ItemInt(FindItem(*module.Pompa, "NumeroPompe")->GetValue());
   if (count <= 0) {
     ui_->TabAzioneDosaggio->setEnabled(false);
     return;
   }
   const int address =
-      static_cast<int>(FindItem(*module.Master, "DefinizionePompe")->GetVectorField(row, ModuleDefinition::kAddress));
+      ItemInt(FindItem(*module.Master, "DefinizionePompe")->GetVectorField(row, ModuleDefinition::kAddress));
   for (int pump = 0; pump < count; ++pump)
     pumps.addItem(qyl::forms::ElementLabel(Letter(pump), module.GetElementName(address, pump + 1)), pump);
   pumps.setCurrentIndex(0);

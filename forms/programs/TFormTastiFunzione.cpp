@@ -4,6 +4,7 @@
 
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/UnitOutputs.h"
@@ -52,8 +53,8 @@ TFormTastiFunzione::TFormTastiFunzione(TNauriDataModule& dataModule, int row, in
     ComboUPChange();
     return;
   }
-  const int programByte = static_cast<int>(links->GetVectorField(FRow, FunctionKeyOutput::kKey));
-  const int outputByte = static_cast<int>(links->GetVectorField(FRow, FunctionKeyOutput::kOutput));
+  const int programByte = ItemInt(links->GetVectorField(FRow, FunctionKeyOutput::kKey));
+  const int outputByte = ItemInt(links->GetVectorField(FRow, FunctionKeyOutput::kOutput));
   ui_->ComboUP->setCurrentIndex(std::max(ui_->ComboUP->findData(outputByte >> kUnitShift), 0));
   ComboUPChange();
   ui_->ComboUscita->setCurrentIndex(outputByte & kOutputBits);

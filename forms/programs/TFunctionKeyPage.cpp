@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "data/TMsBaseData.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/MainUnitTables.h"
 #include "forms/common/TimePicker.h"
@@ -136,8 +136,8 @@ void TFunctionKeyPage::FillLinks(int key) {
       grid.SetObjects(0, listed, row);
       grid.SetCells(1, listed,
                     qyl::forms::LinkOutputText(
-                        DataModule(), static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kOutput))));
-      const bool on = static_cast<int>(links.GetVectorField(row, FunctionKeyOutput::kKey)) & kKeyLinkOn;
+                        DataModule(), ItemInt(links.GetVectorField(row, FunctionKeyOutput::kOutput))));
+      const bool on = ItemInt(links.GetVectorField(row, FunctionKeyOutput::kKey)) & kKeyLinkOn;
       grid.SetCells(2, listed, Text(on ? kTextOn : kTextOff));
       if (row == functionKeyRow_) grid.SelectCell(1, listed);
     }

@@ -9,6 +9,7 @@
 #include "codepage/CodePage.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
 #include "datamodule/layouts/MainUnitTables.h"
@@ -136,7 +137,7 @@ int TSequencePage::SequenceCount() const {
   return Names()->GetDefined() ? std::min(Names()->GetDetectedDimensionY(), int(kNoSequence)) : 0;
 }
 
-int TSequencePage::Field(int row, int field) const { return static_cast<int>(Table()->GetVectorField(row, field)); }
+int TSequencePage::Field(int row, int field) const { return ItemInt(Table()->GetVectorField(row, field)); }
 
 bool TSequencePage::HasRows(int sequence) const {
   return sequence >= 0 && sequence < kNoSequence && DataModule().FindSequenceStart(uint8_t(sequence)) != kNoRows;
@@ -247,19 +248,19 @@ QString TSequencePage::PhaseText(int col, int gridRow, int firstRow) const {
     case pkOutput: {
       if (col == kValueColumn) return Text(value >= 0 && value <= 1 ? kOutputStateTexts[value] : kThirdOutputStateText);
       if (col != kDeviceColumn) return {};
-      const int address = static_cast<int>(module.GetPowerUnitDefinition(device, 0));
+      const int address = ItemInt(module.GetPowerUnitDefinition(device, 0));
       const QString output = ElementLabel(Letter(element), module.GetElementName(address, element + 1));
       if (address >= slaves) return output;
       return module.MakePowerUnitLabel(module.GetElementName(address, 0), device) + QStringLiteral("  |  ") + output;
     }
     case pkSensor: {
       TMsBaseData* sensors = FindItem(*module.Master, "DefinizioneSensori");
-      const int address = static_cast<int>(sensors->GetVectorField(device, SensorDefinition::kAddress));
+      const int address = ItemInt(sensors->GetVectorField(device, SensorDefinition::kAddress));
       if (address >= slaves) return QStringLiteral("???");
       module.SelectSensor(device);
       if (col == kDeviceColumn)
         return module.MakeSensorLabel(
-            module.GetElementName(address, static_cast<int>(sensors->GetVectorField(device, SensorDefinition::kProbe))),
+            module.GetElementName(address, ItemInt(sensors->GetVectorField(device, SensorDefinition::kProbe))),
             device);
       if (col == kMaxTimeColumn) return linked == 1 ? DurationText(Field(firstRow, SequenceStep::kValue)) : QString();
       const int comparison = ComparisonText(element);
@@ -275,7 +276,7 @@ QString TSequencePage::PhaseText(int col, int gridRow, int firstRow) const {
       if (col == kValueColumn) return QString::number(value) + QStringLiteral("ml");
       if (col != kDeviceColumn) return {};
       TMsBaseData* modules = FindItem(*module.Master, "DefinizionePompe");
-      const int address = static_cast<int>(modules->GetVectorField(device, ModuleDefinition::kAddress));
+      const int address = ItemInt(modules->GetVectorField(device, ModuleDefinition::kAddress));
       if (address >= slaves) return QStringLiteral("???");
       const QString text = module.MakePumpModuleLabel(module.GetElementName(address, 0), device) +
                            QStringLiteral("  ") + Letter(element);

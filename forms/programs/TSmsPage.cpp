@@ -13,7 +13,7 @@
 #include "data/TMsBaseData.h"
 #include "data/TMsDevice.h"
 #include "datamodule/DelayedWrite.h"
-#include "datamodule/ItemCatalogue.h"
+#include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "tag/Tag.h"
 #include "forms/programs/EditorMarks.h"
@@ -94,7 +94,7 @@ TSmsPage::~TSmsPage() = default;
 int TSmsPage::Status(int field, int element) const {
   TMsBaseData* status = Item(DataModule().ModuloSMS, "StatoSMS");
   if (!status->GetDefined() || !status->GetLoaded()) return 0;
-  return static_cast<int>(status->GetElementOfArrayInStruct(element, field, 0, 0));
+  return ItemInt(status->GetElementOfArrayInStruct(element, field, 0, 0));
 }
 
 bool TSmsPage::IsOffered(int) const {
@@ -126,7 +126,7 @@ void TSmsPage::TabImpostazioniSMSShow() {
     ui_->editDestinatario2->setText(
         Item(DataModule().ModuloSMS, "DestinatariSMS")->GetStringInStruct(kNumberField, 1, 0));
     ShowBattery(Status(kBatteryField, 0));
-    const int kinds = static_cast<int>(Item(DataModule().Master, "SensoriPerAllarmeSMS")->GetVectorElement(0));
+    const int kinds = ItemInt(Item(DataModule().Master, "SensoriPerAllarmeSMS")->GetVectorElement(0));
     for (QCheckBox* box : ui_->PanelAllarmiSMS->findChildren<QCheckBox*>())
       box->setChecked((kinds >> qyl::forms::Tag(box)) & 1);
   }
@@ -147,7 +147,7 @@ void TSmsPage::CheckAllarmeTemperaturaSMSClick(QCheckBox& box) {
   if (Updating()) return;
   TMsBaseData* item = Item(DataModule().Master, "SensoriPerAllarmeSMS");
   const int bit = 1 << qyl::forms::Tag(&box);
-  const int kinds = static_cast<int>(item->GetVectorElement(0));
+  const int kinds = ItemInt(item->GetVectorElement(0));
   item->SetVectorElement(0, box.isChecked() ? kinds | bit : kinds & ~bit);
 }
 

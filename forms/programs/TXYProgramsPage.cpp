@@ -12,7 +12,6 @@
 #include "controls/TNumericEditEx.h"
 #include "data/TMsBaseData.h"
 #include "datamodule/DelayedWrite.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/XYTables.h"
@@ -181,7 +180,7 @@ void TXYProgramsPage::ShowWindowAndMaxTime(int slot) {
     TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
     const int start = ItemInt(window->GetVectorField(slot, XYWindow::kStart)) * 2;
     const int end = ItemInt(window->GetVectorField(slot, XYWindow::kEnd)) * 2;
-    if (start != 0 || end != 2 * kWholeDayEnd) {
+    if (start != 0 || end != 2 * XYWindow::kWholeDayEnd) {
       wholeDay.setChecked(false);
       // The pickers show hours and minutes.
       qyl::forms::SetPickerSeconds(*ui_->TimeInizioXY, start - start % kSecondsPerMinute);
@@ -288,7 +287,7 @@ void TXYProgramsPage::ActionProgramMultipleInsertExecute() {
   if (HasValidityWindow()) {
     TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
     window->SetVectorField(slot, XYWindow::kStart, 0);
-    window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
+    window->SetVectorField(slot, XYWindow::kEnd, XYWindow::kWholeDayEnd);
   }
   Item(DataModule().Master, "TempoProgrammiComplessi")->SetVectorElement(slot, 0);
   TabProgrammiXYShow();
@@ -400,7 +399,7 @@ void TXYProgramsPage::WriteProgram(int slot) {
   TMsBaseData* window = Item(DataModule().Master, "TempoValiditaXY");
   if (ui_->CheckGiornoInteroXY->isChecked()) {
     window->SetVectorField(slot, XYWindow::kStart, 0);
-    window->SetVectorField(slot, XYWindow::kEnd, kWholeDayEnd);
+    window->SetVectorField(slot, XYWindow::kEnd, XYWindow::kWholeDayEnd);
     return;
   }
   const int start = qyl::forms::PickerSeconds(*ui_->TimeInizioXY);

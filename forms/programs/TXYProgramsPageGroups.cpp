@@ -11,7 +11,6 @@
 
 #include "codepage/CodePage.h"
 #include "data/TMsBaseData.h"
-#include "datamodule/ItemCatalogue.h"
 #include "datamodule/ItemInt.h"
 #include "datamodule/TNauriDataModule.h"
 #include "datamodule/layouts/DefinitionTables.h"
@@ -23,7 +22,6 @@
 #include "forms/common/TransformationOff.h"
 #include "forms/programs/EditorMarks.h"
 #include "forms/programs/TXYProgramsPage.h"
-#include "forms/programs/XYProgramRows.h"
 #include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
 #include "ui_TXYProgramsPage.h"
@@ -290,7 +288,7 @@ void TXYProgramsPage::ShowCondition(int group, bool analog) {
   const int reference = ItemInt(conditionTable->GetVectorField(row, XYCondition::kReference));
   const int hysteresis = ItemInt(conditionTable->GetVectorField(row, XYCondition::kHysteresis));
   SetTag(g.curveButton, -1);
-  if (!(condition & kCurveReference)) {
+  if (!(condition & XYCondition::kCurveFlag)) {
     if (analog) {
       g.reference->setChecked(true);
       g.referenceEdit->SetDouble(ToUser(reference));
@@ -314,8 +312,8 @@ void TXYProgramsPage::ShowCondition(int group, bool analog) {
     // A curve row the table does not hold: the condition shows no curve.
     g.reference->setChecked(true);
   }
-  g.comparison->setCurrentIndex(std::clamp((condition & kComparisonMask) - 1, 0, g.comparison->count() - 1));
-  ShowHysteresisForm(group, hysteresis & kMinimumTimeFlag, hysteresis & ~kMinimumTimeFlag);
+  g.comparison->setCurrentIndex(std::clamp((condition & XYCondition::kComparisonMask) - 1, 0, g.comparison->count() - 1));
+  ShowHysteresisForm(group, hysteresis & XYCondition::kMinimumTimeFlag, hysteresis & ~XYCondition::kMinimumTimeFlag);
 }
 
 // A minimum time in seconds, or a hysteresis: a difference of raw `value` above the sensor's zero.
@@ -373,7 +371,7 @@ void TXYProgramsPage::EditIsteresiV1Exit(int group) {
   if (Updating()) return;
   ConditionGroup& g = conditions_[group];
   // Digital sensors show their states.
-  if (!g.levels->isHidden() && g.hysteresis->GetDouble() > kMaxMinimumTime) g.hysteresis->SetDouble(kMaxMinimumTime);
+  if (!g.levels->isHidden() && g.hysteresis->GetDouble() > XYCondition::kMaxMinimumTime) g.hysteresis->SetDouble(XYCondition::kMaxMinimumTime);
   MarkChanged(g.hysteresis);
 }
 
@@ -419,8 +417,8 @@ void TXYProgramsPage::FillActionElements(int group, int device, bool pumpModule)
   TMsBaseData* table = Item(DataModule().Master, "UsciteProgrammiComplessi");
   const bool shown = Updating() && row >= 0 && row < table->GetDetectedDimensionX();
   const int state = shown ? ItemInt(table->GetVectorField(row, XYOutput::kState)) : 0;
-  g.output->setCurrentIndex(state & kOutputMask);
-  g.level->setCurrentIndex(state & kOutputOn ? 1 : 0);
+  g.output->setCurrentIndex(state & XYOutput::kOutputMask);
+  g.level->setCurrentIndex(state & XYOutput::kOnFlag ? 1 : 0);
 }
 
 bool TXYProgramsPage::IsCurveRow(int row) const {
@@ -486,7 +484,7 @@ void TXYProgramsPage::StoreXYCondition(int group, int& row) {
   const bool analog = !module.IsDigitalSensorSelected();
   const bool curve = analog && UsesCurve(group);
   table->SetVectorField(row, XYCondition::kCondition,
-                        (curve ? kCurveReference : 0) + (analog ? g.comparison->currentIndex() + 1 : 0));
+                        (curve ? XYCondition::kCurveFlag : 0) + (analog ? g.comparison->currentIndex() + 1 : 0));
   if (curve) {
     int curveRow;
     if (WriteCurve(group, curveRow))
@@ -502,8 +500,8 @@ void TXYProgramsPage::StoreXYCondition(int group, int& row) {
     table->SetVectorField(row, XYCondition::kHysteresis,
                           ToDevice(g.hysteresis->GetDouble() + module.SelectedSensorZero));
   } else {
-    if (g.hysteresis->GetDouble() > kMaxMinimumTime) g.hysteresis->SetDouble(kMaxMinimumTime);
-    table->SetVectorField(row, XYCondition::kHysteresis, std::lround(g.hysteresis->GetDouble()) + kMinimumTimeFlag);
+    if (g.hysteresis->GetDouble() > XYCondition::kMaxMinimumTime) g.hysteresis->SetDouble(XYCondition::kMaxMinimumTime);
+    table->SetVectorField(row, XYCondition::kHysteresis, std::lround(g.hysteresis->GetDouble()) + XYCondition::kMinimumTimeFlag);
   }
   ++row;
 }
@@ -524,6 +522,6 @@ void TXYProgramsPage::StoreXYAction(int group, int& outputRow, int& dosingRow) {
   TMsBaseData* table = Item(DataModule().Master, "UsciteProgrammiComplessi");
   table->SetVectorField(outputRow, XYOutput::kPowerUnit, device);
   table->SetVectorField(outputRow, XYOutput::kState,
-                        g.output->currentIndex() + (g.level->currentIndex() == 1 ? kOutputOn : 0));
+                        g.output->currentIndex() + (g.level->currentIndex() == 1 ? XYOutput::kOnFlag : 0));
   ++outputRow;
 }
