@@ -40,44 +40,17 @@ constexpr int kLinguaAttuale = 7;  // serial code of the main unit's current lan
 using qyl::update::BusyCursor;
 using qyl::update::ShowError;
 
-// Counts the writes that reach their device while it lives; the set-data handler in place hears
-// each of them as before.
-class ReachedWrites {
- public:
-  explicit ReachedWrites(TQylDataList& list) : list_(list), previous_(list.OnSetData) {
-    list_.OnSetData = [this](TMsBaseData* item) {
-      ++count_;
-      if (previous_) previous_(item);
-    };
-  }
-  ~ReachedWrites() { list_.OnSetData = previous_; }
-  ReachedWrites(const ReachedWrites&) = delete;
-  ReachedWrites& operator=(const ReachedWrites&) = delete;
-
-  // Runs one write of a value; true when it reached the device.
-  bool Reached(const std::function<void()>& write) {
-    const int before = count_;
-    write();
-    return count_ > before;
-  }
-
- private:
-  TQylDataList& list_;
-  const std::function<void(TMsBaseData*)> previous_;
-  int count_ = 0;
-};
-
 // The vector read again and each element written; false at the first read or write that fails.
-bool WriteElements(ReachedWrites& writes, TMsBaseData* item, const std::function<int(int)>& valueOf) {
+bool WriteElements(TQylDataList& list, TMsBaseData* item, const std::function<int(int)>& valueOf) {
   if (!item->LoadCurrentDeviceData()) return false;
   for (int j = 0; j < item->GetDetectedDimensionX(); ++j)
-    if (!writes.Reached([&] { item->SetVectorElement(j, valueOf(j)); })) return false;
+    if (!list.WriteReached(item, [&] { item->SetVectorElement(j, valueOf(j)); })) return false;
   return true;
 }
 
 // The scalar read again and written; false when either fails.
-bool WriteValue(ReachedWrites& writes, TMsBaseData* item, int value) {
-  return item->LoadCurrentDeviceData() && writes.Reached([&] { item->SetValue(value); });
+bool WriteValue(TQylDataList& list, TMsBaseData* item, int value) {
+  return item->LoadCurrentDeviceData() && list.WriteReached(item, [&] { item->SetValue(value); });
 }
 
 }  // namespace
@@ -170,16 +143,16 @@ bool TLanguageProgramming::PrepareLanguages(QList<TChosenLanguage>& chosen, bool
 
 const char* TLanguageProgramming::WriteLanguageTables(const QList<TChosenLanguage>& chosen) {
   TMsDevice& master = *dataModule_.Master;
-  ReachedWrites writes(*dataModule_.QylDataList);
+  TQylDataList& list = *dataModule_.QylDataList;
   const auto count = static_cast<int>(chosen.size());
   const auto pointer = [&](int j) { return j < count ? chosen[j].Start : kNoPointer; };
   const auto charset = [&](int j) { return j < count ? chosen[j].Image.Charset : 0; };
   const auto identifier = [&](int j) { return j < count ? chosen[j].Image.Identifier : 0; };
   TMsBaseData* identifiers = FindItem(master, "IdentificativiLingue");
-  if (!WriteElements(writes, FindItem(master, "PuntatoriLingue"), pointer)) return "L05";
-  if (!WriteElements(writes, FindItem(master, "CharSet"), charset)) return "L06";
-  if (identifiers->GetDefined() && !WriteElements(writes, identifiers, identifier)) return "L07";
-  if (!WriteValue(writes, FindItem(master, "StringhePerLingua"), FUploadedStringCount)) return "L08";
+  if (!WriteElements(list, FindItem(master, "PuntatoriLingue"), pointer)) return "L05";
+  if (!WriteElements(list, FindItem(master, "CharSet"), charset)) return "L06";
+  if (identifiers->GetDefined() && !WriteElements(list, identifiers, identifier)) return "L07";
+  if (!WriteValue(list, FindItem(master, "StringhePerLingua"), FUploadedStringCount)) return "L08";
   return nullptr;
 }
 
@@ -190,11 +163,11 @@ const char* TLanguageProgramming::WriteCurrentAndVersion(const QList<TChosenLang
   TMsBaseData* current = FindItem(master, "LinguaAttuale");
   const bool currentRead = current->LoadCurrentDeviceData();
   const int index = ChooseCurrentLanguage(chosen, formerName, progress);
-  ReachedWrites writes(*dataModule_.QylDataList);
-  if (!currentRead || !writes.Reached([&] { current->SetValue(index); })) return "L09";
+  TQylDataList& list = *dataModule_.QylDataList;
+  if (!currentRead || !list.WriteReached(current, [&] { current->SetValue(index); })) return "L09";
   TMsBaseData* version = FindItem(master, "LanguageVersion");
   const std::optional<int> packageVersion = qyl::update::PackageLanguageVersion(dataModule_.UpdatePackagePath);
-  if (!keepVersion && version->GetDefined() && packageVersion && !WriteValue(writes, version, *packageVersion))
+  if (!keepVersion && version->GetDefined() && packageVersion && !WriteValue(list, version, *packageVersion))
     return "L10";
   return nullptr;
 }

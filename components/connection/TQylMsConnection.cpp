@@ -300,7 +300,7 @@ bool TQylMsConnection::FindPort() {
 }
 
 bool TQylMsConnection::Break() {
-  return !Refused() && MultiSlave() && Online() && OnBus<bool>([this] { return bus_->Break(); });
+  return MultiSlave() && Online() && OnBus<bool>([this] { return bus_->Break(); });
 }
 
 bool TQylMsConnection::EnumerateDevice(int address) {

@@ -92,6 +92,21 @@ void TQylDataList::DoSetData(TMsBaseData* item) {
   if (OnSetData) OnSetData(item);
 }
 
+bool TQylDataList::WriteReached(const TMsBaseData* item, const std::function<void()>& write) {
+  struct Watch {
+    TQylDataList& list;
+    const std::function<void(TMsBaseData*)> previous = list.OnSetData;
+    ~Watch() { list.OnSetData = previous; }
+  } watch{*this};
+  bool reached = false;
+  OnSetData = [&](TMsBaseData* data) {
+    reached = reached || data == item;
+    if (watch.previous) watch.previous(data);
+  };
+  write();
+  return reached;
+}
+
 void TQylDataList::DoWriteCustomListData(const QDomNode& node) {
   if (OnWriteCustomListData) OnWriteCustomListData(this, node);
 }

@@ -67,6 +67,10 @@ class TQylDataList : public TDataComponent {
   void DoRefresh(TDataComponent* sender, TRefreshOperation operation, int param1, int param2);
   bool DoBeforeSetData(TMsBaseData* item);
   void DoSetData(TMsBaseData* item);
+  // True when `write` made a write of `item` that reached its device; the set-data handler in
+  // place hears every write as before. A failed write may also end in an exception, which passes
+  // through.
+  bool WriteReached(const TMsBaseData* item, const std::function<void()>& write);
   void DoWriteCustomListData(const QDomNode& node);
   void DoWarningForcedDataLoad(TMsBaseData* item);
   void DoLoadProgress(TMsDevice* device, TLoadProgress progress);
