@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <algorithm>
-#include <functional>
 
 #include "data/TMsBaseData.h"
 #include "data/TQylDataList.h"
@@ -47,23 +46,6 @@ constexpr int kHintEnable = 567;
 // AbilitazionePompe: bit 7 disables the pump; every toggle clears bit 6.
 constexpr int kPumpDisabled = 0x80;
 constexpr int kToggleCleared = 0x40;
-
-// True when `write` made a write of `item` that reached its device. A failed write may also end
-// in an exception, which passes through.
-bool WriteReached(TQylDataList& list, const TMsBaseData* item, const std::function<void()>& write) {
-  struct Watch {
-    TQylDataList& list;
-    const std::function<void(TMsBaseData*)> previous = list.OnSetData;
-    ~Watch() { list.OnSetData = previous; }
-  } watch{list};
-  bool reached = false;
-  list.OnSetData = [&](TMsBaseData* data) {
-    reached = reached || data == item;
-    if (watch.previous) watch.previous(data);
-  };
-  write();
-  return reached;
-}
 
 QString PumpLetter(int pump) { return QString(QChar(u'A' + pump - 1)); }
 
@@ -320,7 +302,7 @@ void TDosingPumpPage::ButtonEseguiManualeClick() {
   if (!PumpHasValues(pump)) return;
   TMsBaseData* doses = Item(DataModule().Pompa, "DoseManuale");
   const double dose = ui_->EditManuale->GetDouble();
-  if (!WriteReached(*DataModule().QylDataList, doses, [&] { doses->SetVectorElement(pump - 1, dose); })) return;
+  if (!DataModule().QylDataList->WriteReached(doses, [&] { doses->SetVectorElement(pump - 1, dose); })) return;
   qyl::Prompt().ShowMessage(qyl::PromptIcon::None, Text(kTextDosed), Text(kCaptionDosed));
   ui_->EditManuale->setFocus();
   ui_->EditManuale->selectAll();
