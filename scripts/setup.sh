@@ -10,7 +10,7 @@ packages=(
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-win32
   clang libclang-rt-14-dev
   python3 python3-pefile
-  xvfb xdotool
+  xvfb xdotool openbox x11-utils
   dnsmasq-base
 )
 

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# The built program as scripts/start.sh starts it, on a virtual X display of its own: the window
-# shows, Ctrl+C connects it to the simulated default installation, Ctrl+Q and Enter on the
-# question close it while connected, and the program and the script end with status 0.
+# The built program as scripts/start.sh starts it, on a virtual X display of its own with a window
+# manager: the window shows, Ctrl+C connects it to the simulated default installation, Ctrl+Q and
+# Enter on the question close it while connected, and the program and the script end with status 0.
 # Arguments: the source folder and the build folder. Every wait is bounded.
 set -euo pipefail
 source_dir=$1
 build_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
-xvfb_pid=""
 start_pid=""
+source "$source_dir/tests/support/VirtualDisplay.sh"
 cleanup() {
   [[ -n "$start_pid" ]] && kill -- "-$start_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,18 +22,8 @@ fail() {
   cat "$work/out" >&2 || true
   exit 1
 }
-# Waits up to $1 seconds for the command to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  timeout "$seconds" bash -c "until $*; do sleep 0.1; done"
-}
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 30 "[[ -s '$work/display' ]]" || fail "no virtual display"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
+start_virtual_display || fail "no virtual display with a window manager"
 
 # A build folder of the test's own, so the settings and folders beside the program start empty.
 mkdir -p "$work/build"
