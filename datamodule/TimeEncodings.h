@@ -9,6 +9,9 @@
 
 inline constexpr TDateTime kDayNumberZero = 36526;  // 1 January 2000
 inline constexpr int kSecondsPerDay = 86400;
+// The days the controller's clock holds: its day number is an unsigned 16-bit count.
+inline constexpr TDateTime kFirstControllerDate = kDayNumberZero;           // 1 January 2000
+inline constexpr TDateTime kLastControllerDate = kDayNumberZero + 0xFFFF;   // 6 June 2179
 
 // The controller's seconds of the day and day number as a date and time. Negative seconds count
 // as 0; whole days beyond the day move the date on.

@@ -41,7 +41,7 @@ int64_t SecondsSince1900(TDateTime value) {
 }
 
 std::vector<UtcOffsetRow> UtcOffsetRows(const qyl::TimeZoneInformation& zone, TDateTime date, int count) {
-  if (!zone.HasDaylightRule || count <= 0) return {};
+  if (!zone.HasDaylightRule || count <= 0 || SecondsSince1900(date) < 0) return {};
   const int standardOffset = (zone.Bias + zone.StandardBias) / kMinutesPerQuarter;
   const int daylightOffset = (zone.Bias + zone.DaylightBias) / kMinutesPerQuarter;
   const int year = ToQDate(date).year();

@@ -29,5 +29,5 @@ int64_t SecondsSince1900(TDateTime value);
 // transitions (daylight time in the middle of the year or across its turn). Transitions past
 // kUntilFieldEnd are left out: the rows after the last one that fits hold the offset then in
 // force with kUntilFieldEnd. Empty when the zone has no daylight rule or its transitions cannot
-// be placed.
+// be placed, and for a date before 1 January 1900, whose period may end before the field begins.
 std::vector<UtcOffsetRow> UtcOffsetRows(const qyl::TimeZoneInformation& zone, TDateTime date, int count);

@@ -105,9 +105,9 @@ bool EthernetUpdate::AfterTransfer(bool bootMode, TFormAggiorna& progress, int o
   return true;
 }
 
-void EthernetUpdate::WriteAndVerify(const QByteArray& image, int containerSize, TFormAggiorna& progress, int page) {
+void EthernetUpdate::WriteAndVerify(const QByteArray& image, TFormAggiorna& progress, int page) {
   TNauriDataModule& module = dataModule_;
-  progress.FProgressTotal = containerSize;
+  progress.FProgressTotal = static_cast<int>(image.size());  // the writer counts every byte: the bar ends full
   const auto size = static_cast<uint32_t>(image.size());
   const TExtMemoryHandler& flash = *module.ExtMemory;
   const qint64 last = qint64(page - flash.ReservedPages()) * flash.BytesPerPage + size - 1;
@@ -202,7 +202,7 @@ void EthernetUpdate::UpdateEthernetModule(const QString& packageFile) {
     return;
   }
   progress->SetUpdateStep(usLanguages);
-  WriteAndVerify(image, package->Container(kModuleImageResource).size(), *progress, newPage);
+  WriteAndVerify(image, *progress, newPage);
 }
 
 bool EthernetUpdate::VerifyEthernetFileSystem(const QString& packageFile) {

@@ -41,7 +41,7 @@ class EthernetUpdate {
   // After the transfer: the boot loader adopted, or the items restored and the pages from the
   // old to the new start page cleared; false when the adoption failed.
   bool AfterTransfer(bool bootMode, TFormAggiorna& progress, int oldPage, int& newPage);
-  void WriteAndVerify(const QByteArray& image, int containerSize, TFormAggiorna& progress, int page);
+  void WriteAndVerify(const QByteArray& image, TFormAggiorna& progress, int page);
   // The failure message of a transfer, with the clock-only refresh running while it waits.
   void Fail(int text, const QString& argument = {});
 

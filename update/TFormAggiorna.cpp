@@ -195,8 +195,20 @@ bool TFormAggiorna::ConfirmUpdateCancel() {
                                       qyl::pbNo) == qyl::pbYes;
 }
 
+void TFormAggiorna::setVisible(bool visible) {
+  if (visible && !shown_) {
+    adjustSize();
+    qyl::update::CentreOnMainWindow(*this);
+  }
+  QWidget::setVisible(visible);
+}
+
 void TFormAggiorna::showEvent(QShowEvent* event) {
-  if (!shown_) qyl::update::CentreOnScreen(*this);
   shown_ = true;
   QWidget::showEvent(event);
+}
+
+void TFormAggiorna::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isVisible()) qyl::update::CentreOnMainWindow(*this);
 }

@@ -2,7 +2,9 @@
 // bar with its percentage, the language counter and the device number. The update routines create
 // it, show it (without a modal loop, but application-modal, so that only it takes input), drive
 // it step by step and delete it. Every operation ends by pumping the pending events, so the
-// windows repaint and the cancel button answers while the routine holds the GUI thread.
+// windows repaint and the cancel button answers while the routine holds the GUI thread. It stands
+// centred on the main window: placed there before its window first exists, so that the window
+// system maps it there, and kept there as its steps make it grow.
 #pragma once
 
 #include <QWidget>
@@ -57,6 +59,8 @@ class TFormAggiorna : public QWidget, public TUpdateProgressView {
   // Asks whether to cancel the update, No the default; true for Yes.
   bool ConfirmUpdateCancel();
 
+  void setVisible(bool visible) override;
+
   int FProgressTotal = 0;
   int FProgressCount = 0;
   uint8_t FCurrentStep = 0;
@@ -66,6 +70,7 @@ class TFormAggiorna : public QWidget, public TUpdateProgressView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QLabel* StepImage(uint8_t step) const;

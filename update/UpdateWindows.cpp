@@ -1,6 +1,7 @@
 #include "update/UpdateWindows.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -9,11 +10,31 @@
 
 namespace qyl::update {
 
+namespace {
+
+void MoveCentreTo(QWidget& window, QPoint centre) {
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(centre);
+  window.move(frame.topLeft());
+}
+
+const QWidget* ShownMainWindow() {
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && qobject_cast<const QMainWindow*>(window)) return window;
+  return nullptr;
+}
+
+}  // namespace
+
 void CentreOnScreen(QWidget& window) {
-  if (const QScreen* display = window.screen()) {
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(display->availableGeometry().center());
-    window.move(frame.topLeft());
+  if (const QScreen* display = window.screen()) MoveCentreTo(window, display->availableGeometry().center());
+}
+
+void CentreOnMainWindow(QWidget& window) {
+  if (const QWidget* main = ShownMainWindow()) {
+    MoveCentreTo(window, main->frameGeometry().center());
+  } else {
+    CentreOnScreen(window);
   }
 }
 

@@ -9,6 +9,9 @@ namespace qyl::update {
 
 // Puts the window in the middle of the screen it is on.
 void CentreOnScreen(QWidget& window);
+// Puts the window in the middle of the program's main window, or of its screen while no main
+// window shows.
+void CentreOnMainWindow(QWidget& window);
 
 // The hourglass over the application while it lives.
 class BusyCursor {

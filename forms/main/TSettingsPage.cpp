@@ -9,6 +9,7 @@
 #include "data/TMsBaseData.h"
 #include "datamodule/ItemCatalogue.h"
 #include "datamodule/TNauriDataModule.h"
+#include "datamodule/TimeEncodings.h"
 #include "forms/common/TimePicker.h"
 #include "tag/Tag.h"
 #include "forms/main/KeypadPictures.h"
@@ -42,6 +43,7 @@ int PeriodTabText(int sensorType) {
 TSettingsPage::TSettingsPage(TPageHost& host, TNauriDataModule& dataModule, QWidget* place)
     : TDevicePage(host, dataModule, place), ui_(std::make_unique<Ui::TSettingsPage>()) {
   ui_->setupUi(this);
+  ui_->DatePicker->setDateRange(ToQDate(kFirstControllerDate), ToQDate(kLastControllerDate));
   ui_->TimePicker->setDisplayFormat(qyl::forms::HoursMinutesFormat());
   ui_->EditTempoScroll->SetPrecision(1);
   ui_->EditTempoScroll->SetLimit(1, kMaxScrollSeconds);

@@ -1,5 +1,5 @@
 // A shared library loaded at run time: dlopen by full path, exports looked up by name, closed by
-// its destructor. A library that the Windows program names "X.dll" is "libX.so" in a folder.
+// its destructor. A library named "X.dll" is the file "libX.so" in a folder.
 #pragma once
 
 #include <QString>

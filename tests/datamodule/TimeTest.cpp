@@ -135,4 +135,30 @@ TEST(UtcOffsetTable, RowsPastTheFieldsEndHoldTheOffsetInForceUntilItsEnd) {
   }
 }
 
+// The rows count seconds from 1 January 1900 in 4 bytes. A date before that day is refused, for a
+// period in force then would end before the field begins; from the field's end on, every row holds
+// the offset in force until that end.
+TEST(UtcOffsetTable, DatesAtTheEdgesOfTheField) {
+  const std::optional<qyl::TimeZoneInformation> zone = qyl::ParsePosixTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  ASSERT_TRUE(zone);
+  const auto endingOn = [](int offset, int year, int month, int day) {
+    return UtcOffsetRow{offset, static_cast<uint32_t>(SecondsSince1900(EncodeDate(year, month, day)))};
+  };
+  const UtcOffsetRow winterUntilTheEnd{-4, kUntilFieldEnd};
+  const struct {
+    TDateTime date;
+    std::vector<UtcOffsetRow> rows;
+  } cases[] = {
+      {EncodeDate(1899, 6, 1), {}},  // daylight time, which ended before the field begins
+      {EncodeDate(1899, 12, 31), {}},
+      {EncodeDate(1900, 1, 1), {endingOn(-4, 1900, 3, 25), endingOn(-8, 1900, 10, 28), endingOn(-4, 1901, 3, 31)}},
+      {EncodeDate(2036, 2, 7), {winterUntilTheEnd, winterUntilTheEnd, winterUntilTheEnd}},  // the field ends this day
+      {EncodeDate(2036, 2, 8), {winterUntilTheEnd, winterUntilTheEnd, winterUntilTheEnd}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToQDate(c.date).toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(UtcOffsetRows(*zone, c.date, 3), c.rows);
+  }
+}
+
 }  // namespace

@@ -15,7 +15,8 @@ using namespace qyl::cipher;
 
 namespace {
 
-// Body sizes around the chunk edges of the original (255) and of this library (64 KiB).
+// Body sizes on both sides of a 255-byte piece and of this library's 64 KiB read chunk: the body
+// is one keystream, so where a piece or chunk ends must not show in the bytes.
 constexpr qsizetype kBodySizes[] = {0, 1, 255, 256, 65536, 3 * 65536 + 5};
 
 // Serves its bytes, then fails every read.

@@ -1,5 +1,6 @@
 // The settings page against the device-pages installation: filling writes nothing, each control
-// writes its item's bytes, the keypad lock's PIN and delay, the keypad pictures by hardware.
+// writes its item's bytes, the keypad lock's PIN and delay, the keypad pictures by hardware, the
+// date picker within the days the controller's clock holds.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include "tests/forms/support/PageFixture.h"
 #include "translator/TTranslator.h"
 #include "ui_TSettingsPage.h"
+
+inline void PrintTo(const QDate& date, std::ostream* out) { *out << date.toString(Qt::ISODate).toStdString(); }
 
 namespace {
 
@@ -217,6 +220,47 @@ TEST_F(SettingsPageTest, PcClockSetsDateAndTimeFromOneReading) {
   EXPECT_EQ(Form().TimePicker->time().hour(), 23);
   EXPECT_EQ(Form().TimePicker->time().minute(), 59);
   EXPECT_EQ(ToQDate(module->GetControllerDate()), QDate(2026, 3, 1));
+}
+
+// The picker holds the days the controller's clock counts, day numbers 0 to 65535 from 1 January
+// 2000: the arrow keys step onto its first and last day and no further, and the clock's write
+// carries that day's number.
+TEST_F(SettingsPageTest, DatePickerStopsAtTheFirstAndLastDayOfTheControllersClock) {
+  Open();
+  QDateEdit& picker = *Form().DatePicker;
+  EXPECT_EQ(picker.minimumDate(), QDate(2000, 1, 1));
+  EXPECT_EQ(picker.maximumDate(), QDate(2179, 6, 6));
+  const struct {
+    QDate from;
+    QDateTimeEdit::Section section;
+    Qt::Key key;
+    QDate reached;
+    int dayNumber;
+  } cases[] = {
+      {QDate(2000, 1, 2), QDateTimeEdit::DaySection, Qt::Key_Down, QDate(2000, 1, 1), 0},
+      {QDate(2000, 1, 1), QDateTimeEdit::YearSection, Qt::Key_Down, QDate(2000, 1, 1), 0},
+      {QDate(2179, 6, 5), QDateTimeEdit::DaySection, Qt::Key_Up, QDate(2179, 6, 6), 0xFFFF},
+      {QDate(2179, 6, 6), QDateTimeEdit::DaySection, Qt::Key_Up, QDate(2179, 6, 6), 0xFFFF},
+      {QDate(2179, 6, 6), QDateTimeEdit::YearSection, Qt::Key_Up, QDate(2179, 6, 6), 0xFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + (c.section == QDateTimeEdit::DaySection ? " day " : " year ") +
+                 (c.key == Qt::Key_Up ? "up" : "down"));
+    module->SetControllerDate(FromQDate(c.from));
+    page->ActionImpostazioniExecute();
+    picker.setCurrentSection(c.section);
+    QTest::keyClick(&picker, c.key);
+    EXPECT_EQ(picker.date(), c.reached);
+    EXPECT_EQ(ToQDate(module->GetControllerDate()), c.reached);
+    // Nothing answers the clock's broadcast: wait for the simulator to take it.
+    EXPECT_TRUE(engine->WaitUntil(
+        [&] {
+          const std::vector<qyl::sim::SimRequest> log = engine->BroadcastLog();
+          if (log.empty() || log.back().payload.size() != 9) return false;
+          return (log.back().payload[7] | log.back().payload[8] << 8) == c.dayNumber;
+        },
+        std::chrono::seconds(10)));
+  }
 }
 
 }  // namespace
