@@ -1,5 +1,6 @@
 // Reads a configuration file (ConfigFileWriter.h) back into the data list and its devices, and
-// checks beforehand whether a file describes the connected system.
+// checks beforehand whether a file describes the connected system and whether the load would
+// take its values.
 //
 // Instances of the file are matched with the connected instances by serial code; what does not
 // match goes to the device's OnReadDeviceDataError, which may pair entries, accept or refuse.
