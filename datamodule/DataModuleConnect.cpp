@@ -106,9 +106,11 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   }
 }
 
-// Adopts every device type's instances and, in modes 2 and 3, reads their data.
+// Adopts every device type's instances and, in modes 2 and 3, reads their data. Without its main
+// unit the system cannot stand, so while the main unit waits in its boot loader the devices are
+// only adopted, as File > Update system wants them, and nothing is read.
 bool TNauriDataModule::ReadDeviceData(uint8_t mode) {
-  const bool read = mode == kInteractive || mode == kSilent;
+  const bool read = (mode == kInteractive || mode == kSilent) && !FindControllerBootLoader();
   const auto connect = [read](TMsDevice* device) { return device->Connect() && read; };
   if (connect(Ciabatta)) {
     Ciabatta->InitData();
@@ -174,6 +176,25 @@ void TNauriDataModule::ReadSmsModules() {
 
 void TNauriDataModule::ReadMailTexts() {
   for (size_t field = 0; field < MailTexts.size(); ++field) MailTexts[field] = ReadMailText(static_cast<int>(field));
+}
+
+bool TNauriDataModule::ControllerInBootLoader() {
+  // The hardware code of a main unit without an instance comes from its boot loader's identity.
+  return Master->GetDeviceCount() == 0 && GetMasterHardwareCode() >= 0;
+}
+
+// A running main unit is on the bus list; only without one are the boot loaders adopted, which
+// asks each for the identity of its firmware.
+bool TNauriDataModule::FindControllerBootLoader() {
+  TQylMsConnection& connection = *QylMsConnection;
+  const int remembered = connection.GetCurrentDeviceIndex();
+  bool mainUnitListed = false;
+  for (int i = 0; i < connection.GetDeviceCount() && !mainUnitListed; ++i) {
+    connection.SetCurrentDeviceIndex(i);
+    mainUnitListed = Master->IsCompatibleDevice(connection.GetCurrentDevice());
+  }
+  connection.SetCurrentDeviceIndex(remembered);
+  return !mainUnitListed && BootLoaders->Connect() && ControllerInBootLoader();
 }
 
 bool TNauriDataModule::EndConnect(bool result) {

@@ -96,6 +96,9 @@ class TNauriDataModule : public QObject {
   bool Connect(uint8_t mode);
   void Disconnect();
   bool IsConnected();
+  // Whether the main unit answers only from its boot loader, as an interrupted update leaves it:
+  // it has no instance, and an adopted boot loader carries the controller's identity.
+  bool ControllerInBootLoader();
   // False, with its message, when the main unit is not this product's or asks for a newer
   // program; a recommended newer program is a warning only.
   bool CheckControllerCompatibility();
@@ -512,6 +515,9 @@ class TNauriDataModule : public QObject {
   void ApplyLanguageCodePage();
   void DescribeSettings();
   bool ReadDeviceData(uint8_t mode);
+  // Adopts the boot loaders when the bus list holds no main unit, and tells whether the
+  // controller's is among them.
+  bool FindControllerBootLoader();
   void ReadSmsModules();
   bool EndConnect(bool result);
   void ResetSelections();

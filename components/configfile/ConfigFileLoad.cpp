@@ -9,8 +9,8 @@ namespace qyl::configfile {
 TConfigLoad::TConfigLoad(const std::vector<TMsDevice*>& devices) {
   for (TMsDevice* device : devices) {
     if (!device) continue;
-    devices_.push_back(
-        {device, device->StoreUserValue, device->DataLoaded, device->ReadingFromFile});
+    devices_.push_back({device, device->StoreUserValue, device->DataLoaded, device->ReadingFromFile,
+                        device->SelectedDevice});
     device->ReadingFromFile = true;
     for (int k = 0; k < device->GetDataCount(); ++k) {
       TMsBaseData* item = device->GetData(k);
@@ -44,6 +44,8 @@ void TConfigLoad::Restore() {
   for (const SavedDevice& saved : devices_) {
     saved.device->StoreUserValue = saved.storeUserValue;
     saved.device->DataLoaded = saved.dataLoaded;
+    // The next access selects it on the bus; instances made anew keep the load's selection.
+    if (saved.selected < saved.device->GetDeviceCount()) saved.device->SelectedDevice = saved.selected;
   }
 }
 

@@ -3,8 +3,8 @@
 // file-reading state, so that values set by the reader or by the application's handlers only
 // fill the instance buffers; the downloads and the application's events that act on devices
 // wait in order until Commit. A load dropped before Commit puts every buffer, Loaded flag,
-// StoreUserValue and DataLoaded back as they were: the data model still shows what the devices
-// hold, and no device has been written.
+// StoreUserValue, DataLoaded and selected instance back as they were: the data model still shows
+// what the devices hold, and no device has been written.
 #pragma once
 
 #include <functional>
@@ -52,6 +52,7 @@ class TConfigLoad {
     bool storeUserValue;
     bool dataLoaded;
     bool readingFromFile;
+    int selected;
   };
   struct Step {
     TMsDevice* device;

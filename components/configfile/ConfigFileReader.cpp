@@ -100,13 +100,20 @@ void ApplyValueUnits(TMsDevice& device, const QDomElement& deviceNode) {
 
 // ---- reading into the data model ----
 
+// A load takes the file's values into the data model and, at Commit, to the devices. A check
+// reads the file the same way, so that it refuses exactly what would stop the load, but asks the
+// application nothing and reports nothing: the list's custom data, the pairing of unmatched
+// instances and the handlers of changed shapes are left to the load, with what they decide.
+enum class TReadPurpose { Load, Check };
+
 class TFileReader {
  public:
-  explicit TFileReader(TConfigLoad& load) : load_(load) {}
+  explicit TFileReader(TConfigLoad& load, TReadPurpose purpose = TReadPurpose::Load)
+      : load_(load), checking_(purpose == TReadPurpose::Check) {}
 
   bool ReadList(TQylDataList& list, const QDomElement& deviceList) {
     bool abort = false;
-    if (list.OnReadCustomListData)
+    if (list.OnReadCustomListData && !checking_)
       list.OnReadCustomListData(&list, deviceList.firstChildElement(QStringLiteral("CustomData")),
                                 abort);
     if (abort) return false;
@@ -122,16 +129,12 @@ class TFileReader {
   }
 
   bool ReadDevice(TMsDevice& device, const QDomElement& deviceNode) {
-    if (deviceNode.isNull()) {
-      device.DoError(&device, ceXmlNodeMissing, 0);
-      return false;
-    }
+    if (deviceNode.isNull()) return Fail(device, ceXmlNodeMissing);
     const QList<QDomElement> instances = ChildElements(deviceNode);
     const bool connected = BusConnected(device);
-    if (!connected && !device.CreateVirtualDevices(static_cast<int>(instances.size()))) {
-      device.DoError(&device, ceNoDeviceInstances, beSessionNotOpened);
-      return false;
-    }
+    if (!connected && checking_) return true;  // offline instances are the load's to make
+    if (!connected && !device.CreateVirtualDevices(static_cast<int>(instances.size())))
+      return Fail(device, ceNoDeviceInstances, beSessionNotOpened);
     for (int i = 0; i < device.GetDeviceCount(); ++i) device.GetDeviceDescriptor(i)->FileMatched = 0;
     ApplyValueUnits(device, deviceNode);
 
@@ -139,10 +142,7 @@ class TFileReader {
     for (int j = 0; j < instances.size(); ++j) {
       const QDomElement& instance = instances[j];
       const std::optional<int> id = IntegerAttribute(instance, QStringLiteral("ID"));
-      if (!id) {
-        device.DoError(&device, ceXmlNodeMissing, 0);
-        return false;
-      }
+      if (!id) return Fail(device, ceXmlNodeMissing);
       int target = j;
       if (connected)
         target = InstanceBySerialCode(device, *id);
@@ -158,14 +158,11 @@ class TFileReader {
     for (int i = 0; i < device.GetDeviceCount(); ++i)
       if (!device.GetDeviceDescriptor(i)->FileMatched)
         entries.push_back({device.GetDeviceInstance(i)->SerialCode, i, 0, -1, deviceNode, {}});
-    return ResolveEntries(device, deviceNode, entries);
+    return checking_ || ResolveEntries(device, deviceNode, entries);
   }
 
   bool LoadInstance(TMsDevice& device, int instance, const QDomElement& instanceNode) {
-    if (!device.GetDeviceDescriptor(instance)) {
-      device.DoError(&device, ceNoSelectedDevice, 0);
-      return false;
-    }
+    if (!device.GetDeviceDescriptor(instance)) return Fail(device, ceNoSelectedDevice);
     device.SetSelectedDevice(instance);
     const TLoadOperation operation = device.DoBeforeReadFromFile(instanceNode);
     if (operation == loSkip) return true;
@@ -192,52 +189,36 @@ class TFileReader {
 
   bool ReadItem(TMsBaseData& item, const QDomElement& dataNode) {
     if (!item.CanLoadFromFile) return true;
-    if (dataNode.isNull()) {
-      item.DoError(ceXmlNodeMissing);
-      return false;
-    }
+    if (dataNode.isNull()) return Fail(item, ceXmlNodeMissing);
     TMsDevice* device = item.Device();
     if (!device) item.DoError(ceNoDeviceComponent);  // raises the missing-device exception
     if (!item.GetDefined()) return true;
     const TDataDescriptor* record = item.GetCurrentDescriptor();
-    if (!record || record->Buffer.empty()) {
-      item.DoError(ceMemoryNotAllocated);
-      return false;
-    }
+    if (!record || record->Buffer.empty()) return Fail(item, ceMemoryNotAllocated);
     const QDomElement description = dataNode.firstChildElement(QStringLiteral("Description"));
     if (description.isNull()) return true;  // an item that was not saved
     const std::optional<TFileShape> shape = ReadShape(description);
     const QDomElement value = dataNode.firstChildElement(QStringLiteral("Value"));
-    if (!shape || value.isNull()) {
-      item.DoError(ceXmlNodeMissing);
-      return false;
-    }
+    if (!shape || value.isNull()) return Fail(item, ceXmlNodeMissing);
     const bool sameElement = shape->bytes == item.DataSize() && shape->bytes != 0 &&
                              shape->isSigned == item.DataSigned &&
                              shape->structured == item.Structure();
     if (!sameElement || shape->dimX != record->DimX || shape->dimY != record->DimY) {
+      // A handler may set values that go to the device at once: a check leaves it to the load.
+      if (checking_ && item.OnLoadChangedDataProperties) return true;
       const bool onlyColumns = sameElement && shape->dimY == record->DimY;
       const TLoadOperation operation =
           item.DoLoadChangedDataProperties(dataNode, onlyColumns ? loDefault : loAbort);
-      if (operation == loAbort) {
-        item.DoError(ceUnsupportedKind);
-        return false;
-      }
+      if (operation == loAbort) return Fail(item, ceUnsupportedKind);
       record = item.GetCurrentDescriptor();  // the handler may have selected another instance
-      if (!record || record->Buffer.empty()) {
-        item.DoError(ceMemoryNotAllocated);
-        return false;
-      }
+      if (!record || record->Buffer.empty()) return Fail(item, ceMemoryNotAllocated);
       if (operation != loDefault) {
         item.GetCurrentDescriptor()->Loaded = true;
         return true;
       }
-      item.DoWarningForcedDataLoad();
+      if (!checking_) item.DoWarningForcedDataLoad();
     }
-    if (ChildElements(value).size() != record->DimY) {
-      item.DoError(ceXmlNodeMissing);
-      return false;
-    }
+    if (ChildElements(value).size() != record->DimY) return Fail(item, ceXmlNodeMissing);
     if (!StoreValues(item, value, record->DimX)) return false;
     item.GetCurrentDescriptor()->Loaded = true;
     if (!device->VirtualDevices) load_.Download(item);
@@ -245,6 +226,17 @@ class TFileReader {
   }
 
  private:
+  // A failure of the file ends the read; a load also reports it through the data list's error
+  // path.
+  bool Fail(TMsBaseData& item, TMsComponentErrorCode code) const {
+    if (!checking_) item.DoError(code);
+    return false;
+  }
+  bool Fail(TMsDevice& device, TMsComponentErrorCode code, uint32_t busCode = 0) const {
+    if (!checking_) device.DoError(&device, code, busCode);
+    return false;
+  }
+
   // Whether the element or field that the cell's number lands in can hold it. Only values that
   // are stored are checked, each against the element the instance detected.
   static std::optional<TMsComponentErrorCode> CheckLanding(const TMsBaseData& item,
@@ -262,7 +254,7 @@ class TFileReader {
   }
 
   // Fills the selected instance's buffer from the rows, without writing to the device.
-  static bool StoreValues(TMsBaseData& item, const QDomElement& value, int columns) {
+  bool StoreValues(TMsBaseData& item, const QDomElement& value, int columns) {
     const TReadingFromFile reading(*item.Device());
     const TRawValues raw(item, !item.Device()->StoreUserValue);
     const auto failure = VisitCells(
@@ -282,8 +274,7 @@ class TFileReader {
                                            cell.row);
           return std::nullopt;
         });
-    if (failure) item.DoError(*failure);
-    return !failure;
+    return failure ? Fail(item, *failure) : true;
   }
 
   // The pairing of unmatched entries through OnReadDeviceDataError. Every round that goes on
@@ -340,6 +331,7 @@ class TFileReader {
   }
 
   TConfigLoad& load_;
+  const bool checking_;
 };
 
 // The document element "DeviceList" of the text; null, with the list's error, when there is none.
@@ -356,6 +348,15 @@ bool LoadDocument(TQylDataList& list, const std::optional<QByteArray>& text) {
   if (deviceList.isNull()) return false;
   TConfigLoad load(Devices(list));
   return TFileReader(load).ReadList(list, deviceList) && load.Commit();
+}
+
+// Reads the document as a load would, keeping nothing: the load is never committed.
+bool CheckDocumentValues(TQylDataList& list, const std::optional<QByteArray>& text) {
+  QDomDocument document;
+  const QDomElement deviceList = ParseDeviceList(document, text);
+  if (deviceList.isNull()) return false;
+  TConfigLoad load(Devices(list));
+  return TFileReader(load, TReadPurpose::Check).ReadList(list, deviceList);
 }
 
 bool CheckDocumentComposition(TQylDataList& list, const std::optional<QByteArray>& text) {
@@ -394,6 +395,10 @@ bool WithFileDocument(TQylDataList& list, const QString& fileName,
 bool IsConfigurationFile(const QString& fileName) {
   QDomDocument document;
   return !ParseDeviceList(document, ReadFileDocument(fileName)).isNull();
+}
+
+bool CheckFileValues(TQylDataList& list, const QString& fileName) {
+  return CheckDocumentValues(list, ReadFileDocument(fileName));
 }
 
 bool LoadFromFile(TQylDataList& list, const QString& fileName) {

@@ -1,5 +1,6 @@
 // Reads a configuration file (ConfigFileWriter.h) back into the data list and its devices, and
-// checks beforehand whether a file describes the connected system.
+// checks beforehand whether a file describes the connected system and whether the load would
+// take its values.
 //
 // Instances of the file are matched with the connected instances by serial code; what does not
 // match goes to the device's OnReadDeviceDataError, which may pair entries, accept or refuse.
@@ -34,6 +35,15 @@ inline constexpr qsizetype kMaxDocumentBytes = 64 * 1024 * 1024;
 // stream of XML whose document element is a "DeviceList" with children. Reports nothing, so a
 // caller can tell a damaged or foreign file from one that does not fit the system.
 bool IsConfigurationFile(const QString& fileName);
+
+// True when a load of the file would take every value it reads into the connected system: read
+// as the load reads it, each number parses and fits the element it lands in, and every item
+// holds the rows, fields and array elements its shape asks for. Refuses what would stop the load
+// before its first write and nothing it would take. Asks the application nothing, reports
+// nothing and leaves the data model as it was; instances the load would have the user pair,
+// items whose changed shape a handler decides on, and offline device types are the load's to
+// judge.
+bool CheckFileValues(TQylDataList& list, const QString& fileName);
 
 // Loads the file into the list; on success LastFileName becomes the name.
 bool LoadFromFile(TQylDataList& list, const QString& fileName);

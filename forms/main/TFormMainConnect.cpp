@@ -13,6 +13,8 @@
 #include "settings/TQylRegistryData.h"
 #include "forms/main/TStatusBar.h"
 #include "connection/TQylMsConnection.h"
+#include "prompt/PromptService.h"
+#include "texts/TextSource.h"
 #include "ui_TFormMain.h"
 
 namespace {
@@ -22,6 +24,8 @@ constexpr int kDefaultCurvePoints = 12;
 
 enum ConnectMode { cmAdopt = 0, cmConnect = 2, cmSilent = 3 };
 
+enum ConnectText { txSystemConnection = 47, txControllerInBootLoader = 1021 };
+
 }  // namespace
 
 void TFormMain::ActionConnettiExecute() {
@@ -30,6 +34,11 @@ void TFormMain::ActionConnettiExecute() {
   if (dataModule_.IsConnected()) {
     qCInfo(lcStartup) << "connected";
     CheckSystemUpdates(false);
+  } else if (dataModule_.ControllerInBootLoader()) {
+    // The data module ends such a connection without a word, as File > Update system wants it
+    // when it connects; asked by the user, the failure tells the way out.
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, qyl::Text(txControllerInBootLoader),
+                              qyl::Text(txSystemConnection));
   }
 }
 

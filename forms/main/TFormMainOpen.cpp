@@ -29,6 +29,10 @@ void ShowOpenError(const QString& text) {
 
 void ShowOpenError(int text) { ShowOpenError(qyl::Text(text)); }
 
+void ShowNotConfigurationFile() {
+  ShowOpenError(qyl::Text(txLoadFailed) + QLatin1Char('\n') + qyl::Text(txNotConfigurationFile));
+}
+
 }  // namespace
 
 void TFormMain::ActionCaricaExecute() {
@@ -41,11 +45,16 @@ void TFormMain::ActionCaricaExecute() {
   // A damaged or foreign file is told as such before the data list reads it: the list's error
   // path is that of a failed device access.
   if (!qyl::configfile::IsConfigurationFile(fileName)) {
-    ShowOpenError(qyl::Text(txLoadFailed) + QLatin1Char('\n') + qyl::Text(txNotConfigurationFile));
+    ShowNotConfigurationFile();
     return;
   }
   if (!qyl::configfile::CheckSystemComposition(*dataModule_.QylDataList, fileName)) {
     ShowOpenError(txOtherComposition);
+    return;
+  }
+  // A value the load could not take would stop it: the file is refused before anything is written.
+  if (!qyl::configfile::CheckFileValues(*dataModule_.QylDataList, fileName)) {
+    ShowNotConfigurationFile();
     return;
   }
   const TRefreshRestore refresh(dataModule_);

@@ -1,7 +1,8 @@
 // Loading configuration files into the data model over the real bus library and the simulated
 // controller system: devices changed after a save are restored with one download per item,
 // instances that do not match are paired through the handler, bad documents write nothing, and
-// the composition check compares the file with the connected system.
+// the composition check compares the file with the connected system, and the check of the values
+// before a load refuses what the load would refuse.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -12,8 +13,10 @@
 #include <functional>
 #include <tuple>
 
+#include "cipher/FileCipher.h"
 #include "configfile/ConfigFileReader.h"
 #include "configfile/ConfigFileWriter.h"
+#include "configfile/ZlibStream.h"
 #include "bus/QylBusWire.h"
 #include "tests/components/data/SimInstallationFixture.h"
 #include "data/TCustomTransformation.h"
@@ -56,6 +59,26 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
     QBuffer stream(&copy);
     stream.open(QIODevice::ReadOnly);
     return qyl::configfile::LoadFromStream(list, &stream);
+  }
+
+  // The check of the values before a load, on the document saved as a configuration file.
+  bool CheckValues(const QByteArray& text) {
+    const QString path = files.filePath(QStringLiteral("checked.cfg"));
+    QBuffer body;
+    body.setData(ZlibCompress(text).value());
+    body.open(QIODevice::ReadOnly);
+    EXPECT_EQ(SaveEncryptedFile(&body, path), fcOk);
+    return qyl::configfile::CheckFileValues(list, path);
+  }
+
+  // Every buffer and Loaded flag of every sensor item and instance.
+  std::vector<std::pair<std::vector<uint8_t>, bool>> Buffers() const {
+    std::vector<std::pair<std::vector<uint8_t>, bool>> buffers;
+    for (int k = 0; k < sensors->GetDataCount(); ++k)
+      for (int i = 0; i < sensors->GetDeviceCount(); ++i)
+        if (const TDataDescriptor* record = sensors->GetData(k)->GetDescriptor(i))
+          buffers.emplace_back(record->Buffer, record->Loaded);
+    return buffers;
   }
 
   Bytes Original(uint8_t address, uint16_t code) const { return saved.at({address, code}); }
@@ -133,6 +156,7 @@ class ConfigFileBus : public ::testing::Test, public Fixture {
   }
 
   TLinearTransformation tenths;
+  QTemporaryDir files;
   QByteArray document;
   std::map<std::pair<uint8_t, uint16_t>, Bytes> saved;
 };
@@ -609,6 +633,7 @@ TEST_F(ConfigFileBus, ValuesTheLoadLeavesOutAreNotChecked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    EXPECT_TRUE(CheckValues(c.text));
     ChangeDevices();
     ASSERT_TRUE(Load(c.text));
     EXPECT_TRUE(errors.isEmpty());
@@ -617,6 +642,55 @@ TEST_F(ConfigFileBus, ValuesTheLoadLeavesOutAreNotChecked) {
     else
       EXPECT_EQ(WritesTo(c.address, c.code), 0u);
     EXPECT_TRUE(Matches(kBig) || c.address == kBig);
+  }
+}
+
+// The check of the values before a load reads the file as the load reads it and comes to the
+// load's answer, without a write, an error report, a changed buffer or another selected instance.
+TEST_F(ConfigFileBus, TheCheckOfTheValuesAnswersAsTheLoadWould) {
+  const auto recordCell = [](const QDomElement& root, int field) {
+    return FirstCell(DataNode(root, kBig, QStringLiteral("Records"))).childNodes().at(field).toElement();
+  };
+  struct Case {
+    const char* what;
+    QByteArray text;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"the file as saved", document, true},
+      {"number that is none", Edited(QStringLiteral("<Cell>0.7</Cell>"), QStringLiteral("<Cell>abc</Cell>")), false},
+      {"value beyond its element", Edited(QStringLiteral("<Cell>0.7</Cell>"), QStringLiteral("<Cell>25.6</Cell>")),
+       false},
+      {"row missing", EditedTree([](QDomElement& root) {
+         QDomElement rows = DataNode(root, kBig, QStringLiteral("Table")).firstChildElement(QStringLiteral("Value"));
+         rows.removeChild(rows.lastChild());
+       }), false},
+      {"row too many", EditedTree([](QDomElement& root) {
+         QDomElement rows = DataNode(root, kLittle, QStringLiteral("Table")).firstChildElement(QStringLiteral("Value"));
+         rows.appendChild(rows.firstChild().cloneNode());
+       }), false},
+      {"rows the item lacks", Edited(QStringLiteral("<DimY>1</DimY>"), QStringLiteral("<DimY>2</DimY>")), false},
+      {"field missing", EditedTree([&](QDomElement& root) {
+         QDomElement field = recordCell(root, 1);
+         field.parentNode().removeChild(field);
+       }), false},
+      {"array element too many", EditedTree([&](QDomElement& root) {
+         QDomElement field = recordCell(root, 0);
+         field.appendChild(field.firstChild().cloneNode());
+       }), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangeDevices();
+    errors.clear();
+    sensors->SetSelectedDevice(Instance(kSmallBuffer));
+    const auto buffers = Buffers();
+    EXPECT_EQ(CheckValues(c.text), c.loads);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(Buffers(), buffers);
+    EXPECT_EQ(sensors->SelectedDevice, Instance(kSmallBuffer));
+    EXPECT_EQ(Load(c.text), c.loads);
   }
 }
 

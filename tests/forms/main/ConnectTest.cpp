@@ -1,13 +1,32 @@
-// Connecting and disconnecting from the window against the simulated controller system, and the
-// SMS page, which opens only on a module that answers and whose queue the status polls step.
+// Connecting and disconnecting from the window against the simulated controller system, a
+// connection that finds the controller waiting in its boot loader, and the SMS page, which opens
+// only on a module that answers and whose queue the status polls step.
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "bus/QylBusWire.h"
+#include "data/TMsDevice.h"
 #include "forms/programs/TSmsPage.h"
 #include "tests/forms/main/SimWindowFixture.h"
 
 namespace {
 constexpr int kHandBack = 12;  // the system command that gives the bus back to the main unit
+
+// The main unit waits in its boot loader, where an interrupted update left it; a sensor module
+// runs. Nobody masters the line, so the window takes it at once and polls the two addresses.
+class BootLoaderConnectTest : public SimWindowTest {
+ protected:
+  static constexpr int kSensorModule = 1;
+  const char* ProfileName() const override { return "controller-in-boot-loader"; }
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    TQylMsConnection& connection = *module->QylMsConnection;
+    connection.SetConnectionTimeout(0);
+    // Both addresses answer: the poll's time-out is never waited out, so it can be generous.
+    connection.SetAnswerEnumerationTimeout(5000);
+    connection.SetMaxAddress(kSensorModule);
+  }
+};
 }  // namespace
 
 TEST_F(SimWindowTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnectingHandsTheBusBack) {
@@ -113,4 +132,24 @@ TEST_F(SimWindowTest, TheSmsPageOpensOnAModuleThatAnswersAndItsStatusPollsStepTh
   }
   EXPECT_TRUE(sent);
   EXPECT_EQ(window->SmsPage->TestIndex(), 1);
+}
+
+// The failed connection says why and what to do; the module is adopted, as File > Update system
+// wants it, but nothing is read from it: without the main unit the connection cannot stand.
+TEST_F(BootLoaderConnectTest, TheConnectionSaysTheControllerWaitsInItsBootLoaderAndReadsNoModule) {
+  engine->ClearRequestLog();
+  Find<QAction>("ActionConnetti")->trigger();
+  EXPECT_FALSE(module->IsConnected());
+  ASSERT_EQ(prompt.Messages().size(), 1);
+  EXPECT_EQ(prompt.Messages()[0].text, Text(1021));
+  EXPECT_EQ(prompt.Messages()[0].caption, Text(47));
+  EXPECT_EQ(prompt.Messages()[0].icon, qyl::PromptIcon::Error);
+  EXPECT_EQ(module->BootLoaders->GetDeviceCount(), 1);
+  EXPECT_EQ(module->Sensore->GetDeviceCount(), 1);
+  for (const qyl::sim::SimRequest& request : engine->RequestLog())
+    EXPECT_TRUE(request.command != qyl::wire::kCmdReadData && request.command != qyl::wire::kCmdReadBlock)
+        << "device " << int(request.device) << " read";
+  EXPECT_TRUE(Enabled("ActionConnetti"));
+  EXPECT_FALSE(Enabled("ActionPotenza"));
+  EXPECT_EQ(Panel(1), Text(43));
 }
