@@ -47,8 +47,9 @@ void TFormMain::BeginSave(const QString& fileName) {
   members_.FSaveState = ssWaiting;
 }
 
+// After a lost link the supervision waits for the disconnect to come, which ends the save.
 void TFormMain::SuperviseSave() {
-  if (members_.FSaveState != ssWaiting) return;
+  if (members_.FSaveState != ssWaiting || dataModule_.CommunicationAborted) return;
   if (members_.FSaveTickDivider > 0) {
     --members_.FSaveTickDivider;
     return;
