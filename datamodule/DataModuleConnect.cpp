@@ -2,6 +2,7 @@
 // the main unit holds.
 #include <QTimer>
 #include <array>
+#include <utility>
 
 #include "datamodule/ControllerCompatibility.h"
 #include "datamodule/DataModuleTexts.h"
@@ -351,14 +352,23 @@ void TNauriDataModule::AbortCommunication() {
 void TNauriDataModule::QylDataListError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode,
                                         uint8_t&) {
   if (!IsBusAccessFailure(code)) QylDataList->RaiseError(sender, code, busCode);
+  AbortWithReport(Translator->GetString(txCommunicationError) + '\n' + Translator->GetString(txErrorCode) + ' ' +
+                  QString::number(static_cast<int>(code)) + '.' + QString::number(static_cast<int32_t>(busCode)) +
+                  '\n' + Translator->GetString(txSystemDisconnected));
+}
+
+// The report waits with the disconnect: the failing call may run inside another box's event loop
+// (a refresh tick under an update's message), and the failed operation's own message comes first.
+void TNauriDataModule::AbortWithReport(const QString& report) {
+  abortReport_ = report;
   AbortCommunication();
-  const QString text = Translator->GetString(txCommunicationError) + '\n' + Translator->GetString(txErrorCode) + ' ' +
-                       QString::number(static_cast<int>(code)) + '.' + QString::number(static_cast<int32_t>(busCode)) +
-                       '\n' + Translator->GetString(txSystemDisconnected);
-  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, QString::fromLatin1(kApplicationTitle));
 }
 
 void TNauriDataModule::FinishAbort() {
+  if (!abortReport_.isEmpty()) {
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, std::exchange(abortReport_, QString()),
+                              QString::fromLatin1(kApplicationTitle));
+  }
   host_.DisconnectSystem();
   CommunicationAborted = false;
   QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);

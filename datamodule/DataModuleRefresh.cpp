@@ -13,7 +13,6 @@
 #include "connection/BusWork.h"
 #include "connection/TQylMsConnection.h"
 #include "datamodule/layouts/DefinitionTables.h"
-#include "prompt/PromptService.h"
 #include "translator/TTranslator.h"
 
 namespace {
@@ -112,11 +111,8 @@ bool TNauriDataModule::ResynchroniseClock() {
 
 // The timer device did not answer: the link is lost. No tick follows this one.
 void TNauriDataModule::ReportLostLink() {
-  SetRefreshMode(0);
-  host_.DisconnectSystem();
-  const QString text = Translator->GetString(txCommunicationError) + QStringLiteral("(QN)\n") +
-                       Translator->GetString(txSystemDisconnected);
-  qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, text, QString::fromLatin1(kApplicationTitle));
+  AbortWithReport(Translator->GetString(txCommunicationError) + QStringLiteral("(QN)\n") +
+                  Translator->GetString(txSystemDisconnected));
 }
 
 // Each ordinary tick polls the next analog sensor with a valid address; each second tick polls

@@ -103,11 +103,12 @@ class TNauriDataModule : public QObject {
   // program; a recommended newer program is a warning only.
   bool CheckControllerCompatibility();
   // After a communication error: every bus access stops at once and, at the next idle moment
-  // with no prompt open, FinishAbort has the main window disconnect.
+  // with no prompt open, FinishAbort shows the report of a lost link when there is one and then
+  // has the main window disconnect.
   void AbortCommunication();
   void FinishAbort();
-  // The data list's error outside a refresh tick. A failed bus access: the abort, then the error
-  // message with both codes; any other error is raised as the list raises it without a handler.
+  // The data list's error outside a refresh tick. A failed bus access: the abort, with the report
+  // of both codes to come; any other error is raised as the list raises it without a handler.
   // The abort mode stays as the list set it.
   void QylDataListError(TDataComponent* sender, TMsComponentErrorCode code, uint32_t busCode, uint8_t& abortMode);
   // Outputs whose live state a program or the user does not own start from state 0.
@@ -541,6 +542,8 @@ class TNauriDataModule : public QObject {
   void MarkOutputsInBlackOut();
 
   void RunWhenIdle(void (TNauriDataModule::*work)());
+  // The link is lost: the abort, and the report once no other box is open, before the disconnect.
+  void AbortWithReport(const QString& report);
 
   // Configuration files.
   void BindFileEvents();
@@ -602,6 +605,7 @@ class TNauriDataModule : public QObject {
   bool busy_ = false;  // a connect or a disconnect runs (the wait box lets messages through)
   bool ticking_ = false;  // a refresh tick runs (its SMS step lets messages through)
   int connectionGeneration_ = 0;  // counts disconnects and aborts
+  QString abortReport_;  // the lost link's report, which the deferred abort shows
   bool fileOperation_ = false;  // a configuration-file load or a memory image write runs
   bool waitBoxShown_ = false;
 

@@ -4,6 +4,7 @@
 #include "forms/main/TFormMain.h"
 #include "forms/main/TSystemViewPage.h"
 #include "forms/programs/TSmsPage.h"
+#include "prompt/PromptService.h"
 
 void TFormMain::ShowSensorValue(int raw, bool alarm, bool locked) {
   SystemViewPage->ShowSensorValue(raw, alarm, locked);
@@ -19,7 +20,10 @@ void TFormMain::ShowPumpDimmerStates(const int* flags, const int* levels, int pu
 void TFormMain::ShowOutputStates(const int* states, int maxOutputs) {
   SystemViewPage->ShowOutputStates(states, maxOutputs);
 }
-void TFormMain::StepTestSms() { SmsPage->StepTestSms(); }
+// The SMS test's next step may report a failure: it waits while another box is open.
+void TFormMain::StepTestSms() {
+  if (qyl::OpenPromptCount() == 0) SmsPage->StepTestSms();
+}
 
 // The save waits while the main timer has not yet written the file it fixed.
 bool TFormMain::SaveWaitsForSmsData() { return members_.FSaveState == 1; }

@@ -47,8 +47,11 @@ void TFormMain::BeginSave(const QString& fileName) {
   members_.FSaveState = ssWaiting;
 }
 
+// While another box is open (the disconnect question among them) the supervision waits: its result
+// never opens over that box, and a disconnect answered there ends the save without one. After a lost
+// link it waits for the disconnect to come, which ends the save.
 void TFormMain::SuperviseSave() {
-  if (members_.FSaveState != ssWaiting) return;
+  if (members_.FSaveState != ssWaiting || qyl::OpenPromptCount() > 0 || dataModule_.CommunicationAborted) return;
   if (members_.FSaveTickDivider > 0) {
     --members_.FSaveTickDivider;
     return;

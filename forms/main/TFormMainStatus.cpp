@@ -163,9 +163,10 @@ void TFormMain::RefreshStatus(int flags, bool lockedNow) {
 }
 
 // The test mail the Ethernet page asked for: its result as the module reports it, or a failure
-// once the module has not answered for 30 s. A time-out is reported once and ends the watch.
+// once the module has not answered for 30 s. A time-out is reported once and ends the watch. While
+// another box is open the watch waits, so that its result never opens over that box.
 void TFormMain::WatchTestMail() {
-  if (members_.FTestMailTick == 0) return;
+  if (members_.FTestMailTick == 0 || qyl::OpenPromptCount() > 0) return;
   if (qyl::CurrentClock().TickMs() > members_.FTestMailTick + kTestMailTimeoutMs) {
     EndTestMail();
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, qyl::Text(txTestMailFailed), qyl::Text(txTestMailCaption));

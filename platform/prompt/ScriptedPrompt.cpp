@@ -4,25 +4,47 @@
 
 namespace qyl {
 
+// One of the service's boxes, open for its lifetime: an open prompt to the program, and one that
+// the boxes opened meanwhile record as open beneath them.
+class ScriptedPrompt::Box {
+ public:
+  explicit Box(ScriptedPrompt& service) : open_(service.openBoxes_) { ++open_; }
+  ~Box() { --open_; }
+  Box(const Box&) = delete;
+  Box& operator=(const Box&) = delete;
+
+ private:
+  const OpenPrompt counted_;
+  int& open_;
+};
+
 ScriptedPrompt::ScriptedPrompt() { SetPromptService(this); }
 
 ScriptedPrompt::~ScriptedPrompt() { SetPromptService(nullptr); }
 
 void ScriptedPrompt::ShowMessage(PromptIcon icon, const QString& text, const QString& caption) {
-  messages_.append({icon, text, caption});
-  if (whileShown) whileShown(messages_.constLast());
+  const Shown message{icon, text, caption, 0, openBoxes_};
+  messages_.append(message);
+  const Box box(*this);
+  if (whileShown) whileShown(message);
 }
 
 PromptButton ScriptedPrompt::Ask(PromptIcon icon, const QString& text, const QString& caption,
                                  unsigned buttons) {
-  questions_.append({icon, text, caption});
-  return Answer(buttons);
+  return Asked({icon, text, caption, 0, openBoxes_}, buttons);
 }
 
 PromptButton ScriptedPrompt::AskWithDefault(PromptIcon icon, const QString& text, const QString& caption,
                                             unsigned buttons, PromptButton defaultButton) {
-  questions_.append({icon, text, caption, defaultButton});
-  return Answer(buttons & defaultButton ? defaultButton : buttons);
+  return Asked({icon, text, caption, defaultButton, openBoxes_}, buttons & defaultButton ? defaultButton : buttons);
+}
+
+PromptButton ScriptedPrompt::Asked(const Shown& question, unsigned buttons) {
+  questions_.append(question);
+  const PromptButton answer = Answer(buttons);
+  const Box box(*this);
+  if (whileAsked) whileAsked(question);
+  return answer;
 }
 
 PromptButton ScriptedPrompt::Answer(unsigned buttons) {
@@ -61,6 +83,7 @@ int ScriptedPrompt::RunDialog(QDialog& dialog) {
   auto [name, script] = std::move(dialogScripts_.front());
   dialogScripts_.pop_front();
   if (name != dialog.objectName()) return QDialog::Rejected;
+  const Box box(*this);
   script(dialog);
   const int result = dialog.result();
   dialog.hide();

@@ -1,5 +1,7 @@
 // Prompt service for tests: records every message, question, file dialog, text input and modal
-// dialog and answers them from a script given in advance. Installs itself for its lifetime.
+// dialog and answers them from a script given in advance. Installs itself for its lifetime. While
+// the test looks at a message, a question or a dialog, that box counts as open (OpenPromptCount),
+// as one on the screen does.
 #pragma once
 
 #include <QList>
@@ -19,6 +21,7 @@ class ScriptedPrompt : public PromptService {
     QString text;
     QString caption;
     unsigned defaultButton = 0;  // questions asked with a default button
+    int openBeneath = 0;         // the service's boxes still open when this one opened
   };
   struct TextRequest {
     QString caption;
@@ -52,9 +55,11 @@ class ScriptedPrompt : public PromptService {
   // The objectNames of the dialogs run, in order.
   const QStringList& Dialogs() const { return dialogs_; }
   const QList<Shown>& Messages() const { return messages_; }
-  // What the test looks at while a message box would be up.
+  // What the test looks at, or lets happen, while a message box would be up.
   std::function<void(const Shown& message)> whileShown;
   const QList<Shown>& Questions() const { return questions_; }
+  // The same while a question would be up, before its answer is given.
+  std::function<void(const Shown& question)> whileAsked;
 
   void ShowMessage(PromptIcon icon, const QString& text, const QString& caption) override;
   PromptButton Ask(PromptIcon icon, const QString& text, const QString& caption,
@@ -66,6 +71,9 @@ class ScriptedPrompt : public PromptService {
   int RunDialog(QDialog& dialog) override;
 
  private:
+  class Box;
+  // Records the question and takes its answer, then lets `whileAsked` run while it is up.
+  PromptButton Asked(const Shown& question, unsigned buttons);
   // The next queued answer, else the first of `buttons`.
   PromptButton Answer(unsigned buttons);
 
@@ -78,6 +86,7 @@ class ScriptedPrompt : public PromptService {
   QList<TextRequest> textInputs_;
   QList<Shown> messages_;
   QList<Shown> questions_;
+  int openBoxes_ = 0;
 };
 
 }  // namespace qyl

@@ -84,7 +84,8 @@ TEST_F(SimSystemTest, TheEndOfTheModuleLeavesTheBus) {
   EXPECT_EQ(engine->RequestLog().back().subCode, qyl::wire::kSysBusGrant);
 }
 
-// An error of the data list outside a tick aborts first, then names both codes as signed numbers.
+// An error of the data list outside a tick aborts first; at the next idle moment its message names
+// both codes as signed numbers, and the disconnect follows.
 TEST_F(SimSystemTest, ADataListErrorAbortsAndShowsItsCodes) {
   Start();
   ASSERT_TRUE(module->Connect(0));
@@ -93,6 +94,12 @@ TEST_F(SimSystemTest, ADataListErrorAbortsAndShowsItsCodes) {
   EXPECT_TRUE(module->CommunicationAborted);
   EXPECT_FALSE(module->IsConnected());
   EXPECT_EQ(abortMode, 3);
+  int disconnectsAtMessage = -1;
+  prompt.whileShown = [&](const qyl::ScriptedPrompt::Shown&) { disconnectsAtMessage = host.disconnects; };
+  EXPECT_TRUE(RunIdleWork());
+  prompt.whileShown = nullptr;
+  EXPECT_EQ(disconnectsAtMessage, 0);
+  EXPECT_EQ(host.disconnects, 1);
   ASSERT_EQ(prompt.Messages().size(), 1);
   EXPECT_EQ(prompt.Messages()[0].icon, qyl::PromptIcon::Error);
   EXPECT_EQ(prompt.Messages()[0].text, Text(txCommunicationError) + "\n" + Text(txErrorCode) + " 1.-5\n" +
@@ -185,13 +192,14 @@ TEST_F(SimSystemTest, NoBusAndAFailedReadEndInTheirMessages) {
     outputs = qyl::sim::MakeItem(outputs.serialCode, qyl::sim::ItemKind::kVector, 2, 1, 1, {8, 8});
   });
   EXPECT_FALSE(module->Connect(3));
+  EXPECT_FALSE(module->IsConnected());
+  EXPECT_TRUE(module->CommunicationAborted);
+  EXPECT_TRUE(RunIdleWork());
   ASSERT_EQ(prompt.Messages().size(), 2);
   EXPECT_TRUE(prompt.Messages()[1].text.startsWith(Text(txCommunicationError) + "\n" + Text(txErrorCode) + " 0."))
       << prompt.Messages()[1].text.toStdString();
   EXPECT_TRUE(prompt.Messages()[1].text.endsWith(Text(txSystemDisconnected)));
   EXPECT_EQ(prompt.Messages()[1].caption, QString::fromLatin1(kApplicationTitle));
-  EXPECT_FALSE(module->IsConnected());
-  EXPECT_TRUE(module->CommunicationAborted);
 }
 
 // Records the refresh mode in force while each message is open. Installed for its lifetime, which

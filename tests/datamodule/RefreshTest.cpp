@@ -142,8 +142,9 @@ TEST_F(RefreshTest, ALostClockAnswerDisconnectsWithOneMessage) {
     engine->ChangeFaults(device, [](qyl::sim::SimFaults& f) { f.loseAnswers = 1000; });
   }
   Tick(20000);
-  EXPECT_EQ(host.disconnects, 1);
   EXPECT_FALSE(module->IsConnected());
+  EXPECT_TRUE(RunIdleWork());
+  EXPECT_EQ(host.disconnects, 1);
   ASSERT_EQ(prompt.Messages().size(), 1);
   EXPECT_EQ(prompt.Messages()[0].text, Text(225) + "(QN)\n" + Text(227));
   EXPECT_EQ(prompt.Messages()[0].icon, qyl::PromptIcon::Error);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSet>
+#include <QTest>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -51,6 +52,11 @@ class SimSystemTest : public DataModuleTest {
   }
 
   QString Text(int id) const { return module->Translator->GetString(id); }
+
+  // What the event loop runs once an operation has returned, until the abort after a lost link has
+  // shown its report and had the host disconnect.
+  bool RunIdleWork() { return QTest::qWaitFor([this] { return !module->CommunicationAborted; }, kIdleWaitMs); }
+  static constexpr int kIdleWaitMs = 10000;
 
   qyl::ScriptedPrompt prompt;
   std::unique_ptr<qyl::sim::SimEngine> engine;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "data/TQylDataList.h"
 #include "datetime/DateTimeFormat.h"
@@ -103,14 +104,15 @@ TEST_F(DosingPumpPageTest, ManualDoseSaysSoOnlyWhenItReachedTheModule) {
   EXPECT_EQ(prompt.Messages().size(), 2);
   EXPECT_EQ(prompt.Messages().back().text, Text(443));
 
-  // Refused while they are on: the data module's message of a failed access ends the
-  // communication; the page says nothing of a dose.
+  // Refused while they are on: the failed access ends the communication, and the data module's
+  // message of it follows at the next idle moment; the page says nothing of a dose.
   engine->ChangeFaults(kPumpModule, [](qyl::sim::SimFaults& faults) { faults.codeAnswers = 1; });
   page->ButtonEseguiManualeClick();
   EXPECT_TRUE(Writes().empty());
+  EXPECT_TRUE(module->CommunicationAborted);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !module->CommunicationAborted; }, 10000));
   ASSERT_EQ(prompt.Messages().size(), 3);
   EXPECT_TRUE(prompt.Messages().back().text.startsWith(Text(225)));
-  EXPECT_TRUE(module->CommunicationAborted);
 }
 
 TEST_F(DosingPumpPageTest, PumpsBeyondTheModulesItemsAreListedWithoutValues) {

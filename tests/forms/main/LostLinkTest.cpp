@@ -1,7 +1,8 @@
 // The link lost while the window works with the system, against the default installation on a pty
 // whose simulator is stopped at a chosen moment: a configuration load, a save waiting for the
-// module data, a page's write. Each ends with one message and the window disconnected at the next
-// idle moment, ready to connect again once the simulator is back.
+// module data, a page's write, the disconnect question. Each ends with one message, which opens
+// over no other box, and the window disconnected at the next idle moment, ready to connect again
+// once the simulator is back.
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ class LostLinkTest : public SimWindowTest {
     EXPECT_TRUE(shown.text.startsWith(Text(txCommunicationError))) << shown.text.toStdString();
     EXPECT_TRUE(shown.text.endsWith(Text(txSystemDisconnected)));
     EXPECT_EQ(shown.icon, qyl::PromptIcon::Error);
+    EXPECT_EQ(shown.openBeneath, 0);
     EXPECT_FALSE(module->IsConnected());
     EXPECT_FALSE(module->CommunicationAborted);
     EXPECT_EQ(module->RefreshMode, 0);
@@ -43,6 +45,13 @@ class LostLinkTest : public SimWindowTest {
     EXPECT_EQ(prompt.Messages().size(), from + 1);
     EXPECT_EQ(Panel(1), Text(42));
     EXPECT_EQ(module->RefreshMode, 2);
+  }
+
+  // The simulator stops, and the refresh's next clock read finds it gone.
+  void LoseTheClock() {
+    StopSimulator();
+    clock.Advance(60000);
+    module->TimerRefreshTimer();
   }
 
   QTemporaryDir files;
@@ -66,22 +75,26 @@ TEST_F(LostLinkTest, DuringALoad) {
   ExpectOneMessageThenDisconnected(shown);
 }
 
-// The simulator stops while the save waits for the SMS module's data; the refresh finds the
-// clock gone and nothing is written.
+// The simulator stops while the save waits for the SMS module's data, before the refresh has read
+// them and after: the refresh finds the clock gone and nothing is written, neither while the
+// disconnect is to come nor after it.
 TEST_F(LostLinkTest, DuringASave) {
-  const QString file = files.filePath("late.vzd");
-  module->SmsDataLoaded = false;
-  prompt.QueueFileName(file);
-  Find<QAction>("ActionSalvaConNome")->trigger();
-  window->TimerMainTimer();
-  const int shown = prompt.Messages().size();
-  StopSimulator();
-  clock.Advance(60000);
-  module->TimerRefreshTimer();
-  for (int tick = 0; tick < 40; ++tick) window->TimerMainTimer();
-  EXPECT_EQ(window->Members().FSaveState, 3);
-  EXPECT_FALSE(QFileInfo::exists(file));
-  ExpectOneMessageThenDisconnected(shown);
+  for (const bool dataRead : {false, true}) {
+    SCOPED_TRACE(dataRead ? "data read" : "data not read");
+    const QString file = files.filePath(dataRead ? "read.vzd" : "late.vzd");
+    module->SmsDataLoaded = false;
+    prompt.QueueFileName(file);
+    Find<QAction>("ActionSalvaConNome")->trigger();
+    window->TimerMainTimer();
+    const int shown = prompt.Messages().size();
+    module->SmsDataLoaded = dataRead;
+    LoseTheClock();
+    for (int tick = 0; tick < 40; ++tick) window->TimerMainTimer();
+    EXPECT_TRUE(RunIdleWork());
+    EXPECT_EQ(window->Members().FSaveState, 3);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ExpectOneMessageThenDisconnected(shown);
+  }
 }
 
 // The settings page writes the display mode to a main unit that is gone.
@@ -94,6 +107,27 @@ TEST_F(LostLinkTest, DuringAPageWrite) {
   combo->setCurrentIndex(other);
   emit combo->activated(other);
   ExpectOneMessageThenDisconnected(shown);
+}
+
+// The refresh finds the clock gone while the disconnect question is up, as its timer does in that
+// box's event loop, and the user answers No: the report waits for the answer, and the disconnect
+// for the report.
+TEST_F(LostLinkTest, UnderTheDisconnectQuestion) {
+  const int shown = prompt.Messages().size();
+  prompt.whileAsked = [&](const qyl::ScriptedPrompt::Shown&) {
+    LoseTheClock();
+    EXPECT_TRUE(module->CommunicationAborted) << "the tick stops bus access at once";
+    QCoreApplication::processEvents();  // what the box's event loop runs meanwhile
+    EXPECT_EQ(prompt.Messages().size(), shown) << "nothing opens over the question";
+  };
+  bool lookedConnected = false;
+  prompt.whileShown = [&](const qyl::ScriptedPrompt::Shown&) { lookedConnected = Enabled("ActionDisconnetti"); };
+  prompt.QueueAnswer(qyl::pbNo);
+  Find<QAction>("ActionDisconnetti")->trigger();
+  prompt.whileAsked = nullptr;
+  ExpectOneMessageThenDisconnected(shown);
+  prompt.whileShown = nullptr;
+  EXPECT_TRUE(lookedConnected) << "the disconnect comes after the report";
 }
 
 }  // namespace

@@ -183,12 +183,14 @@ TEST_F(TestMailTest, EveryConnectionStartsWithTheButtonUsableAndTheLabelHidden) 
   Connect();
   ExpectTestMailReady();
 
-  // The link lost while the mail is pending: the simulator stops, the refresh finds the clock gone.
+  // The link lost while the mail is pending: the simulator stops, the refresh finds the clock gone,
+  // and the window disconnects at the next idle moment.
   SendTestMail();
   StopSimulator();
   clock.Advance(60000);
   module->TimerRefreshTimer();
   ASSERT_FALSE(module->IsConnected());
+  ASSERT_TRUE(RunIdleWork());
   StartSimulator(true);
   Connect();
   ExpectTestMailReady();

@@ -1,5 +1,6 @@
 // Saving the configuration: the file each save writes, the wait for the module data on the main
-// timer, giving up, a save that a disconnect cancels, and the progress window that follows it all.
+// timer, giving up, a save that a disconnect cancels, the disconnect question asked while it
+// waits, and the progress window that follows it all.
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -160,4 +161,49 @@ TEST_F(SaveTest, TheProgressWindowFollowsTheSaveAndGoesWithItsOutcome) {
   prompt.QueueAnswer(qyl::pbYes);
   Find<QAction>("ActionDisconnetti")->trigger();
   EXPECT_EQ(ProgressRows(*module), "none");
+}
+
+// Disconnect is asked while the save waits for the SMS module. The refresh reads the module's
+// data and the main timer runs while the question is up, as their timers do in its event loop; the
+// save's result never opens over the question. No: the save goes on and reports once it is
+// answered. Yes: the disconnect ends the save, with no result.
+TEST_F(SaveTest, TheDisconnectQuestionHoldsTheSavesResultOrEndsTheSave) {
+  for (const qyl::PromptButton answer : {qyl::pbNo, qyl::pbYes}) {
+    const bool disconnect = answer == qyl::pbYes;
+    SCOPED_TRACE(disconnect ? "Yes" : "No");
+    const QString file = File(disconnect ? "yes.vzd" : "no.vzd");
+    module->SmsDataLoaded = false;
+    prompt.QueueFileName(file);
+    Find<QAction>("ActionSalvaConNome")->trigger();
+    window->TimerMainTimer();
+    ASSERT_EQ(window->Members().FSaveState, 1);
+
+    const int shown = prompt.Messages().size();
+    prompt.whileAsked = [this](const qyl::ScriptedPrompt::Shown&) {
+      for (int tick = 0; tick < 400 && !module->SmsDataLoaded; ++tick) module->TimerRefreshTimer();
+      EXPECT_TRUE(module->SmsDataLoaded);
+      for (int tick = 0; tick < 2 * kSaveTicks; ++tick) window->TimerMainTimer();
+    };
+    prompt.QueueAnswer(answer);
+    Find<QAction>("ActionDisconnetti")->trigger();
+    prompt.whileAsked = nullptr;
+    ASSERT_EQ(prompt.Questions().constLast().text, Text(495));
+    EXPECT_EQ(prompt.Messages().size(), shown) << "nothing opened over the question";
+
+    if (disconnect) {
+      EXPECT_FALSE(module->IsConnected());
+      EXPECT_EQ(window->Members().FSaveState, 3);
+      EXPECT_EQ(ProgressRows(*module), "none");
+    } else {
+      EXPECT_TRUE(module->IsConnected());
+      EXPECT_EQ(window->Members().FSaveState, 1) << "the save still waits for the main timer";
+      EXPECT_GE(TicksUntilDone(2 * kSaveTicks), 1);
+      EXPECT_EQ(window->Members().FSaveState, 2);
+      ASSERT_EQ(prompt.Messages().size(), shown + 1);
+      EXPECT_EQ(prompt.Messages().constLast().text, Text(65));
+      EXPECT_EQ(prompt.Messages().constLast().openBeneath, 0);
+    }
+    EXPECT_EQ(QFileInfo::exists(file), !disconnect);
+    EXPECT_EQ(prompt.Messages().size(), shown + (disconnect ? 0 : 1));
+  }
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "prompt/MessageBoxPrompt.h"
 #include "prompt/ScriptedPrompt.h"
@@ -92,6 +93,27 @@ TEST_F(PromptTest, TheScriptedServiceAnswersFromItsScriptThenWithTheDefault) {
   EXPECT_EQ(value, "typed");
   ASSERT_EQ(prompt.TextInputs().size(), 2);
   EXPECT_EQ(prompt.TextInputs()[1].value, "start");
+}
+
+// While the test looks at a scripted box it counts as open, as a box on the screen does, and a box
+// opened meanwhile records it as open beneath.
+TEST_F(PromptTest, TheScriptedServicesBoxesCountAsOpenWhileTheTestLooksAtThem) {
+  qyl::ScriptedPrompt prompt;
+  std::vector<int> open;
+  prompt.whileAsked = [&](const qyl::ScriptedPrompt::Shown&) {
+    open.push_back(qyl::OpenPromptCount());
+    qyl::Prompt().ShowMessage(qyl::PromptIcon::Error, "over the question", "c");
+  };
+  prompt.whileShown = [&](const qyl::ScriptedPrompt::Shown&) { open.push_back(qyl::OpenPromptCount()); };
+  prompt.QueueAnswer(qyl::pbNo);
+  EXPECT_EQ(qyl::Prompt().Ask(qyl::PromptIcon::Question, "q", "c", qyl::pbYes | qyl::pbNo), qyl::pbNo);
+  qyl::Prompt().ShowMessage(qyl::PromptIcon::None, "alone", "c");
+  EXPECT_EQ(open, (std::vector<int>{1, 2, 1}));
+  ASSERT_EQ(prompt.Messages().size(), 2);
+  EXPECT_EQ(prompt.Questions()[0].openBeneath, 0);
+  EXPECT_EQ(prompt.Messages()[0].openBeneath, 1);
+  EXPECT_EQ(prompt.Messages()[1].openBeneath, 0);
+  EXPECT_EQ(qyl::OpenPromptCount(), 0);
 }
 
 qyl::FileDialogRequest ExportRequest(const QString& folder) {
