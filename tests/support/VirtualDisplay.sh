@@ -1,6 +1,7 @@
 # Sourced by the tests that drive a started program with real input: a virtual X display of the
-# test's own with a window manager on it, and bounded waits. The caller sets `work` to a temporary
-# folder first and calls stop_virtual_display from its clean-up.
+# test's own with a window manager on it, bounded waits and the failure report. The caller sets
+# `work` to a temporary folder first, sends the program's output to "$work/out" and calls
+# stop_virtual_display from its clean-up.
 
 xvfb_pid=""
 window_manager_pid=""
@@ -10,6 +11,14 @@ wait_for() {
   local seconds=$1
   shift
   timeout "$seconds" bash -c "until $*; do sleep 0.1; done"
+}
+
+# Ends the test as failed, with the program's output.
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- program output:" >&2
+  cat "$work/out" >&2 || true
+  exit 1
 }
 
 # Starts Xvfb and openbox and exports DISPLAY; fails when either does not come up.
