@@ -32,7 +32,7 @@ start_virtual_display || fail "no virtual display with a window manager"
 # The program's standard input: the script ends each call and asks for the dialog through it.
 mkfifo "$work/control"
 exec 4<>"$work/control"
-timeout 300 "$program" <"$work/control" >"$work/out" 2>&1 &
+timeout 300 "$program" <"$work/control" 4>&- >"$work/out" 2>&1 &
 program_pid=$!
 wait_said ready 60 || fail "the window did not show"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Bus work input$" | head -n 1)
