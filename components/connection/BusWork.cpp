@@ -17,6 +17,7 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::MouseMove:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:  // a key tried against the shortcuts before it is delivered
     case QEvent::Wheel:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -34,10 +35,8 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// Drops what the window system delivers from the user while it lives, at the event-loop level it
-// was made on: a modal dialog opened meanwhile runs a level deeper and keeps its input. Held back
-// by the event loop's own flag, such input still arrives when another thread asks for the window
-// system's events to be flushed.
+// Drops the user's input that the window system delivers while it lives, at the event-loop level
+// it was made on: a modal dialog opened meanwhile runs a level deeper and keeps its input.
 class UserInputDrop final : public QObject {
  public:
   UserInputDrop() : level_(QThread::currentThread()->loopLevel()) { QCoreApplication::instance()->installEventFilter(this); }
@@ -46,7 +45,11 @@ class UserInputDrop final : public QObject {
   UserInputDrop& operator=(const UserInputDrop&) = delete;
 
   bool eventFilter(QObject*, QEvent* event) override {
-    return event->spontaneous() && IsUserInput(event->type()) && QThread::currentThread()->loopLevel() == level_;
+    if (!event->spontaneous() || !IsUserInput(event->type()) || QThread::currentThread()->loopLevel() != level_)
+      return false;
+    // Taken as the window's own key, a key press is tried against no shortcut (Ctrl+Q and the like).
+    if (event->type() == QEvent::ShortcutOverride) event->accept();
+    return true;
   }
 
  private:
@@ -73,8 +76,10 @@ void ProcessBusWorkEvents(UserInput input) {
     QCoreApplication::processEvents();
     return;
   }
+  // The window system's input is taken and dropped here, never held back: input left waiting
+  // would reach the windows once the work is over.
   const UserInputDrop drop;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace qyl::connection

@@ -19,8 +19,9 @@ class BusWorkEvents {
 };
 
 enum class UserInput {
-  Dropped,    // the windows repaint and timers run; the user's input waits for the event loop,
-              // and input handed over regardless (a flush asked for by another thread) is dropped
+  Dropped,    // the windows repaint and timers run; the user's input, the window's close request
+              // and shortcuts included, is taken from the window system and dropped (a modal
+              // dialog opened meanwhile keeps its own)
   Delivered,  // for a progress window that is application modal and takes a cancel click
 };
 

@@ -242,13 +242,14 @@ int TQylMsConnection::UpgradeOnBus(TProgressCallBack callback,
   });
 }
 
-void TQylMsConnection::WaitDuringBusWork(uint32_t ms) {
+bool TQylMsConnection::WaitDuringBusWork(uint32_t ms) {
+  if (Refused()) return false;
   const auto wait = [ms] { qyl::CurrentClock().Wait(ms); };
   if (!Live()) {
     worker_.Run(wait);
-    return;
+    return true;
   }
-  OnBus<bool>([&] {
+  return OnBus<bool>([&] {
     wait();
     return true;
   });

@@ -79,6 +79,10 @@ class TQylMsConnection : public QObject {
   bool IsLoaded() const { return library_.IsOpen(); }
   TQylMSBus* FMsBusComObject() const;
   bool Online();
+  // While a call is under way or events are processed during bus work, every operation that moves
+  // bytes, waits during bus work or changes the current device is refused: it returns false and
+  // touches nothing. A caller tells such a refusal from a failure here.
+  bool Refused() const;
 
   // Bus operations.
   bool ConnectToBus();
@@ -118,8 +122,8 @@ class TQylMsConnection : public QObject {
   int UpgradeFirmware(const char* text, bool resyncAfter, TProgressCallBack callback);
   void RegisterCallBack(TProgressCallBack callback);
   // A wait on the program's clock that bus work needs (a device restarting), with the windows
-  // painted meanwhile.
-  void WaitDuringBusWork(uint32_t ms);
+  // painted meanwhile; false when refused (nothing waited).
+  bool WaitDuringBusWork(uint32_t ms);
 
   uint32_t GetLastError();
   // The library's error after a failed ConnectToBus, when GetLastError no longer reaches it.
@@ -140,9 +144,6 @@ class TQylMsConnection : public QObject {
   QString Text(int id) const;
   void ShowLoadFailure();
   static bool AllMoved(int32_t moved, int length) { return length >= 0 && moved == length; }
-  // Gate of every operation that moves bytes or changes the current device: refused while a call
-  // is under way or while events are processed during bus work.
-  bool Refused() const;
   // A setting for the bus object: at once, or once the call under way is done.
   void Apply(std::function<void()> push);
   // Runs a library call that may block on the worker; `Result` is what it returns.

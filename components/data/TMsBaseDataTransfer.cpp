@@ -85,6 +85,7 @@ bool TMsBaseData::LoadCurrentDeviceData() {
     DoError(ceDeviceUnreachable);
     return false;
   }
+  if (connection_->Refused()) return false;  // bus work under way: nothing read, no failure
   if (!SelectedIsValid()) {
     DoError(ceNoSelectedDevice);
     return false;
@@ -205,6 +206,7 @@ bool TMsBaseData::Download() {
     DoError(ceNoConnection);
     return false;
   }
+  if (connection_->Refused()) return false;  // bus work under way: nothing sent, no failure
   if (DataKind != dkScalar && DataKind != dkVector && DataKind != dkMatrix) {
     DoError(ceUnsupportedKind);
     return false;

@@ -130,6 +130,7 @@ bool TMsBaseData::CommitWrite(const std::function<bool()>& send) {
     DelayedWriteState = 2;
     return false;
   }
+  if (connection_->Refused()) return false;  // bus work under way: nothing sent, no failure
   if (DoBeforeSetData()) return false;
   if (send()) {
     DoSetData();

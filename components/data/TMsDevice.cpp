@@ -233,7 +233,10 @@ int TMsDevice::GetBufferLength() const {
   return selected ? selected->BufferLength : 0;
 }
 
+// While bus work is under way the connection refuses to change its current device: the instance
+// is then selected in the model alone, and every transfer selects its instance again first.
 bool TMsDevice::SelectOnBus(TQylMsConnection* connection, int index) {
+  if (connection->Refused()) return true;
   const int busIndex = instances_[static_cast<size_t>(index)]->BusIndex;
   connection->SetCurrentDeviceIndex(busIndex);
   return connection->GetCurrentDeviceIndex() == busIndex;

@@ -1,6 +1,7 @@
 # Sourced by the tests that drive a started program with real input: a virtual X display of the
-# test's own with a window manager on it, and bounded waits. The caller sets `work` to a temporary
-# folder first and calls stop_virtual_display from its clean-up.
+# test's own with a window manager on it, bounded waits and the failure report. The caller sets
+# `work` to a temporary folder first, sends the program's output to "$work/out" and calls
+# stop_virtual_display from its clean-up.
 
 xvfb_pid=""
 window_manager_pid=""
@@ -12,17 +13,26 @@ wait_for() {
   timeout "$seconds" bash -c "until $*; do sleep 0.1; done"
 }
 
-# Starts Xvfb and openbox and exports DISPLAY; fails when either does not come up.
+# Ends the test as failed, with the program's output.
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- program output:" >&2
+  cat "$work/out" >&2 || true
+  exit 1
+}
+
+# Starts Xvfb and openbox and exports DISPLAY; fails when either does not come up, with its log.
 start_virtual_display() {
   Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  wait_for 30 "[[ -s '$work/display' ]]" || return 1
+  wait_for 30 "[[ -s '$work/display' ]]" || { cat "$work/xvfb.log" >&2; return 1; }
   export DISPLAY=":$(cat "$work/display")"
   unset WAYLAND_DISPLAY
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   window_manager_pid=$!
   # The window manager owns the screen's selection once it runs.
-  wait_for 30 "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+  wait_for 30 "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+    { cat "$work/openbox.log" >&2; return 1; }
 }
 
 stop_virtual_display() {

@@ -15,7 +15,7 @@ using BusWorkTest = BusWorkTestBase<QCoreApplication>;
 TEST_F(BusWorkTest, WhatRunsFromEventsDuringACallReachesNoBus) {
   Join();
   Bus().devices.push_back(TDeviceProperties{});
-  bool underWay = false, read = true, selected = true, commanded = true, joined = true;
+  bool underWay = false, read = true, selected = true, commanded = true, joined = true, waited = true;
   int currentSeen = 0;
   QTimer::singleShot(0, [&] {
     underWay = BusWorkUnderWay();
@@ -26,6 +26,7 @@ TEST_F(BusWorkTest, WhatRunsFromEventsDuringACallReachesNoBus) {
     int length = 0;
     commanded = connection.SendCommand(nullptr, 9, other, &length, 2);
     joined = connection.ConnectToBus();
+    waited = connection.WaitDuringBusWork(60000);  // refused at once, not run after the call
     connection.SetAnswerTimeout(77);  // reaches the bus once the call is done
     gate.Open();
   });
@@ -37,6 +38,7 @@ TEST_F(BusWorkTest, WhatRunsFromEventsDuringACallReachesNoBus) {
   EXPECT_EQ(currentSeen, -1);
   EXPECT_FALSE(commanded);
   EXPECT_FALSE(joined);
+  EXPECT_FALSE(waited);
   EXPECT_EQ(Bus().dataCalls.size(), 1u);
   EXPECT_EQ(Bus().current, 0);
   EXPECT_EQ(Bus().calls, std::vector<std::string>{"SetAnswerTimeout 77"});

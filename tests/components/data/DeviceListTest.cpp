@@ -2,6 +2,7 @@
 // instances, and item detection answers that the simulator never gives.
 #include <gtest/gtest.h>
 
+#include "connection/BusWork.h"
 #include "tests/components/data/FakeBusFixture.h"
 
 namespace {
@@ -243,6 +244,46 @@ TEST(Transfers, BlocksNeverExceedTheBudgetAndCustomEventsDecide) {
   f.item->SetDelayedWrite(true);
   f.item->SetDelayedWrite(false);  // nothing changed in between: nothing is sent
   EXPECT_TRUE(f.Bus().dataCalls.empty());
+}
+
+// While bus work is under way the connection refuses every transfer and every change of its
+// current device. The model takes such a refusal as no failure: it reports nothing and keeps its
+// selection and what it read; the bus follows the selection with the next transfer after the work.
+TEST(Transfers, ARefusalDuringBusWorkIsNoFailure) {
+  DetectionFixture f;
+  f.AddBusDevice(258, 4, 2);
+  f.answer = {0x00, 2};  // a plain element of two bytes
+  ASSERT_TRUE(f.sensors->Connect());
+  ASSERT_EQ(f.sensors->GetDeviceCount(), 2);
+  f.Bus().onData = [](const FakeDataCall& call, uint8_t* out) {
+    if (out) std::fill_n(out, call.length, uint8_t{7});
+    return call.length;
+  };
+  f.sensors->SetSelectedDevice(0);
+  ASSERT_TRUE(f.item->LoadCurrentDeviceData());
+  f.Bus().dataCalls.clear();
+  {
+    const qyl::connection::BusWorkEvents busWork;
+    f.sensors->SetSelectedDevice(1);
+    EXPECT_EQ(f.sensors->SelectedDevice, 1);
+    EXPECT_TRUE(f.sensors->SelectIfValidAddress(1));
+    EXPECT_EQ(f.sensors->SelectedDevice, 0);
+    EXPECT_FALSE(f.item->LoadCurrentDeviceData());
+    f.item->SetValue(300);
+    EXPECT_FALSE(f.item->Download());
+    f.sensors->SetSelectedDevice(1);
+  }
+  EXPECT_EQ(f.errors, QList<int>{});
+  EXPECT_TRUE(f.Bus().dataCalls.empty());
+  EXPECT_EQ(f.Bus().current, 0);
+  EXPECT_TRUE(f.item->GetDescriptor(0)->Loaded);
+  EXPECT_TRUE(f.item->GetDescriptor(0)->Defined);
+
+  f.item->SetValue(5);
+  ASSERT_EQ(f.Bus().dataCalls.size(), 1u);
+  EXPECT_EQ(f.Bus().dataCalls[0].op, "SetData");
+  EXPECT_EQ(f.Bus().current, 1);
+  EXPECT_EQ(f.errors, QList<int>{});
 }
 
 }  // namespace

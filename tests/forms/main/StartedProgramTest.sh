@@ -16,13 +16,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- program output:" >&2
-  cat "$work/out" >&2 || true
-  exit 1
-}
-
 start_virtual_display || fail "no virtual display with a window manager"
 
 # A build folder of the test's own, so the settings and folders beside the program start empty.
