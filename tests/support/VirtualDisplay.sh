@@ -25,13 +25,13 @@ fail() {
 start_virtual_display() {
   Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  wait_for 30 "[[ -s '$work/display' ]]" || { cat "$work/xvfb.log" >&2; return 1; }
+  wait_for 90 "[[ -s '$work/display' ]]" || { cat "$work/xvfb.log" >&2; return 1; }
   export DISPLAY=":$(cat "$work/display")"
   unset WAYLAND_DISPLAY
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   window_manager_pid=$!
   # The window manager owns the screen's selection once it runs.
-  wait_for 30 "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+  wait_for 90 "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
     { cat "$work/openbox.log" >&2; return 1; }
 }
 
