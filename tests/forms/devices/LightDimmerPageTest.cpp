@@ -9,6 +9,7 @@
 
 #include "connection/TQylMsConnection.h"
 #include "forms/devices/TLightDimmerPage.h"
+#include "tests/forms/support/LayoutFaults.h"
 #include "tests/forms/support/PageFixture.h"
 #include "ui_TLightDimmerPage.h"
 
@@ -163,6 +164,22 @@ TEST_F(LightDimmerPageTest, LightSheetShowsTheStoredSocketAndManualLevel) {
     EXPECT_EQ(Form().ActionDimmerLuceManual->isChecked(), c.manual);
     EXPECT_EQ(Form().ActionDimmerLuceManual->text(), Text(c.manual ? 119 : 120));
     EXPECT_EQ(Form().ActionDimmerLuceDemo->text(), Text(835));
+  }
+  EXPECT_TRUE(Writes().empty());
+}
+
+// A light's sheet shown on a wide window: its fields keep to their content, and the socket's unit
+// and output, listed anew for each light, show their whole entries.
+TEST_F(LightDimmerPageTest, LightSheetShowsItsFieldsWholeWithoutStretching) {
+  Open();
+  place->resize(1600, 1000);
+  place->show();
+  for (int light : {1, 0, 2}) {  // without a socket, then two lights with different ones
+    SCOPED_TRACE(light);
+    Choose(0, light);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(qyl::test::LayoutFaults(*place), QStringList());
+    EXPECT_EQ(qyl::test::StretchedFields(*place), QStringList());
   }
   EXPECT_TRUE(Writes().empty());
 }
