@@ -316,6 +316,34 @@ TEST_F(LightDimmerPageTest, StoppingADemonstrationStartedElsewhereHandsEveryChan
   }
 }
 
+// Each button reads what pressing it does: the demonstration button starts the demonstration unless
+// the current light reports it running, also as the page first opens on a light that reports
+// nothing in force and on such a light after another one reported the demonstration; the manual
+// button of a light that reports nothing shows the programs in force, as its sheet does.
+TEST_F(LightDimmerPageTest, ButtonsReadWhatTheyDoAlsoForALightThatReportsNothing) {
+  Open();
+  // Light A reports nothing in force, B the demonstration, C a manual level.
+  ASSERT_TRUE(engine->SetItemContents(kDimmer1, kStatoLuce, {0, 0, 60, 4, 0, 1, 0, 2}));
+  Poll();
+  page = std::make_unique<TLightDimmerPage>(host, *module, place.get());
+  page->ActionDimmerLuceExecute();
+  const struct {
+    int light;  // -1: the dimmer's sheet, on light A
+    bool demoRunning;
+    bool manual;
+  } steps[] = {{-1, false, false}, {0, false, false}, {1, true, false}, {2, false, true}, {0, false, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.light);
+    Choose(0, step.light);
+    EXPECT_EQ(Form().ActionDimmerLuceDemo->text(), Text(step.demoRunning ? 834 : 835));
+    EXPECT_EQ(Form().ActionDimmerLuceDemo->isChecked(), step.demoRunning);
+    if (step.light < 0) continue;  // the dimmer's sheet has no manual button
+    EXPECT_EQ(Form().ActionDimmerLuceManual->text(), Text(step.manual ? 119 : 120));
+    EXPECT_EQ(Form().ActionDimmerLuceManual->isChecked(), step.manual);
+  }
+  EXPECT_TRUE(Writes().empty());
+}
+
 TEST_F(LightDimmerPageTest, ProgramTabsListProgramsOfTwoToSixPoints) {
   Open();
   Choose(0, 0);

@@ -1,6 +1,6 @@
 // Every page and dialog as a user opens it, in each language, against the default installation:
-// nothing visible is cut at the window's least size or at a dialog's opening size, and single-line
-// fields keep to their content on a wide window.
+// nothing visible is cut at the window's least size or at a dialog's opening size, single-line
+// fields keep to their content on a wide window, and no button or tab is blank.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +101,10 @@ class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<in
       tree->setCurrentItem(opened);
     }
   }
+
+  // Opens every dialog of the table as a user does and gives what `check` finds in each of its
+  // states; a dialog that does not open is a fault.
+  QStringList DialogFaults(const std::function<QStringList(const QDialog&)>& check);
 
   // Opens every page the connected window offers and gives what `check` finds with each of its
   // `sheets` shown, each fault after the sheet's name. The XY programs page shows its fields for a
@@ -353,9 +357,7 @@ const DialogRow kDialogs[] = {
      })},
 };
 
-TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
-  Connect();
-  window->resize(1024, 700);
+QStringList LayoutTest::DialogFaults(const std::function<QStringList(const QDialog&)>& check) {
   QStringList faults;
   for (const DialogRow& row : kDialogs) {
     if (row.page) Find<QAction>(row.page)->trigger();
@@ -364,7 +366,7 @@ TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
       dialog.show();
       row.states(dialog, [&] {
         Settle();
-        for (const QString& fault : qyl::test::LayoutFaults(dialog)) faults.append(fault);
+        faults.append(check(dialog));
       });
       dialog.reject();
     });
@@ -372,6 +374,22 @@ TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
     if (prompt.Dialogs().size() == before || prompt.Dialogs().constLast() != row.dialog)
       faults.append(QString::fromLatin1(row.dialog) + QStringLiteral(": did not open ") + (prompt.Messages().isEmpty() ? QString() : prompt.Messages().constLast().text));
   }
+  return faults;
+}
+
+TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
+  Connect();
+  window->resize(1024, 700);
+  const QStringList faults = DialogFaults([](const QDialog& dialog) { return qyl::test::LayoutFaults(dialog); });
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+// Every button without a picture and every tab a user meets on a page or a dialog has a caption.
+TEST_P(LayoutTest, NoButtonOrTabOfAPageOrDialogIsBlank) {
+  Connect();
+  window->resize(1024, 700);
+  QStringList faults = PageFaults(Sheets::UserReaches, [](QWidget& sheet) { return qyl::test::BlankCaptions(sheet); });
+  faults.append(DialogFaults([](const QDialog& dialog) { return qyl::test::BlankCaptions(dialog); }));
   EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
 }
 

@@ -39,6 +39,8 @@ constexpr int kStretchMargin = 48;
 constexpr int kLongestShownText = 48;
 // Room a line edit keeps between its frame and its text on each side.
 constexpr int kEditTextMargin = 2;
+// The title the form compiler gives a tab sheet that has none of its own.
+constexpr QLatin1String kPlaceholderTabTitle("Page");
 
 QString Name(const QWidget& widget) {
   QString name = widget.objectName();
@@ -52,9 +54,12 @@ QString Rect(const QRect& rect) {
   return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+// A caption as it reads, without its access-key marks.
+QString WithoutAccessKeys(QString caption) { return caption.remove(QRegularExpression(QStringLiteral("&(?!&)"))); }
+
 // The widest line of a text, without the access-key marks of a caption.
 int TextWidth(const QFontMetrics& metrics, QString text, bool caption) {
-  if (caption) text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  if (caption) text = WithoutAccessKeys(text);
   int widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
   return widest;
@@ -303,6 +308,28 @@ void CollectStretched(const QWidget& parent, QStringList& faults) {
   }
 }
 
+// A caption shows nothing readable: empty or spaces once its access-key marks are gone.
+bool IsBlank(const QString& caption) { return WithoutAccessKeys(caption).trimmed().isEmpty(); }
+
+void CollectBlankCaptions(const QWidget& parent, QStringList& faults) {
+  for (const QAbstractButton* button : parent.findChildren<const QAbstractButton*>()) {
+    // A picture or an arrow is the caption of some buttons; a grid's corner button has none.
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    if (!button->isVisible() || !button->icon().isNull() || (tool && tool->arrowType() != Qt::NoArrow) ||
+        button->inherits("QTableCornerButton"))
+      continue;
+    if (IsBlank(button->text())) faults.append(Name(*button) + QStringLiteral(": a button without a caption"));
+  }
+  for (const QTabBar* bar : parent.findChildren<const QTabBar*>()) {
+    if (!bar->isVisible()) continue;
+    for (int i = 0; i < bar->count(); ++i) {
+      if (!bar->isTabVisible(i)) continue;
+      if (IsBlank(bar->tabText(i)) || bar->tabText(i) == kPlaceholderTabTitle)
+        faults.append(Name(*bar) + QStringLiteral(": tab %1 reads \"%2\"").arg(i).arg(bar->tabText(i)));
+    }
+  }
+}
+
 }  // namespace
 
 QStringList LayoutFaults(const QWidget& window) {
@@ -314,6 +341,12 @@ QStringList LayoutFaults(const QWidget& window) {
 QStringList StretchedFields(const QWidget& window) {
   QStringList faults;
   CollectStretched(window, faults);
+  return faults;
+}
+
+QStringList BlankCaptions(const QWidget& window) {
+  QStringList faults;
+  CollectBlankCaptions(window, faults);
   return faults;
 }
 
