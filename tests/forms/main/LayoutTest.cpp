@@ -1,16 +1,19 @@
 // Every page and dialog as a user opens it, in each language, against the default installation:
 // nothing visible is cut at the window's least size or at a dialog's opening size, single-line
-// fields keep to their content on a wide window, and no button or tab is blank.
+// fields keep to their content on a wide window, no button or tab is blank, and message boxes have
+// room for their whole title.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -37,6 +40,7 @@
 #include "update/TFormSelezionaLingua.h"
 #include "update/TFormSelezioneFirmware.h"
 #include "update/UpdateTexts.h"
+#include "prompt/MessageBoxPrompt.h"
 #include "tests/forms/main/SimWindowFixture.h"
 #include "tests/forms/support/LayoutFaults.h"
 
@@ -390,6 +394,26 @@ TEST_P(LayoutTest, NoButtonOrTabOfAPageOrDialogIsBlank) {
   window->resize(1024, 700);
   QStringList faults = PageFaults(Sheets::UserReaches, [](QWidget& sheet) { return qyl::test::BlankCaptions(sheet); });
   faults.append(DialogFaults([](const QDialog& dialog) { return qyl::test::BlankCaptions(dialog); }));
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+// The message boxes the program shows under captions of its own, as the program shows them: the
+// title bar has room for the whole title the window manager composes.
+TEST_P(LayoutTest, MessageBoxesHaveRoomForTheirWholeTitle) {
+  qyl::MessageBoxPrompt boxes;
+  qyl::SetPromptService(&boxes);
+  QStringList faults;
+  // Save as, update controller, program languages, Ethernet module, SMS module.
+  for (int caption : {15, 17, 19, 501, 585}) {
+    QTimer::singleShot(0, [&] {  // in the box's own event loop, once it shows
+      QWidget* shown = QApplication::activeModalWidget();
+      if (!qobject_cast<QMessageBox*>(shown)) faults.append(Text(caption) + QStringLiteral(": no message box"));
+      else faults.append(qyl::test::LayoutFaults(*shown));
+      if (shown) shown->close();
+    });
+    boxes.ShowMessage(qyl::PromptIcon::Question, Text(583), Text(caption));
+  }
+  qyl::SetPromptService(&prompt);
   EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
 }
 
