@@ -258,17 +258,18 @@ void TLightDimmerPage::RefreshMoonPage() {
   }
 }
 
+// A channel that reports none of the three states keeps the manual level the sheet shows, and the
+// demonstration button then starts a demonstration: each button reads what pressing it does.
 void TLightDimmerPage::ShowActionStates(int flags, QAction& manual, TNumericEditEx& edit) {
   QAction& demo = *ui_->ActionDimmerLuceDemo;
-  if (flags > 0 && (flags & (kManualInForce | kProgramInForce | kDemonstrationRunning))) {
-    const bool manualLevel = flags & kManualInForce;
-    const bool demoRunning = !manualLevel && !(flags & kProgramInForce);
-    demo.setChecked(demoRunning);
-    demo.setText(Text(demoRunning ? txDemoRunning : txDemoIdle));
-    manual.setChecked(manualLevel);
-    manual.setText(Text(manualLevel ? txOn : txOff));
-    edit.setVisible(manualLevel);
-  }
+  const bool reported = flags > 0 && (flags & (kManualInForce | kProgramInForce | kDemonstrationRunning));
+  const bool manualLevel = reported ? (flags & kManualInForce) != 0 : !edit.isHidden();
+  const bool demoRunning = reported && !(flags & (kManualInForce | kProgramInForce));
+  demo.setChecked(demoRunning);
+  demo.setText(Text(demoRunning ? txDemoRunning : txDemoIdle));
+  manual.setChecked(manualLevel);
+  manual.setText(Text(manualLevel ? txOn : txOff));
+  if (reported) edit.setVisible(manualLevel);
   qyl::forms::SetHint(&manual, manual.text() + QLatin1Char('|') + Text(txManualHint));
   qyl::forms::SetHint(&demo, demo.text() + QLatin1Char('|') + Text(txDemoHint));
 }

@@ -96,7 +96,6 @@ void TPumpDimmerPage::ConnectControls() {
   });
   connect(ui_->EditNomeDimmerPompa, &QLineEdit::returnPressed, this, &TPumpDimmerPage::EditNomeDimmerPompaKeyPress);
   connect(ui_->EditNomePompaD, &QLineEdit::returnPressed, this, &TPumpDimmerPage::EditNomePompaDKeyPress);
-  connect(ui_->EditManualeDimmerPompa, &QLineEdit::textChanged, this, &TPumpDimmerPage::EditManualeDimmerPompaChange);
   connect(ui_->ActionDimmerPompeManual, &QAction::triggered, this, &TPumpDimmerPage::ActionDimmerPompeManualExecute);
   connect(ui_->TabControlProgrammiPompeD, &QTabBar::currentChanged, this,
           &TPumpDimmerPage::TabControlProgrammiPompeDChange);
@@ -194,7 +193,6 @@ void TPumpDimmerPage::RefreshDimmer(uint8_t program) {
   } else {
     ui_->EditManualeDimmerPompa->clear();
   }
-  EditManualeDimmerPompaChange();
   FillProgramTabs(program);
 }
 
@@ -391,10 +389,6 @@ void TPumpDimmerPage::EditManualePompaKeyDown(int key) {
   if (edit.TextPending()) edit.AcquireValue();
   Item(DataModule().DimmerPompe, "DimmerPompaManuale")
       ->SetVectorElement(DataModule().SelectedDimmedPump, edit.GetInt());
-}
-
-void TPumpDimmerPage::EditManualeDimmerPompaChange() {
-  ui_->ButtonImpostaManualeTot->setEnabled(!ui_->EditManualeDimmerPompa->text().isEmpty());
 }
 
 void TPumpDimmerPage::EditNomeDimmerPompaKeyPress() {

@@ -2,7 +2,8 @@
 // tree; a dimmer's page holds its name, the common manual level of its pumps and, one tab per
 // program number, the programs of every pump dimmer in a read-only grid; a pump's page its name
 // and its switch between manual and automatic with the manual percentage. Every change is written
-// at once.
+// at once. The buttons beside the common level and under the grid have no action: the form keeps
+// them disabled.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,6 @@ class TPumpDimmerPage : public TDevicePage {
   void ActionDimmerPompeManualExecute();
   // Enter stores the percentage while the pump is manual.
   void EditManualePompaKeyDown(int key);
-  void EditManualeDimmerPompaChange();
   // The records of the current tab's program into the grid's rows.
   void TabControlProgrammiPompeDChange();
   void StringGridDimmerPompeDrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);

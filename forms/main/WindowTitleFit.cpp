@@ -1,8 +1,11 @@
 #include "forms/main/WindowTitleFit.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace qyl::mainwindow {
@@ -36,15 +39,28 @@ void FitTitle(QWidget& window) {
   if (window.width() < needed) window.resize(std::min(needed, window.maximumWidth()), window.height());
 }
 
+// A message box fixes its own size whenever it lays itself out (as it shows, when its text changes),
+// from its layout's least size: its button row, which spans the box, asks for the title's width.
+void FitTitle(QMessageBox& box) {
+  auto* buttons = box.findChild<QDialogButtonBox*>();
+  if (!buttons || !box.layout()) return;
+  const QMargins margins = box.layout()->contentsMargins();
+  buttons->setMinimumWidth(TitleWidth(box) - margins.left() - margins.right());
+}
+
 }  // namespace
 
 TWindowTitleFit::TWindowTitleFit(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
 bool TWindowTitleFit::eventFilter(QObject* watched, QEvent* event) {
-  // A hidden window's new title waits for its show.
+  // A hidden window's new title waits for its show; a message box's is ready before it lays itself
+  // out.
   if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->isVisible() && IsTitledWindow(*widget)) FitTitle(*widget);
+    if (auto* box = qobject_cast<QMessageBox*>(widget))
+      FitTitle(*box);
+    else if (widget && widget->isVisible() && IsTitledWindow(*widget))
+      FitTitle(*widget);
   }
   return QObject::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 
 #include "connection/TQylMsConnection.h"
 #include "forms/devices/TLightDimmerPage.h"
+#include "tests/forms/support/LayoutFaults.h"
 #include "tests/forms/support/PageFixture.h"
 #include "ui_TLightDimmerPage.h"
 
@@ -167,6 +168,22 @@ TEST_F(LightDimmerPageTest, LightSheetShowsTheStoredSocketAndManualLevel) {
   EXPECT_TRUE(Writes().empty());
 }
 
+// A light's sheet shown on a wide window: its fields keep to their content, and the socket's unit
+// and output, listed anew for each light, show their whole entries.
+TEST_F(LightDimmerPageTest, LightSheetShowsItsFieldsWholeWithoutStretching) {
+  Open();
+  place->resize(1600, 1000);
+  place->show();
+  for (int light : {1, 0, 2}) {  // without a socket, then two lights with different ones
+    SCOPED_TRACE(light);
+    Choose(0, light);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(qyl::test::LayoutFaults(*place), QStringList());
+    EXPECT_EQ(qyl::test::StretchedFields(*place), QStringList());
+  }
+  EXPECT_TRUE(Writes().empty());
+}
+
 TEST_F(LightDimmerPageTest, SocketTickedUntickedAndWithoutPowerUnit) {
   Open();
   Choose(0, 1);
@@ -297,6 +314,34 @@ TEST_F(LightDimmerPageTest, StoppingADemonstrationStartedElsewhereHandsEveryChan
       EXPECT_EQ(levels, std::vector<int>(levels.size(), 255)) << int(device) << " " << item;
     }
   }
+}
+
+// Each button reads what pressing it does: the demonstration button starts the demonstration unless
+// the current light reports it running, also as the page first opens on a light that reports
+// nothing in force and on such a light after another one reported the demonstration; the manual
+// button of a light that reports nothing shows the programs in force, as its sheet does.
+TEST_F(LightDimmerPageTest, ButtonsReadWhatTheyDoAlsoForALightThatReportsNothing) {
+  Open();
+  // Light A reports nothing in force, B the demonstration, C a manual level.
+  ASSERT_TRUE(engine->SetItemContents(kDimmer1, kStatoLuce, {0, 0, 60, 4, 0, 1, 0, 2}));
+  Poll();
+  page = std::make_unique<TLightDimmerPage>(host, *module, place.get());
+  page->ActionDimmerLuceExecute();
+  const struct {
+    int light;  // -1: the dimmer's sheet, on light A
+    bool demoRunning;
+    bool manual;
+  } steps[] = {{-1, false, false}, {0, false, false}, {1, true, false}, {2, false, true}, {0, false, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.light);
+    Choose(0, step.light);
+    EXPECT_EQ(Form().ActionDimmerLuceDemo->text(), Text(step.demoRunning ? 834 : 835));
+    EXPECT_EQ(Form().ActionDimmerLuceDemo->isChecked(), step.demoRunning);
+    if (step.light < 0) continue;  // the dimmer's sheet has no manual button
+    EXPECT_EQ(Form().ActionDimmerLuceManual->text(), Text(step.manual ? 119 : 120));
+    EXPECT_EQ(Form().ActionDimmerLuceManual->isChecked(), step.manual);
+  }
+  EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(LightDimmerPageTest, ProgramTabsListProgramsOfTwoToSixPoints) {

@@ -3,6 +3,7 @@
 // colours of ready and waiting programs and the page inside the main window; the levels and
 // durations without a bus.
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <span>
@@ -260,7 +261,7 @@ TEST_F(PumpDimmerPageTest, DimmerShowsTheLevelItsPumpsShare) {
   for (const auto& c : cases) {
     Open(Levels(c.levels));
     EXPECT_EQ(Form().EditManualeDimmerPompa->text(), c.shown);
-    EXPECT_EQ(Form().ButtonImpostaManualeTot->isEnabled(), !c.shown.isEmpty());
+    EXPECT_FALSE(Form().ButtonImpostaManualeTot->isEnabled()) << "a button without an action";
     TearDown();
   }
 }
@@ -362,6 +363,28 @@ TEST_F(PumpDimmerPageTest, MainWindowActionOpensThePageWithoutWriting) {
   EXPECT_EQ(grid.width(), width + 2 * grid.frameWidth());
   EXPECT_EQ(grid.height(), (grid.rowHeight(0) + 1) * 9 + 2 * grid.frameWidth());
   EXPECT_TRUE(Writes().empty());
+}
+
+// The buttons beside the common percentage and under the program grid have no action: each keeps
+// its caption and stays disabled, also while every pump shares a level the edit shows.
+TEST_F(PumpDimmerPageTest, ButtonsWithoutAnActionStayDisabledUnderTheirCaptions) {
+  Start(Levels({40, 40, 40}));
+  TFormMainKiv window(*module);
+  clock.Advance(3000);
+  window.FirstIdle();
+  window.ShowPage(window.Form().ActionDimmerPompe);
+  Ui::TPumpDimmerPage& form = window.PumpDimmerPage->Form();
+  ASSERT_EQ(form.EditManualeDimmerPompa->text(), "40");
+  const std::pair<QPushButton*, int> buttons[] = {{form.ButtonImpostaManualeTot, 1030},
+                                                  {form.ButtonRipristinaManualeTot, 244},
+                                                  {form.ButtonInserisciProgrammaPompaD, 34},
+                                                  {form.ButtonModificaProgrammaPompaD, 35},
+                                                  {form.ButtonEliminaProgrammaPompaD, 37}};
+  for (const auto& [button, caption] : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->text(), Text(caption));
+  }
 }
 
 TEST(PumpDimmerLevelsTest, CommonLevelOnlyWhenEveryPumpSharesAManualOne) {

@@ -1,15 +1,21 @@
 // Every page and dialog as a user opens it, in each language, against the default installation:
-// nothing visible is cut at the window's least size or at a dialog's opening size.
+// nothing visible is cut at the window's least size or at a dialog's opening size, single-line
+// fields keep to their content on a wide window, no button or tab is blank, and message boxes have
+// room for their whole title.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "datamodule/TDeviceMappingModel.h"
 #include "datamodule/dialogs/TFormCaricaDati.h"
@@ -34,6 +40,7 @@
 #include "update/TFormSelezionaLingua.h"
 #include "update/TFormSelezioneFirmware.h"
 #include "update/UpdateTexts.h"
+#include "prompt/MessageBoxPrompt.h"
 #include "tests/forms/main/SimWindowFixture.h"
 #include "tests/forms/support/LayoutFaults.h"
 
@@ -62,56 +69,93 @@ class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<in
     }
   }
 
-  // Checks the window with every sheet of each tab control under `page` shown in turn: the sheets
-  // a user picks by their tabs, and every sheet of a control whose code picks them.
-  void CheckSheets(QWidget& page, const QString& where, QStringList& faults) {
-    Settle();
-    for (const QString& fault : qyl::test::LayoutFaults(*window)) faults.append(where + QStringLiteral(": ") + fault);
-    for (QTabWidget* tabs : page.findChildren<QTabWidget*>()) {
-      if (!tabs->isVisible() || tabs->count() < 2) continue;
-      const bool byCode = !tabs->tabBar()->isVisible();
-      const int current = tabs->currentIndex();
-      for (int i = 0; i < tabs->count(); ++i) {
-        if (i == current || !(byCode || tabs->isTabVisible(i))) continue;
-        tabs->setCurrentIndex(i);
-        Settle();
-        for (const QString& fault : qyl::test::LayoutFaults(*window))
-          faults.append(where + QLatin1Char('/') + tabs->tabText(i) + QStringLiteral(": ") + fault);
+  // The sheets a walk through the pages shows: those a user reaches by the tabs and tree nodes, or
+  // also every sheet of a tab control whose code picks them, filled or not (the layout of a sheet
+  // does not wait for its contents).
+  enum class Sheets { UserReaches, AlsoPickedByCode };
+
+  // Calls `check` with each sheet of the page under `page` shown in turn, named after `where`: the
+  // page as it opens and with each node of its trees chosen, and in each of these the `sheets` of
+  // every tab control.
+  void ForEachSheet(QWidget& page, const QString& where, Sheets sheets, const std::function<void(const QString&)>& check) {
+    const auto withEveryTab = [&](const QString& at) {
+      Settle();
+      check(at);
+      for (QTabWidget* tabs : page.findChildren<QTabWidget*>()) {
+        const bool byCode = !tabs->tabBar()->isVisible();
+        if (!tabs->isVisible() || tabs->count() < 2 || (byCode && sheets == Sheets::UserReaches)) continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+          if (i == current || !(byCode || tabs->isTabVisible(i))) continue;
+          tabs->setCurrentIndex(i);
+          Settle();
+          check(at + QLatin1Char('/') + tabs->tabText(i));
+        }
+        tabs->setCurrentIndex(current);
       }
-      tabs->setCurrentIndex(current);
+    };
+    withEveryTab(where);
+    for (QTreeWidget* tree : page.findChildren<QTreeWidget*>()) {
+      if (!tree->isVisible()) continue;
+      QTreeWidgetItem* opened = tree->currentItem();
+      for (QTreeWidgetItemIterator node(tree); *node; ++node) {
+        tree->setCurrentItem(*node);
+        withEveryTab(where + QLatin1Char('/') + (*node)->text(0));
+      }
+      tree->setCurrentItem(opened);
     }
+  }
+
+  // Opens every dialog of the table as a user does and gives what `check` finds in each of its
+  // states; a dialog that does not open is a fault.
+  QStringList DialogFaults(const std::function<QStringList(const QDialog&)>& check);
+
+  // Opens every page the connected window offers and gives what `check` finds with each of its
+  // `sheets` shown, each fault after the sheet's name. The XY programs page shows its fields for a
+  // program, which the user inserts first: the default installation has none.
+  QStringList PageFaults(Sheets sheets, const std::function<QStringList(QWidget& sheet)>& check) {
+    Find<QAction>("ActionProgrammiXY")->trigger();
+    Find<QAction>("ActionProgramMultipleInsert")->trigger();
+    QStringList faults;
+    for (const TPageRow& row : PageTable()) {
+      QAction* action = Find<QAction>(row.action);
+      if (!action->isEnabled()) continue;
+      action->trigger();
+      QWidget& sheet = *Find<QWidget>(row.sheet);
+      ForEachSheet(sheet, QString::fromLatin1(row.action), sheets, [&](const QString& where) {
+        for (const QString& fault : check(sheet)) faults.append(where + QStringLiteral(": ") + fault);
+      });
+    }
+    return faults;
   }
 };
 
 TEST_P(LayoutTest, EveryPageFitsTheWindowAtItsLeastSize) {
   Connect();
   window->resize(window->minimumSize());
-  QStringList faults;
-  for (const TPageRow& row : PageTable()) {
-    QAction* action = Find<QAction>(row.action);
-    if (!action->isEnabled()) continue;
-    action->trigger();
-    QWidget* sheet = Find<QWidget>(row.sheet);
-    CheckSheets(*sheet, QString::fromLatin1(row.action), faults);
-    const QScrollArea& box = *Form().ScrollBox2;
-    if (box.horizontalScrollBar()->isVisible())
-      faults.append(QString::fromLatin1(row.action) + QStringLiteral(": the page scrolls sideways"));
-  }
+  const QStringList faults = PageFaults(Sheets::AlsoPickedByCode, [&](QWidget&) {
+    QStringList found = qyl::test::LayoutFaults(*window);
+    if (Form().ScrollBox2->horizontalScrollBar()->isVisible()) found.append(QStringLiteral("the page scrolls sideways"));
+    return found;
+  });
   EXPECT_TRUE(faults.isEmpty()) << window->width() << "x" << window->height() << "\n" << Lines(faults).toStdString();
 }
 
 TEST_P(LayoutTest, SingleLineFieldsKeepToTheirContentOnAWideWindow) {
   Connect();
   window->resize(1600, 1000);
-  QStringList faults;
-  for (const TPageRow& row : PageTable()) {
-    QAction* action = Find<QAction>(row.action);
-    if (!action->isEnabled()) continue;
-    action->trigger();
-    Settle();
-    for (const QString& fault : qyl::test::StretchedFields(*Find<QWidget>(row.sheet)))
-      faults.append(QString::fromLatin1(row.action) + QStringLiteral(": ") + fault);
-  }
+  const QStringList faults = PageFaults(Sheets::AlsoPickedByCode, [](QWidget& sheet) { return qyl::test::StretchedFields(sheet); });
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+// The language changed while the window shows, every sheet shown before in the other language:
+// the new texts show whole on a wide window, the fields sized to their content taking them too.
+TEST_P(LayoutTest, TextsShowWholeAfterTheLanguageChangesOnAWideWindow) {
+  Connect();
+  window->resize(1600, 1000);
+  PageFaults(Sheets::AlsoPickedByCode, [](QWidget&) { return QStringList(); });  // each sheet shown once
+  Find<QAction>(qPrintable(QStringLiteral("MenuLingua%1").arg(1 - GetParam())))->trigger();
+  const QStringList faults = PageFaults(Sheets::AlsoPickedByCode, [&](QWidget&) { return qyl::test::LayoutFaults(*window); });
   EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
 }
 
@@ -317,9 +361,7 @@ const DialogRow kDialogs[] = {
      })},
 };
 
-TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
-  Connect();
-  window->resize(1024, 700);
+QStringList LayoutTest::DialogFaults(const std::function<QStringList(const QDialog&)>& check) {
   QStringList faults;
   for (const DialogRow& row : kDialogs) {
     if (row.page) Find<QAction>(row.page)->trigger();
@@ -328,7 +370,7 @@ TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
       dialog.show();
       row.states(dialog, [&] {
         Settle();
-        for (const QString& fault : qyl::test::LayoutFaults(dialog)) faults.append(fault);
+        faults.append(check(dialog));
       });
       dialog.reject();
     });
@@ -336,6 +378,42 @@ TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
     if (prompt.Dialogs().size() == before || prompt.Dialogs().constLast() != row.dialog)
       faults.append(QString::fromLatin1(row.dialog) + QStringLiteral(": did not open ") + (prompt.Messages().isEmpty() ? QString() : prompt.Messages().constLast().text));
   }
+  return faults;
+}
+
+TEST_P(LayoutTest, EveryDialogFitsItsContentsAsItOpens) {
+  Connect();
+  window->resize(1024, 700);
+  const QStringList faults = DialogFaults([](const QDialog& dialog) { return qyl::test::LayoutFaults(dialog); });
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+// Every button without a picture and every tab a user meets on a page or a dialog has a caption.
+TEST_P(LayoutTest, NoButtonOrTabOfAPageOrDialogIsBlank) {
+  Connect();
+  window->resize(1024, 700);
+  QStringList faults = PageFaults(Sheets::UserReaches, [](QWidget& sheet) { return qyl::test::BlankCaptions(sheet); });
+  faults.append(DialogFaults([](const QDialog& dialog) { return qyl::test::BlankCaptions(dialog); }));
+  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+}
+
+// The message boxes the program shows under captions of its own, as the program shows them: the
+// title bar has room for the whole title the window manager composes.
+TEST_P(LayoutTest, MessageBoxesHaveRoomForTheirWholeTitle) {
+  qyl::MessageBoxPrompt boxes;
+  qyl::SetPromptService(&boxes);
+  QStringList faults;
+  // Save as, update controller, program languages, Ethernet module, SMS module.
+  for (int caption : {15, 17, 19, 501, 585}) {
+    QTimer::singleShot(0, [&] {  // in the box's own event loop, once it shows
+      QWidget* shown = QApplication::activeModalWidget();
+      if (!qobject_cast<QMessageBox*>(shown)) faults.append(Text(caption) + QStringLiteral(": no message box"));
+      else faults.append(qyl::test::LayoutFaults(*shown));
+      if (shown) shown->close();
+    });
+    boxes.ShowMessage(qyl::PromptIcon::Question, Text(583), Text(caption));
+  }
+  qyl::SetPromptService(&prompt);
   EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
 }
 

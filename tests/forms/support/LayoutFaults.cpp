@@ -17,10 +17,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "controls/TNumericEditEx.h"
 #include "forms/common/TStringGrid.h"
 
 namespace qyl::test {
@@ -30,11 +32,15 @@ namespace {
 constexpr int kTitleBarExtra = 100;
 // Room a grid cell's text needs beside it: the delegate's margins on both sides.
 constexpr int kCellMargins = 6;
-// A single-line field counts as stretched beyond this many times its content's width, and only
-// beyond the width a column of fields aligned to its widest member may give it.
-constexpr double kStretchFactor = 2.0;
-constexpr int kStretchSlack = 60;
-constexpr int kColumnWidth = 320;
+// A single-line field counts as stretched when it is wider than its content needs by more than
+// this: room for a few characters more than its longest text.
+constexpr int kStretchMargin = 48;
+// The most characters an edit needs to show at once: a longer text scrolls in its edit.
+constexpr int kLongestShownText = 48;
+// Room a line edit keeps between its frame and its text on each side.
+constexpr int kEditTextMargin = 2;
+// The title the form compiler gives a tab sheet that has none of its own.
+constexpr QLatin1String kPlaceholderTabTitle("Page");
 
 QString Name(const QWidget& widget) {
   QString name = widget.objectName();
@@ -48,9 +54,12 @@ QString Rect(const QRect& rect) {
   return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+// A caption as it reads, without its access-key marks.
+QString WithoutAccessKeys(QString caption) { return caption.remove(QRegularExpression(QStringLiteral("&(?!&)"))); }
+
 // The widest line of a text, without the access-key marks of a caption.
 int TextWidth(const QFontMetrics& metrics, QString text, bool caption) {
-  if (caption) text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  if (caption) text = WithoutAccessKeys(text);
   int widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
   return widest;
@@ -253,20 +262,71 @@ class Checker {
   QStringList& faults_;
 };
 
+// The width an edit's content needs: the text it holds, or as many average characters as it may
+// hold up to the most an edit needs to show, inside the frame the style puts around it.
+int EditContentWidth(const QLineEdit& edit) {
+  const QFontMetrics& metrics = edit.fontMetrics();
+  const int text = std::max(metrics.horizontalAdvance(edit.text()),
+                            metrics.averageCharWidth() * std::min(edit.maxLength(), kLongestShownText));
+  const QMargins margins = edit.textMargins();
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  const QSize room(text + margins.left() + margins.right() + 2 * kEditTextMargin, metrics.height());
+  return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, room, &edit).width();
+}
+
+// The width a combo box's content needs: its longest entry with the frame and arrow of the style.
+int ComboContentWidth(const QComboBox& combo) {
+  int text = 0;
+  for (int i = 0; i < combo.count(); ++i)
+    text = std::max(text, combo.fontMetrics().boundingRect(combo.itemText(i)).width() +
+                              (combo.itemIcon(i).isNull() ? 0 : combo.iconSize().width() + 4));
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  option.frame = combo.hasFrame();
+  option.editable = combo.isEditable();
+  return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, combo.fontMetrics().height()), &combo)
+      .width();
+}
+
 void CollectStretched(const QWidget& parent, QStringList& faults) {
   for (const QWidget* widget : parent.findChildren<const QWidget*>()) {
     if (!widget->isVisible()) continue;
-    const bool field = qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
-                       qobject_cast<const QAbstractSpinBox*>(widget);
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
     // The edits inside combo and spin boxes go with their box.
-    if (!field || qobject_cast<const QComboBox*>(widget->parentWidget()) ||
-        qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
+    if (!(edit || combo || qobject_cast<const QAbstractSpinBox*>(widget)) ||
+        qobject_cast<const QComboBox*>(widget->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
       continue;
     int content = widget->sizeHint().width();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->maxLength() < 1000)
-      content = std::max(content, edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * edit->maxLength() / 2);
-    if (widget->width() > std::max(content * kStretchFactor + kStretchSlack, double(kColumnWidth)))
+    // A numeric edit's size hint has room for any number it takes.
+    if (edit && !qobject_cast<const TNumericEditEx*>(edit)) content = std::max(content, EditContentWidth(*edit));
+    if (combo) content = std::max(content, ComboContentWidth(*combo));
+    if (widget->width() > content + kStretchMargin)
       faults.append(Name(*widget) + QStringLiteral(": %1 px wide for content of %2").arg(widget->width()).arg(content));
+  }
+}
+
+// A caption shows nothing readable: empty or spaces once its access-key marks are gone.
+bool IsBlank(const QString& caption) { return WithoutAccessKeys(caption).trimmed().isEmpty(); }
+
+void CollectBlankCaptions(const QWidget& parent, QStringList& faults) {
+  for (const QAbstractButton* button : parent.findChildren<const QAbstractButton*>()) {
+    // A picture or an arrow is the caption of some buttons; a grid's corner button has none.
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    if (!button->isVisible() || !button->icon().isNull() || (tool && tool->arrowType() != Qt::NoArrow) ||
+        button->inherits("QTableCornerButton"))
+      continue;
+    if (IsBlank(button->text())) faults.append(Name(*button) + QStringLiteral(": a button without a caption"));
+  }
+  for (const QTabBar* bar : parent.findChildren<const QTabBar*>()) {
+    if (!bar->isVisible()) continue;
+    for (int i = 0; i < bar->count(); ++i) {
+      if (!bar->isTabVisible(i)) continue;
+      if (IsBlank(bar->tabText(i)) || bar->tabText(i) == kPlaceholderTabTitle)
+        faults.append(Name(*bar) + QStringLiteral(": tab %1 reads \"%2\"").arg(i).arg(bar->tabText(i)));
+    }
   }
 }
 
@@ -281,6 +341,12 @@ QStringList LayoutFaults(const QWidget& window) {
 QStringList StretchedFields(const QWidget& window) {
   QStringList faults;
   CollectStretched(window, faults);
+  return faults;
+}
+
+QStringList BlankCaptions(const QWidget& window) {
+  QStringList faults;
+  CollectBlankCaptions(window, faults);
   return faults;
 }
 
