@@ -1,10 +1,13 @@
 #include "prompt/MessageBoxPrompt.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <algorithm>
+
+#include "texts/TextSource.h"
 
 namespace qyl {
 namespace {
@@ -20,14 +23,33 @@ QMessageBox::Icon ToQt(PromptIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Each button with the number of its caption in the language tables.
 struct ButtonPair {
   PromptButton ours;
   QMessageBox::StandardButton qt;
+  int text;
 };
-constexpr ButtonPair kButtons[] = {{pbOk, QMessageBox::Ok},
-                                   {pbCancel, QMessageBox::Cancel},
-                                   {pbYes, QMessageBox::Yes},
-                                   {pbNo, QMessageBox::No}};
+constexpr ButtonPair kButtons[] = {{pbOk, QMessageBox::Ok, 183},
+                                   {pbCancel, QMessageBox::Cancel, 184},
+                                   {pbYes, QMessageBox::Yes, 496},
+                                   {pbNo, QMessageBox::No, 497}};
+
+// A button's caption in the program's language with its first letter as the access key; empty
+// where the tables have no text, and the button then keeps Qt's own caption.
+QString ButtonCaption(PromptButton ours) {
+  for (const ButtonPair& pair : kButtons)
+    if (pair.ours == ours) {
+      const QString caption = Text(pair.text);
+      return caption.isEmpty() ? caption : QLatin1Char('&') + caption;
+    }
+  return {};
+}
+
+void CaptionButtons(QMessageBox& box) {
+  for (const ButtonPair& pair : kButtons)
+    if (QAbstractButton* button = box.button(pair.qt))
+      if (const QString caption = ButtonCaption(pair.ours); !caption.isEmpty()) button->setText(caption);
+}
 
 QMessageBox::StandardButton ToQt(PromptButton button) {
   for (const ButtonPair& pair : kButtons)
@@ -42,6 +64,7 @@ PromptButton AskQuestion(PromptIcon icon, const QString& text, const QString& ca
   for (const ButtonPair& pair : kButtons)
     if (buttons & pair.ours) qtButtons |= pair.qt;
   QMessageBox box(ToQt(icon), caption, text, qtButtons);
+  CaptionButtons(box);
   if (defaultButton != QMessageBox::NoButton && qtButtons.testFlag(defaultButton)) box.setDefaultButton(defaultButton);
   const OpenPrompt open;
   const int chosen = box.exec();
@@ -54,6 +77,7 @@ PromptButton AskQuestion(PromptIcon icon, const QString& text, const QString& ca
 
 void MessageBoxPrompt::ShowMessage(PromptIcon icon, const QString& text, const QString& caption) {
   QMessageBox box(ToQt(icon), caption, text, QMessageBox::Ok);
+  CaptionButtons(box);
   const OpenPrompt open;
   box.exec();
 }
@@ -93,6 +117,8 @@ bool MessageBoxPrompt::AskText(const QString& caption, const QString& prompt, QS
   dialog.setWindowTitle(caption);
   dialog.setLabelText(prompt);
   dialog.setTextValue(value);
+  if (const QString ok = ButtonCaption(pbOk); !ok.isEmpty()) dialog.setOkButtonText(ok);
+  if (const QString cancel = ButtonCaption(pbCancel); !cancel.isEmpty()) dialog.setCancelButtonText(cancel);
   const OpenPrompt open;
   if (dialog.exec() != QDialog::Accepted) return false;
   value = dialog.textValue();

@@ -1,8 +1,10 @@
-// The prompt service: the message boxes answer Enter with their default button, the text input
+// The prompt service: the message boxes answer Enter with their default button and their buttons,
+// like the text input's, read in the program's language; the text input
 // gives back what was typed and the file dialog the chosen filter, whose extension a name typed
 // without one gets; the scripted service follows the same rules without a window.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,6 +17,7 @@
 
 #include "prompt/MessageBoxPrompt.h"
 #include "prompt/ScriptedPrompt.h"
+#include "texts/FakeTexts.h"
 
 namespace {
 
@@ -49,6 +52,43 @@ TEST_F(PromptTest, EnterChoosesTheDefaultButtonOfAQuestion) {
   EXPECT_EQ(boxes.AskWithDefault(qyl::PromptIcon::Question, "Delete?", "Caption", qyl::pbYes | qyl::pbNo, qyl::pbYes),
             qyl::pbNo)
       << "Escape is No where there is no Cancel";
+}
+
+// The buttons read in the program's language, each with its first letter as its access key.
+TEST_F(PromptTest, TheButtonsReadInTheProgramsLanguage) {
+  qyl::FakeTexts texts;
+  texts.Set(183, "OK");
+  texts.Set(184, "Annulla");
+  texts.Set(496, QString::fromUtf8("Sì"));
+  texts.Set(497, "No");
+  const auto captions = [](QWidget& box) {
+    QStringList seen;
+    for (const QAbstractButton* button : box.findChildren<QAbstractButton*>())
+      if (button->isVisible()) seen << button->text();
+    seen.sort();
+    return seen;
+  };
+  qyl::MessageBoxPrompt boxes;
+  QStringList seen;
+  OnModal([&](QWidget& box) {
+    seen = captions(box);
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(boxes.Ask(qyl::PromptIcon::Question, "Disconnect?", "Caption", qyl::pbYes | qyl::pbNo), qyl::pbNo);
+  EXPECT_EQ(seen, QStringList({"&No", QString::fromUtf8("&Sì")}));
+  OnModal([&](QWidget& box) {
+    seen = captions(box);
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  boxes.ShowMessage(qyl::PromptIcon::Information, "Saved.", "Caption");
+  EXPECT_EQ(seen, QStringList({"&OK"}));
+  OnModal([&](QWidget& box) {
+    seen = captions(box);
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  QString value;
+  boxes.AskText("Caption", "Name", value);
+  EXPECT_EQ(seen, QStringList({"&Annulla", "&OK"}));
 }
 
 TEST_F(PromptTest, TheTextInputReturnsWhatWasTypedOrKeepsTheValueWhenCancelled) {
