@@ -1,7 +1,7 @@
-// The prompt service: the message boxes answer Enter with their default button and their buttons,
-// like the text input's, read in the program's language; the text input
-// gives back what was typed and the file dialog the chosen filter, whose extension a name typed
-// without one gets; the scripted service follows the same rules without a window.
+// The prompt service: the message boxes answer Enter with their default button, their buttons and
+// the text input's read in the program's language, the text input gives back what was typed and
+// the file dialog the chosen filter, whose extension a name typed without one gets; the scripted
+// service follows the same rules without a window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
