@@ -234,7 +234,11 @@ void CheckSystemUpdates(TNauriDataModule& dataModule, TSystemUpdateHost& host, b
   check.Run();
   if (dataModule.OldSmsModule) ShowMessage(PromptIcon::Warning, txSmsNeedsUpdate, txSmsModule);
   if (!check.AnyOutOfDate()) {
-    if (interactive) ShowMessage(PromptIcon::None, txSystemUpToDate, txUpdateSystem);
+    // A device waiting in its boot loader is not up to date, though no package here serves it.
+    if (interactive && dataModule.BootLoaders->GetDeviceCount() > 0)
+      ShowMessage(PromptIcon::Warning, txBootLoaderWithoutPackage, txUpdateSystem);
+    else if (interactive)
+      ShowMessage(PromptIcon::None, txSystemUpToDate, txUpdateSystem);
     if (!wasConnected) dataModule.AbortCommunication();
     return;
   }

@@ -78,6 +78,7 @@ enum TUpdateText : int {
   txPumpDimmerCannotOpen = 907,
   txPumpDimmerUpdateFailed = 908,
   txPumpDimmersUpdated = 909,
+  txBootLoaderWithoutPackage = 1022,
 };
 
 namespace qyl::update {

@@ -95,7 +95,9 @@ class SystemUpdateCheckTest : public ModuleUpdateFixture {
 };
 
 TEST_F(SystemUpdateCheckTest, NothingNewerIsToldOnlyWhenTheUserAsked) {
-  StartSystem();
+  StartSystem([](SimInstallation& installation) {
+    for (auto& device : installation.devices) device.startsInBootLoader = false;
+  });
   Check(false);
   EXPECT_TRUE(recorder.Messages().isEmpty());
   EXPECT_TRUE(recorder.Questions().isEmpty());
@@ -107,6 +109,18 @@ TEST_F(SystemUpdateCheckTest, NothingNewerIsToldOnlyWhenTheUserAsked) {
   EXPECT_TRUE(host->calls.empty());
   EXPECT_TRUE(module->IsConnected());
   EXPECT_EQ(host->verifications, 2);  // equal firmware and image: the flash is checked each time
+}
+
+// The pump dimmer waits in its boot loader and the folder has no pump-dimmer package: the user is
+// told so, not that the system is up to date.
+TEST_F(SystemUpdateCheckTest, ADeviceInItsBootLoaderWithNoPackageIsNotToldUpToDate) {
+  StartSystem();
+  Check(true);
+  ASSERT_EQ(recorder.Messages().size(), 1);
+  EXPECT_EQ(recorder.Messages().back().text, Text(1022));
+  EXPECT_EQ(recorder.Messages().back().caption, Text(581));
+  EXPECT_TRUE(recorder.Questions().isEmpty());
+  EXPECT_TRUE(host->calls.empty());
 }
 
 TEST_F(SystemUpdateCheckTest, ACheckThatConnectedByItselfStopsTheBusWhenNothingIsNewer) {
