@@ -187,15 +187,7 @@ bool TNauriDataModule::ControllerInBootLoader() {
 // A running main unit is on the bus list; only without one are the boot loaders adopted, which
 // asks each for the identity of its firmware.
 bool TNauriDataModule::FindControllerBootLoader() {
-  TQylMsConnection& connection = *QylMsConnection;
-  const int remembered = connection.GetCurrentDeviceIndex();
-  bool mainUnitListed = false;
-  for (int i = 0; i < connection.GetDeviceCount() && !mainUnitListed; ++i) {
-    connection.SetCurrentDeviceIndex(i);
-    mainUnitListed = Master->IsCompatibleDevice(connection.GetCurrentDevice());
-  }
-  connection.SetCurrentDeviceIndex(remembered);
-  return !mainUnitListed && BootLoaders->Connect() && ControllerInBootLoader();
+  return !Master->IsOnBusList() && BootLoaders->Connect() && ControllerInBootLoader();
 }
 
 bool TNauriDataModule::EndConnect(bool result) {

@@ -99,17 +99,31 @@ bool TMsDevice::BeginAdoption() {
   return true;
 }
 
-bool TMsDevice::Connect() {
-  if (!BeginAdoption()) return false;
+bool TMsDevice::VisitBusList(const std::function<bool(TDeviceProperties*)>& visit) const {
   TQylMsConnection* connection = RefreshConnectionObject();
+  if (!connection) return false;
   const int remembered = connection->GetCurrentDeviceIndex();
   const int count = connection->GetDeviceCount();
-  for (int i = 0; i < count; ++i) {
+  bool found = false;
+  for (int i = 0; i < count && !found; ++i) {
     connection->SetCurrentDeviceIndex(i);
-    AdoptIfCompatible(connection->GetCurrentDevice());
+    found = visit(connection->GetCurrentDevice());
   }
   connection->SetCurrentDeviceIndex(remembered);
+  return found;
+}
+
+bool TMsDevice::Connect() {
+  if (!BeginAdoption()) return false;
+  VisitBusList([this](TDeviceProperties* device) {
+    AdoptIfCompatible(device);
+    return false;
+  });
   return GetDeviceCount() > 0;
+}
+
+bool TMsDevice::IsOnBusList() const {
+  return VisitBusList([this](const TDeviceProperties* device) { return IsCompatibleDevice(device); });
 }
 
 bool TMsDevice::FindDevices() {

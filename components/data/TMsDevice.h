@@ -58,6 +58,8 @@ class TMsDevice : public TDataComponent {
   bool FindDevices();
   bool ConnectNewDevice(int address);
   bool IsCompatibleDevice(const TDeviceProperties* device) const;
+  // Whether the connection's bus list holds a device of this type; adopts nothing.
+  bool IsOnBusList() const;
   void CreateDeviceDescriptor(TDeviceProperties* device);
   bool CreateVirtualDevices(int count);
   void Disconnect();
@@ -119,6 +121,9 @@ class TMsDevice : public TDataComponent {
   bool SelectOnBus(TQylMsConnection* connection, int index);
   [[noreturn]] void RaiseMissingList() const;
   bool BeginAdoption();
+  // Visits the devices of the connection's bus list in order until `visit` returns true, the
+  // connection's current device kept; true when one did.
+  bool VisitBusList(const std::function<bool(TDeviceProperties*)>& visit) const;
 
   TQylDataList* list_ = nullptr;
   std::vector<std::unique_ptr<TMsBaseData>>::iterator FindData(const TMsBaseData* item);
