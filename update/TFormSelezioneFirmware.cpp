@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
+#include "datamodule/dialogs/CentreOnScreen.h"
 #include "datetime/DateTimeFormat.h"
 #include "tag/Tag.h"
 #include "texts/TextSource.h"
 #include "update/UpdateTexts.h"
-#include "update/UpdateWindows.h"
 #include "ui_TFormSelezioneFirmware.h"
 
 namespace {
@@ -93,6 +93,6 @@ void TFormSelezioneFirmware::CheckUltimaVerClick(QObject* sender) {
 }
 
 void TFormSelezioneFirmware::showEvent(QShowEvent* event) {
-  qyl::update::CentreOnScreen(*this);
+  qyl::datamodule::CentreOnScreen(*this);
   QDialog::showEvent(event);
 }

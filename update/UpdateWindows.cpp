@@ -2,21 +2,15 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QScreen>
 #include <QWidget>
 
+#include "datamodule/dialogs/CentreOnScreen.h"
 #include "prompt/PromptService.h"
 #include "texts/TextSource.h"
 
 namespace qyl::update {
 
 namespace {
-
-void MoveCentreTo(QWidget& window, QPoint centre) {
-  QRect frame = window.frameGeometry();
-  frame.moveCenter(centre);
-  window.move(frame.topLeft());
-}
 
 const QWidget* ShownMainWindow() {
   for (const QWidget* window : QApplication::topLevelWidgets())
@@ -26,15 +20,11 @@ const QWidget* ShownMainWindow() {
 
 }  // namespace
 
-void CentreOnScreen(QWidget& window) {
-  if (const QScreen* display = window.screen()) MoveCentreTo(window, display->availableGeometry().center());
-}
-
 void CentreOnMainWindow(QWidget& window) {
   if (const QWidget* main = ShownMainWindow()) {
-    MoveCentreTo(window, main->frameGeometry().center());
+    qyl::datamodule::CentreAt(window, main->frameGeometry().center());
   } else {
-    CentreOnScreen(window);
+    qyl::datamodule::CentreOnScreen(window);
   }
 }
 

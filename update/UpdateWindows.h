@@ -7,8 +7,6 @@ class QWidget;
 
 namespace qyl::update {
 
-// Puts the window in the middle of the screen it is on.
-void CentreOnScreen(QWidget& window);
 // Puts the window in the middle of the program's main window, or of its screen while no main
 // window shows.
 void CentreOnMainWindow(QWidget& window);
