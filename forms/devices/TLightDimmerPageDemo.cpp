@@ -43,11 +43,14 @@ class BroadcastMode {
 void TLightDimmerPage::Clear() { demoSavedLevels_.clear(); }
 
 // Starting saves the manual level of every light and moon of every listed dimmer and hands them
-// to their programs; stopping writes the saved levels back, 255 where none was saved here.
+// to their programs; stopping writes the saved levels back, 255 where none was saved here. Whether
+// a demonstration runs is read from the dimmer at the press: the refresh may not have polled it
+// since the last one.
 void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
   if (Updating()) return;
   const qyl::forms::HourGlass hourGlass;
   TNauriDataModule& module = DataModule();
+  module.PollSelectedLightDimmer();
   const int flags = ChannelValue("StatoLuce", module.SelectedLight, DimmerChannelState::kFlags);
   const bool stopping = flags >= 0 && (flags & kDemonstrationRunning);
   const int rememberedDimmer = module.SelectedLightDimmer;
@@ -84,6 +87,7 @@ void TLightDimmerPage::ActionDimmerLuceDemoExecute() {
 
   ui_->ActionDimmerLuceManual->setEnabled(stopping);
   emit DemonstrationNoteShown(!stopping);
+  ui_->ActionDimmerLuceDemo->setChecked(!stopping);
   ui_->ActionDimmerLuceDemo->setText(Text(stopping ? txDemoIdle : txDemoRunning));
   module.SelectLightDimmer(rememberedDimmer);
   module.SelectLight(rememberedLight);

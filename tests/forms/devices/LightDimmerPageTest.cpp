@@ -296,6 +296,21 @@ TEST_F(LightDimmerPageTest, DemonstrationStartsAndStopsOnEveryDimmer) {
   EXPECT_TRUE(page->DemoSavedLevels().empty());
 }
 
+// A second press before any refresh tick stops what the first started, and the button reads and
+// stands as what its next press does.
+TEST_F(LightDimmerPageTest, APressRightAfterTheStartStopsTheDemonstration) {
+  Open();
+  Broadcasts();
+  Form().ActionDimmerLuceDemo->trigger();
+  EXPECT_EQ(Broadcasts(1), (std::vector<qyl::sim::Bytes>{{0x00, 139, 0xFF, 0xFF, 0x01, 0xFF, 0xFF}}));
+  EXPECT_TRUE(Form().ActionDimmerLuceDemo->isChecked());
+  Form().ActionDimmerLuceDemo->trigger();
+  EXPECT_EQ(Broadcasts(1), (std::vector<qyl::sim::Bytes>{{0x00, 139, 0xFF, 0xFF, 0x00, 0xFF, 0xFF}}));
+  EXPECT_EQ(Form().ActionDimmerLuceDemo->text(), Text(835));
+  EXPECT_FALSE(Form().ActionDimmerLuceDemo->isChecked());
+  EXPECT_EQ(Flags(kDimmer1, kStatoLuce), (std::vector<int>{1, 2, 1, 2}));
+}
+
 TEST_F(LightDimmerPageTest, StoppingADemonstrationStartedElsewhereHandsEveryChannelToItsPrograms) {
   Open();
   ASSERT_TRUE(engine->SetItemContents(kDimmer1, kStatoLuce, {40, 1 | 4, 60, 4, 0, 1 | 4, 0, 2 | 4}));
