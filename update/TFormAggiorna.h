@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+
+#include "connection/BusWork.h"
 #include <memory>
 
 #include "datamodule/UpdateProgressView.h"
@@ -81,4 +83,6 @@ class TFormAggiorna : public QWidget, public TUpdateProgressView {
   std::unique_ptr<Ui::TFormAggiorna> ui_;
   bool cancelClicked_ = false;
   bool shown_ = false;  // the caller has shown it: the pump brings it back when hidden
+  // The user waits for the update: input made meanwhile is dropped, but for the progress pump's.
+  const qyl::connection::UserWait userWait_;
 };
