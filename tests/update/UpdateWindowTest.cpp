@@ -56,6 +56,7 @@ class BootLoaderRecoveryTest : public UpdateWindowTest {
  protected:
   static constexpr uint8_t kMainUnit = 0;
   static constexpr int kSensorModule = 1;
+  static constexpr uint16_t kLinguaAttuale = 7;
   const char* ProfileName() const override { return "controller-in-boot-loader"; }
   void SetUp() override {
     UpdateWindowTest::SetUp();
@@ -113,7 +114,7 @@ TEST_F(BootLoaderRecoveryTest, UpdateSystemRecoversTheControllerAndTheNextConnec
   EXPECT_EQ(prompt.Messages().size(), 2) << LastMessage().toStdString();
   EXPECT_EQ(prompt.Questions().size(), 1) << "the controller is up to date";
   EXPECT_EQ(module->ControllerLanguages, QStringList{QStringLiteral("English")});
-  EXPECT_EQ(engine->ItemContents(kMainUnit, 7), qyl::sim::Bytes{0}) << "LinguaAttuale: the uploaded language";
+  EXPECT_EQ(engine->ItemContents(kMainUnit, kLinguaAttuale), qyl::sim::Bytes{0}) << "the uploaded language is current";
   const qyl::sim::ProfileResult profile =
       qyl::sim::LoadProfileFile(QYL_SOURCE_DIR "/sim/profiles/controller-in-boot-loader.profile");
   for (const qyl::sim::SimDevice& device : profile.installation.devices) {
