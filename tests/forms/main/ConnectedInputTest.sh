@@ -26,7 +26,8 @@ trap cleanup EXIT
 said_count() { grep -cxF "$1" "$work/out" || true; }
 # Waits until the line has been said more than $2 times.
 wait_said_more() { wait_for "${3:-60}" "[[ \$(grep -cxF '$1' '$work/out') -gt $2 ]]"; }
-# Asks the program a question ("at NAME", "focus", "busy") and puts its answer in $reply.
+# Asks the program a question ("at NAME", "under NAME", "focus", "busy") and puts its answer in
+# $reply.
 asked=0
 reply=""
 ask() {
@@ -35,19 +36,20 @@ ask() {
   wait_for 60 "grep -q '^answer $asked ' '$work/out'" || fail "the program did not answer: $1"
   reply=$(grep "^answer $asked " "$work/out" | cut -d' ' -f3-)
 }
-# Moves the pointer to a control once it shows, and the busy cursor does not: the input made while
-# the user waits for an operation is dropped, as the user would expect.
+# Moves the pointer to a control once it shows, and the busy cursor does not (the input made while
+# the user waits for an operation is dropped, as the user would expect), and makes sure it is on it:
+# a page may still be moving its controls as it fills.
 wait_idle() {
   local deadline=$((SECONDS + ${1:-60}))
   until ask busy && [[ "$reply" == no ]]; do ((SECONDS < deadline)) || fail "the program stayed busy"; done
 }
 point_at() {
   local deadline=$((SECONDS + 60))
-  until wait_idle && ask "at $1" && [[ "$reply" != none ]]; do
+  until wait_idle && ask "at $1" && [[ "$reply" != none ]] && xdotool mousemove $reply && ask "under $1" &&
+    [[ "$reply" == yes ]]; do
     ((SECONDS < deadline)) || fail "$1 is not on the screen, or the program stayed busy"
   done
-  xdotool mousemove $reply
-  step "pointer on $1 at $reply"
+  step "pointer on $1"
 }
 click_on() { point_at "$1"; xdotool click 1; }
 step() { echo "$(date +%T.%N | cut -c1-12) $*" >>"$work/steps"; }

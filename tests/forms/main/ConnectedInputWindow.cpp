@@ -2,7 +2,8 @@
 // virtual X display. The script asks on standard input where to click, and the program tells on
 // standard output: "answer N X Y" to the N-th question "at NAME" (the screen position of the middle
 // of the visible control, menu entry or tool button of that object name, or of the button of that
-// text in the open box; "none" while there is none), "answer N NAME" to "focus" (the object name
+// text in the open box; "none" while there is none), "answer N yes" to "under NAME" while the
+// pointer is on it, "answer N NAME" to "focus" (the object name
 // of the control with the keyboard), "answer N yes" to "busy" while the busy cursor shows,
 // "toggled NAME STATE" for each toggle of a button it was asked to "watch", and "dialog shown
 // CLASS" / "dialog hidden CLASS" as boxes and dialogs come and go.
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,28 +46,47 @@ QPoint Middle(const QWidget& widget) {
   return widget.rect().center();
 }
 
-// The middle of what the name stands for, on the screen.
-std::optional<QPoint> Position(const QString& name) {
+// What a name stands for on the screen: a control, or an entry of a menu bar or a menu.
+struct Spot {
+  QWidget* widget;
+  QAction* action;  // the entry, else none
+  QPoint middle;    // in the widget
+};
+
+std::optional<Spot> Find(const QString& name) {
   const auto shown = [](const QWidget* widget) { return widget && widget->isVisible() && widget->window()->isVisible(); };
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible()) continue;
     for (QWidget* widget : top->findChildren<QWidget*>(name))
-      if (shown(widget)) return widget->mapToGlobal(Middle(*widget));
+      if (shown(widget)) return Spot{widget, nullptr, Middle(*widget)};
     for (auto* button : top->findChildren<QToolButton*>())
       if (shown(button) && button->defaultAction() && button->defaultAction()->objectName() == name)
-        return button->mapToGlobal(button->rect().center());
+        return Spot{button, nullptr, button->rect().center()};
     for (auto* bar : top->findChildren<QMenuBar*>())
       for (QAction* action : bar->actions())
         if (shown(bar) && action->menu() && action->menu()->objectName() == name)
-          return bar->mapToGlobal(bar->actionGeometry(action).center());
+          return Spot{bar, action, bar->actionGeometry(action).center()};
     if (auto* menu = qobject_cast<QMenu*>(top))
       for (QAction* action : menu->actions())
-        if (action->objectName() == name) return menu->mapToGlobal(menu->actionGeometry(action).center());
+        if (action->objectName() == name) return Spot{menu, action, menu->actionGeometry(action).center()};
   }
   if (QWidget* box = QApplication::activeModalWidget())
     for (auto* button : box->findChildren<QAbstractButton*>())
-      if (shown(button) && Plain(button->text()) == name) return button->mapToGlobal(button->rect().center());
+      if (shown(button) && Plain(button->text()) == name) return Spot{button, nullptr, button->rect().center()};
   return std::nullopt;
+}
+
+// The pointer is on what the name stands for (a page still being laid out may have moved it).
+bool Under(const QString& name) {
+  const std::optional<Spot> spot = Find(name);
+  if (!spot) return false;
+  const QPoint pointer = QCursor::pos();
+  const QWidget* under = QApplication::widgetAt(pointer);
+  if (!under || (under != spot->widget && !spot->widget->isAncestorOf(under))) return false;
+  if (!spot->action) return true;
+  const QPoint local = spot->widget->mapFromGlobal(pointer);
+  if (auto* bar = qobject_cast<QMenuBar*>(spot->widget)) return bar->actionAt(local) == spot->action;
+  return static_cast<QMenu*>(spot->widget)->actionAt(local) == spot->action;
 }
 
 void Watch(const QString& name) {
@@ -80,14 +101,17 @@ void Watch(const QString& name) {
   Say(QStringLiteral("watching none"));
 }
 
-// Each answer to "at", "focus" and "busy" carries the number of the question, counted from 1.
+// Each answer to "at", "under", "focus" and "busy" carries the number of the question, counted from 1.
 void Answer(const QString& line) {
   static int asked = 0;
   const QString command = line.section(QLatin1Char(' '), 0, 0);
   const QString name = line.section(QLatin1Char(' '), 1);
   if (command == QLatin1String("at")) {
-    const std::optional<QPoint> at = Position(name);
-    Say(QStringLiteral("answer %1 %2").arg(++asked).arg(at ? QStringLiteral("%1 %2").arg(at->x()).arg(at->y()) : "none"));
+    const std::optional<Spot> spot = Find(name);
+    const QPoint at = spot ? spot->widget->mapToGlobal(spot->middle) : QPoint();
+    Say(QStringLiteral("answer %1 %2").arg(++asked).arg(spot ? QStringLiteral("%1 %2").arg(at.x()).arg(at.y()) : "none"));
+  } else if (command == QLatin1String("under")) {
+    Say(QStringLiteral("answer %1 %2").arg(++asked).arg(Under(name) ? "yes" : "no"));
   } else if (command == QLatin1String("focus")) {
     const QWidget* focus = QApplication::focusWidget();
     Say(QStringLiteral("answer %1 %2").arg(++asked).arg(focus ? focus->objectName() : QStringLiteral("none")));
