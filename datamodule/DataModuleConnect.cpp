@@ -52,6 +52,13 @@ bool IsBusAccessFailure(TMsComponentErrorCode code) {
          code == ceWriteFailed || code == ceAddressNotFound;
 }
 
+// A failed connection's message would stand over a wait box that no longer waits for anything,
+// so the box goes first.
+void CloseWaitBox(TDataModuleDialogs& dialogs, bool& shown) {
+  if (shown) dialogs.CloseWaitBox();
+  shown = false;
+}
+
 // A 16-bit value in the given byte order.
 int Word(const uint8_t* bytes, bool bigEndian) {
   return bigEndian ? bytes[0] << 8 | bytes[1] : bytes[1] << 8 | bytes[0];
@@ -78,6 +85,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   if (!QylMsConnection->ConnectToBus()) {
     QylMsConnection->SetAnswerTimeout(kAnswerTimeoutMs);
     dialogs_.SetBusyCursor(false);
+    CloseWaitBox(dialogs_, waitBoxShown_);
     ShowConnectFailure();
     return EndConnect(false);
   }
@@ -85,6 +93,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   ConnectTick = static_cast<int64_t>(qyl::CurrentClock().TickMs());
   if (QylMsConnection->GetDeviceCount() == 0) {
     dialogs_.SetBusyCursor(false);
+    CloseWaitBox(dialogs_, waitBoxShown_);
     ShowError(txNoDevice, txSystemCaption);
     return EndConnect(false);
   }
@@ -97,6 +106,7 @@ bool TNauriDataModule::Connect(uint8_t mode) {
   try {
     return ReadDeviceData(mode);
   } catch (const std::exception& error) {
+    CloseWaitBox(dialogs_, waitBoxShown_);
     qyl::Prompt().ShowMessage(qyl::PromptIcon::Error,
                               Translator->GetString(txDataLoadError) + "\n" + QString::fromStdString(error.what()),
                               Translator->GetString(txSystemCaption));
@@ -191,8 +201,7 @@ bool TNauriDataModule::FindControllerBootLoader() {
 }
 
 bool TNauriDataModule::EndConnect(bool result) {
-  if (waitBoxShown_) dialogs_.CloseWaitBox();
-  waitBoxShown_ = false;
+  CloseWaitBox(dialogs_, waitBoxShown_);
   busy_ = false;
   return result;
 }
@@ -275,8 +284,10 @@ bool TNauriDataModule::CheckControllerCompatibility() {
   return true;
 }
 
-// The message of a failed check, shown while the refresh keeps the link busy.
+// The message of a failed check, shown while the refresh keeps the link busy. A refusal ends the
+// connection, so its wait box goes first; after a warning the reading goes on under it.
 bool TNauriDataModule::RefuseCompatibility(int text, bool warningOnly) {
+  if (!warningOnly) CloseWaitBox(dialogs_, waitBoxShown_);
   SetRefreshMode(1);
   qyl::Prompt().ShowMessage(warningOnly ? qyl::PromptIcon::Warning : qyl::PromptIcon::Error, Translator->GetString(text),
                             Translator->GetString(txCompatibilityCaption));

@@ -23,7 +23,8 @@ constexpr std::array<uint8_t, 2> kInvalidMarker{0xAB, 0xBA};
 // Percent of the stream written so far.
 int Percent(qint64 done, qint64 size) { return size > 0 ? static_cast<int>(done * 100 / size) : 100; }
 
-// Lets the windows repaint and the timers run; the user's input waits.
+// Lets the windows repaint and the timers run; the user waits for the update, and input made
+// meanwhile is dropped.
 void PumpEvents() { qyl::connection::ProcessBusWorkEvents(); }
 
 }  // namespace

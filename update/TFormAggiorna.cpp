@@ -198,7 +198,7 @@ bool TFormAggiorna::ConfirmUpdateCancel() {
 void TFormAggiorna::setVisible(bool visible) {
   if (visible && !shown_) {
     adjustSize();
-    qyl::update::CentreOnMainWindow(*this);
+    Centre();
   }
   QWidget::setVisible(visible);
 }
@@ -210,5 +210,19 @@ void TFormAggiorna::showEvent(QShowEvent* event) {
 
 void TFormAggiorna::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (isVisible()) qyl::update::CentreOnMainWindow(*this);
+  if (isVisible() && !movedByUser_) Centre();
+}
+
+// The window system reports the program's own moves too, some only after a later one: a move is
+// the user's when it leaves the form where the program never put it.
+void TFormAggiorna::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (isVisible() && !centring_ && !placedAt_.contains(pos())) movedByUser_ = true;
+}
+
+void TFormAggiorna::Centre() {
+  centring_ = true;
+  qyl::update::CentreOnMainWindow(*this);
+  centring_ = false;
+  if (!placedAt_.contains(pos())) placedAt_.append(pos());
 }

@@ -4,12 +4,16 @@
 // it step by step and delete it. Every operation ends by pumping the pending events, so the
 // windows repaint and the cancel button answers while the routine holds the GUI thread. It stands
 // centred on the main window: placed there before its window first exists, so that the window
-// system maps it there, and kept there as its steps make it grow.
+// system maps it there, and kept there as its steps make it grow, until the user moves it.
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+
+#include "connection/BusWork.h"
 #include <memory>
 
 #include "datamodule/UpdateProgressView.h"
@@ -71,14 +75,22 @@ class TFormAggiorna : public QWidget, public TUpdateProgressView {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   QLabel* StepImage(uint8_t step) const;
   QLabel* StepLabel(uint8_t step) const;
   void PlaceAt(QWidget* widget, int row, int column);
   void ShowPercent(int percent);
+  // Centres it on the main window and remembers where.
+  void Centre();
 
   std::unique_ptr<Ui::TFormAggiorna> ui_;
   bool cancelClicked_ = false;
   bool shown_ = false;  // the caller has shown it: the pump brings it back when hidden
+  QList<QPoint> placedAt_;  // every place the program has put it
+  bool centring_ = false;
+  bool movedByUser_ = false;
+  // The user waits for the update: input made meanwhile is dropped, but for the progress pump's.
+  const qyl::connection::UserWait userWait_;
 };

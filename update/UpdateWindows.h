@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "connection/BusWork.h"
+
 class QWidget;
 
 namespace qyl::update {
@@ -11,13 +13,16 @@ namespace qyl::update {
 // window shows.
 void CentreOnMainWindow(QWidget& window);
 
-// The hourglass over the application while it lives.
+// The hourglass over the application while it lives; the user waits for the work under it.
 class BusyCursor {
  public:
   BusyCursor();
   ~BusyCursor();
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  const qyl::connection::UserWait userWait_;
 };
 
 // An error message box with the text and the caption of that text number.

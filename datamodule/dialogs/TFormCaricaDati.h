@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+#include "connection/BusWork.h"
+
 #include "datamodule/LoadProgressView.h"
 
 class QLabel;
@@ -55,4 +57,6 @@ class TFormCaricaDati : public QDialog, public TLoadProgressView {
   std::unique_ptr<Ui::TFormCaricaDati> ui_;
   std::array<Row, 6> rows_;
   QMovie* animation_;
+  // The user waits for the load or the save: input made meanwhile is dropped.
+  const qyl::connection::UserWait userWait_;
 };

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "connection/BusWork.h"
+
 class QLabel;
 
 namespace Ui {
@@ -38,4 +40,6 @@ class TFormConnetti : public QDialog {
   void PaintNow();
 
   std::unique_ptr<Ui::TFormConnetti> ui_;
+  // The user waits for the work behind the box: input made meanwhile is dropped.
+  const qyl::connection::UserWait userWait_;
 };

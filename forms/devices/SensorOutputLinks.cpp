@@ -39,9 +39,9 @@ int FirstUnusedLinkRow(TMsBaseData& links, int programCount) {
   return -1;
 }
 
-OutputActionStates SensorOutputActionStates(int program, int listed, bool unusedRow) {
+OutputActionStates SensorOutputActionStates(int program, bool linkCurrent, bool unusedRow) {
   if (!ProgramTakesOutputs(program)) return {};
-  return {unusedRow, listed > 0 && unusedRow, listed > 0, listed > 0};
+  return {unusedRow, linkCurrent && unusedRow, linkCurrent, linkCurrent};
 }
 
 }  // namespace qyl::devices

@@ -25,13 +25,14 @@ int FirstFreeLinkRow(TMsBaseData& links);
 // The first row whose program is not below the count of program rows, -1 when none is.
 int FirstUnusedLinkRow(TMsBaseData& links, int programCount);
 
-// Which of the four output actions a program's outputs grid offers.
+// Which of the four output actions a program's outputs grid offers: inserting needs an unused row,
+// the others a current line that holds one of the program's links, duplicating also an unused row.
 struct OutputActionStates {
   bool insert = false;
   bool duplicate = false;
   bool modify = false;
   bool remove = false;
 };
-OutputActionStates SensorOutputActionStates(int program, int listed, bool unusedRow);
+OutputActionStates SensorOutputActionStates(int program, bool linkCurrent, bool unusedRow);
 
 }  // namespace qyl::devices

@@ -1,7 +1,8 @@
 // The light-dimmer page (TabDimmerLuce): the light dimmers in a tree with their lights and moons;
 // a dimmer's sheet holds its name and the light demonstration, a light's sheet its name, the
 // power-unit socket that feeds it, its manual level and its programs, a moon's sheet its manual
-// level, whether it is enabled and the tank's noon. Every change is written at once.
+// level, whether it is enabled and the tank's noon. Every change is written at once. The buttons
+// under a light's programs have no action: the form keeps them disabled.
 #pragma once
 
 #include <cstdint>

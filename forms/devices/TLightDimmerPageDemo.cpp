@@ -113,9 +113,7 @@ void TLightDimmerPage::RefreshLightProgramTabs(int program) {
   }
   const bool any = tabs.count() > 0;
   tabs.setVisible(any);
-  ui_->ActionProgLuceDelete->setEnabled(any);
   if (!any) return;
-  ui_->ActionProgLuceInsert->setEnabled(tabs.count() < programs->GetDetectedDimensionY());
   tabs.setCurrentIndex(std::max(qyl::forms::FindRowTab(tabs, program), 0));
   ui_->ChartProgLuce->update();
 }

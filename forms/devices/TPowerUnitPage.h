@@ -111,6 +111,8 @@ class TPowerUnitPage : public TDevicePage {
 
   int FindFreeTimerRow();
   int CurrentTimerRow();
+  // Insert needs a free row; Modify and Delete a program on the current line, Duplicate both.
+  void ShowTimerActionStates();
   bool RunTimerDialog(int row);
   void ShowTimerTableFull();
 

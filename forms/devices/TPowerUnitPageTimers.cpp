@@ -49,6 +49,7 @@ void TPowerUnitPage::ConnectTimerControls() {
   connect(&grid, &QWidget::customContextMenuRequested, this,
           [this, &grid](const QPoint& at) { PopupMenuTimer->popup(grid.viewport()->mapToGlobal(at)); });
   connect(&grid, &QTableWidget::doubleClicked, this, &TPowerUnitPage::StringGridTimerDblClick);
+  connect(&grid, &TStringGrid::cellSelected, this, &TPowerUnitPage::ShowTimerActionStates);
   const std::pair<QToolButton*, QAction*> buttons[] = {{ui_->Button1, ui_->ActionTimerInsert},
                                                        {ui_->Button4, ui_->ActionTimerDelete},
                                                        {ui_->Button5, ui_->ActionTimerModify},
@@ -98,13 +99,20 @@ void TPowerUnitPage::RefreshHourPrograms(int selectRow) {
     if (k == selectRow) grid.SelectCell(1, shown);
   }
   grid.SetObjects(0, 0, shown);
+  ShowTimerActionStates();
+}
+
+void TPowerUnitPage::ShowTimerActionStates() {
+  TMsBaseData* programs = Item(DataModule().Ciabatta, "ProgrammiOrari");
   const int count = PowerUnitOutputCount(DataModule());
+  const int rows = programs->GetDetectedDimensionX();
   bool free = false;
   for (int k = 0; k < rows && !free; ++k) free = programs->GetVectorField(k, PowerUnitTimer::kOutput) > count;
+  const bool line = CurrentTimerRow() >= 0;
   ui_->ActionTimerInsert->setEnabled(free);
-  ui_->ActionTimerDuplicate->setEnabled(free && shown > 0);
-  ui_->ActionTimerDelete->setEnabled(shown > 0);
-  ui_->ActionTimerModify->setEnabled(shown > 0);
+  ui_->ActionTimerDuplicate->setEnabled(free && line);
+  ui_->ActionTimerDelete->setEnabled(line);
+  ui_->ActionTimerModify->setEnabled(line);
 }
 
 // The first ProgrammiOrari row whose output is not below the unit's output count, -1 when none.
@@ -149,13 +157,14 @@ void TPowerUnitPage::ActionTimerModifyExecute() {
   RefreshHourPrograms(row);
 }
 
+// Without a program of the output on the current line there is nothing to ask about.
 void TPowerUnitPage::ActionTimerDeleteExecute() {
-  if (qyl::Prompt().Ask(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
-                        qyl::pbYes | qyl::pbNo) != qyl::pbYes)
-    return;
   const int row = CurrentTimerRow();
   TMsBaseData* programs = Item(DataModule().Ciabatta, "ProgrammiOrari");
   if (row < 0 || programs->GetVectorField(row, PowerUnitTimer::kOutput) + 1 != DataModule().SelectedOutput) return;
+  if (qyl::Prompt().Ask(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
+                        qyl::pbYes | qyl::pbNo) != qyl::pbYes)
+    return;
   programs->SetVectorField(row, PowerUnitTimer::kOutput, kNoOutput);
   RefreshHourPrograms(-1);
 }

@@ -77,6 +77,8 @@ class TSensorPage : public TDevicePage {
   void StringGridUsciteSensoreADrawCell(QPainter& painter, int col, int row, const QRect& rect, int state);
   // Enter opens the pop-up menu; true when the key was taken.
   bool StringGridUsciteSensoreAKeyPress(int key);
+  // The states of the four output actions the buttons share: set on every fill of the grid and
+  // change of its current line, and as the menu opens.
   void PopupMenuSensorAPopup();
   void ActionSensorInsertExecute();
   void ActionSensorModifyExecute();

@@ -78,6 +78,7 @@ void TSensorPage::ConnectOutputControls() {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& at) { PopupMenuSensorA->popup(grid->viewport()->mapToGlobal(at)); });
+    connect(grid, &TStringGrid::cellSelected, this, &TSensorPage::PopupMenuSensorAPopup);
   }
   TStringGrid& analog = *ui_->StringGridUsciteSensoreA;
   analog.SetCellPainter([this, &analog](QPainter& painter, int col, int row, const QRect& rect, int state) {
@@ -121,6 +122,7 @@ void TSensorPage::FillProgramOutputs(TStringGrid& grid, int program) {
     if (row == sensorOutputRow_) grid.SelectCell(1, listed);
   }
   grid.SetObjects(0, 0, listed);
+  PopupMenuSensorAPopup();
 }
 
 void TSensorPage::StringGridUsciteSensoreADrawCell(QPainter& painter, int col, int row, const QRect& rect, int) {
@@ -145,7 +147,7 @@ bool TSensorPage::StringGridUsciteSensoreAKeyPress(int key) {
 
 void TSensorPage::PopupMenuSensorAPopup() {
   const OutputActionStates states = SensorOutputActionStates(
-      sensorProgramRow_, OutputsGrid().Objects(0, 0),
+      sensorProgramRow_, CurrentOutputLink() >= 0,
       FirstUnusedLinkRow(*Item(DataModule().Master, "UsciteProgrammiSensori"), ProgramCount()) >= 0);
   ui_->ActionSensorInsert->setEnabled(states.insert);
   ui_->ActionSensorDuplicate->setEnabled(states.duplicate);

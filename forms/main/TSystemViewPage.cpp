@@ -1,5 +1,7 @@
 #include "forms/main/TSystemViewPage.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -253,6 +255,8 @@ void TSystemViewPage::ShowSensorValue(int raw, bool alarm, bool locked) {
     box->setText(qyl::forms::FormatFixed(value, kValuePrecision, int(module.GetSensorLimit(qyl::datamodule::slDecimals))) +
                  QLatin1Char(' ') + unit);
   }
+  // A value longer than the box's usual width widens it rather than showing cut.
+  box->setFixedWidth(std::max(kValueBoxWidth, box->sizeHint().width()));
   Host().SetControlBlinking(box, blinking);
 }
 

@@ -66,6 +66,7 @@ TAgendaPage::TAgendaPage(TPageHost& host, TNauriDataModule& dataModule, QWidget*
   connect(ui_->ActionAgendaModify, &QAction::triggered, this, &TAgendaPage::ActionAgendaModifyExecute);
   connect(ui_->ActionAgendaDelete, &QAction::triggered, this, &TAgendaPage::ActionAgendaDeleteExecute);
   connect(&list, &QTreeWidget::itemDoubleClicked, this, &TAgendaPage::ListViewAgendaDblClick);
+  connect(&list, &QTreeWidget::itemSelectionChanged, this, &TAgendaPage::ShowActionStates);
   connect(&list, &QWidget::customContextMenuRequested, this,
           [this, &list](const QPoint& at) { PopupMenuAgenda->popup(list.viewport()->mapToGlobal(at)); });
 }
@@ -101,6 +102,14 @@ int TAgendaPage::TakeFreeRow() {
 int TAgendaPage::SelectedRow() const {
   const QTreeWidgetItem* item = ui_->ListViewAgenda->currentItem();
   return item && item->isSelected() ? item->data(0, kRowRole).toInt() : -1;
+}
+
+void TAgendaPage::ShowActionStates() {
+  const bool selected = SelectedRow() >= 0;
+  ui_->ActionAgendaInsert->setEnabled(freeRow_);
+  ui_->ActionAgendaDelete->setEnabled(selected);
+  ui_->ActionAgendaModify->setEnabled(selected);
+  ui_->ActionAgendaDuplicate->setEnabled(selected && freeRow_);
 }
 
 bool TAgendaPage::RunDialog(int row) {
@@ -145,11 +154,8 @@ void TAgendaPage::ActionAgendaExecute() {
   agendaRow_ = -1;
   if (list.isVisible()) list.setFocus();
   CentreList();
-  const bool listed = list.topLevelItemCount() > 0;
-  ui_->ActionAgendaInsert->setEnabled(freeRow);
-  ui_->ActionAgendaDelete->setEnabled(listed);
-  ui_->ActionAgendaModify->setEnabled(listed);
-  ui_->ActionAgendaDuplicate->setEnabled(listed && freeRow);
+  freeRow_ = freeRow;
+  ShowActionStates();
   DataModule().Transformations.TransformationData->Enabled = true;
   Host().SelectPageButton(kPageId);
 }

@@ -46,10 +46,13 @@ class TAgendaPage : public TDevicePage {
   // The first free row; none: the table-full message and -1.
   int TakeFreeRow();
   int SelectedRow() const;
+  // Insert needs a free row, the others a selected reminder, Duplicate both.
+  void ShowActionStates();
   bool RunDialog(int row);
   void AddItem(int row);
   void CentreList();
 
   std::unique_ptr<Ui::TAgendaPage> ui_;
   int agendaRow_ = -1;
+  bool freeRow_ = false;  // as the last fill found
 };

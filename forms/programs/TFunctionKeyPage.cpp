@@ -57,6 +57,7 @@ TFunctionKeyPage::TFunctionKeyPage(TPageHost& host, TNauriDataModule& dataModule
   connect(ui_->ActionKeyDuplicate, &QAction::triggered, this, &TFunctionKeyPage::ActionKeyDuplicateExecute);
   connect(ui_->ActionKeyModify, &QAction::triggered, this, &TFunctionKeyPage::ActionKeyModifyExecute);
   connect(ui_->ActionKeyDelete, &QAction::triggered, this, &TFunctionKeyPage::ActionKeyDeleteExecute);
+  connect(&grid, &TStringGrid::cellSelected, this, &TFunctionKeyPage::ShowLinkActionStates);
   connect(ui_->TabControlTastiFunzione, &QTabBar::currentChanged, this, &TFunctionKeyPage::TabControlTastiFunzioneChange);
   connect(ui_->ComboAttivazione, &QComboBox::activated, this, &TFunctionKeyPage::ComboAttivazioneChange);
   connect(ui_->TimeMaxDuration, &QTimeEdit::timeChanged, this, &TFunctionKeyPage::TimeMaxDurationChange);
@@ -144,6 +145,12 @@ void TFunctionKeyPage::FillLinks(int key) {
   }
   grid.SetObjects(0, 0, listed);
   if (functionKeyRow_ < 0 && listed > 0) grid.SelectCell(1, 1);
+  ShowLinkActionStates();
+}
+
+void TFunctionKeyPage::ShowLinkActionStates() {
+  const bool link = CurrentLink() >= 0;
+  for (QAction* action : {ui_->ActionKeyDuplicate, ui_->ActionKeyModify, ui_->ActionKeyDelete}) action->setEnabled(link);
 }
 
 void TFunctionKeyPage::ComboAttivazioneChange() {

@@ -58,6 +58,8 @@ class TFunctionKeyPage : public TDevicePage {
   void WriteKeyName();
   // The UsciteShortCut row of the current grid row, -1 when no association is listed or chosen.
   int CurrentLink() const;
+  // Duplicate, Modify and Delete act on the association of the current line: enabled only with one.
+  void ShowLinkActionStates();
   // The first free row; none: the table-full message and -1.
   int TakeFreeLink();
   bool RunDialog(int row);

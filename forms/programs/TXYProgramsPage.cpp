@@ -81,7 +81,8 @@ void TXYProgramsPage::ConnectControls() {
           &TXYProgramsPage::ActionProgramMultipleDeleteExecute);
   connect(ui_->ActionProgramMultipleLockUnlock, &QAction::triggered, this,
           &TXYProgramsPage::ActionProgramMultipleLockUnlockExecute);
-  connect(ui_->ListBoxProgrammiXY, &QListWidget::currentItemChanged, this, &TXYProgramsPage::ListBoxProgrammiXYClick);
+  // The editor follows the selection: a mouse press makes an item current before it selects it.
+  connect(ui_->ListBoxProgrammiXY, &QListWidget::itemSelectionChanged, this, &TXYProgramsPage::ListBoxProgrammiXYClick);
   connect(ui_->CheckGiornoInteroXY, &QCheckBox::clicked, this, &TXYProgramsPage::CheckGiornoInteroXYClick);
   connect(ui_->CheckMaxTempo, &QCheckBox::clicked, this, &TXYProgramsPage::CheckMaxTempoClick);
   for (QTimeEdit* picker : {ui_->TimeInizioXY, ui_->TimeFineXY})
@@ -104,10 +105,16 @@ bool TXYProgramsPage::HasValidityWindow() const {
   return window->GetDefined() && window->GetDetectedDimensionX() >= SlotCount();
 }
 
+int TXYProgramsPage::SelectedRow() const {
+  const QListWidget& list = *ui_->ListBoxProgrammiXY;
+  const QList<QListWidgetItem*> selected = list.selectedItems();
+  return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
 int TXYProgramsPage::SelectedSlot() const {
-  const QListWidgetItem* item = ui_->ListBoxProgrammiXY->currentItem();
-  if (!item || !item->isSelected()) return -1;
-  const int slot = item->data(Qt::UserRole).toInt();
+  const int row = SelectedRow();
+  if (row < 0) return -1;
+  const int slot = ui_->ListBoxProgrammiXY->item(row)->data(Qt::UserRole).toInt();
   return slot >= 0 && slot < SlotCount() ? slot : -1;
 }
 
@@ -227,7 +234,7 @@ void TXYProgramsPage::RefreshLockStates() {
       ShowListLocks();
     return;
   }
-  const int row = ui_->ListBoxProgrammiXY->currentRow();
+  const int row = SelectedRow();
   TabProgrammiXYShow();
   QListWidget& list = *ui_->ListBoxProgrammiXY;
   if (row >= 0 && row < list.count()) {
@@ -301,7 +308,7 @@ void TXYProgramsPage::ActionProgramMultipleDeleteExecute() {
   if (qyl::Prompt().AskWithDefault(qyl::PromptIcon::Question, Text(kTextConfirmDelete), Text(kCaptionConfirmDelete),
                                    qyl::pbYes | qyl::pbNo, qyl::pbNo) != qyl::pbYes)
     return;
-  const int row = ui_->ListBoxProgrammiXY->currentRow();
+  const int row = SelectedRow();
   bool deleted;
   {
     const qyl::forms::HourGlass hourGlass;

@@ -94,7 +94,8 @@ class TXYProgramsPage : public TDevicePage {
   int SlotCount() const;
   int SlotCode(int slot) const;
   bool HasValidityWindow() const;
-  // The slot of the selected program, -1 none.
+  // The list row and the slot of the selected program, -1 none.
+  int SelectedRow() const;
   int SelectedSlot() const;
   void SelectSlot(int slot);
   void ShowLockState(int slot);

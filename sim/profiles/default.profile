@@ -17,9 +17,10 @@ device MainUnit
   buffer-length 256
   compatibility 0 0x81
   item 0  TempoScroll scalar size 1 = 4
-  item 1  Agenda vector 16 fields 2,2,2 fill 255
+  # Two reminders; the other rows are free (day 0), so the user can add more.
+  item 1  Agenda vector 16 fields 2,2,2 = 10990 600 24 10997 1110 0
   item 2  IdentificativiSlave vector 32 size 1 fill 255 = 0 1 1 2 3 4 5 6 7
-  item 3  MessaggiAgendaStruct vector 16 fields 22t
+  item 3  MessaggiAgendaStruct vector 16 fields 22t = "Water change" "Clean the filter"
   # Devices by their address (element 0), then the outputs of both power units (elements from 1).
   item 4  NomiDispositivi vector 32 fields 22t,1,1 = "Main unit" 0 0 "Lights and filter" 1 0 "Heaters" 2 0 "Probes" 3 0 "Dosing" 4 0 "SMS" 5 0 "Lights" 6 0 "Network" 7 0 "Wave pumps" 8 0 "Day lights" 1 1 "Blue lights" 1 2 "Filter" 1 3 "Skimmer" 1 4 "Return pump" 1 5 "Wave maker" 1 6 "UV lamp" 1 7 "Refugium" 1 8 "Heater 1" 2 1 "Heater 2" 2 2 "Chiller" 2 3 "Fan" 2 4
   # Language area: at each PuntatoriLingue element a start and an end offset (main unit's byte

@@ -1,10 +1,11 @@
 // The update progress form, headless: the progress count and bar, the steps and their marks, the
-// modes and the confirmed cancel.
+// modes, the confirmed cancel and where it stands as it grows.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "prompt/ScriptedPrompt.h"
 #include "tests/update/FormsApplication.h"
@@ -177,6 +178,27 @@ TEST_F(ProgressFormTest, TheCancelButtonAsksAndAYesStopsTheTransfer) {
   form.PumpDialogMessages();
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(form.windowModality() == Qt::ApplicationModal);
+}
+
+// With no main window shown the form stands in the middle of its screen and keeps its middle there
+// as its steps make it grow; once the user has moved it, it stays where the user put it.
+TEST_F(ProgressFormTest, ItStaysCentredAsItGrowsUntilTheUserMovesIt) {
+  for (const bool userMoves : {false, true}) {
+    SCOPED_TRACE(userMoves ? "moved by the user" : "left where it was put");
+    TFormAggiorna progress;
+    progress.show();
+    const QPoint middle = progress.screen()->availableGeometry().center();
+    if (userMoves) progress.move(progress.pos() + QPoint(-70, 40));
+    const QRect before = progress.frameGeometry();
+    progress.FProgressTotal = 12;
+    progress.SetUpdateStep(usLanguages);
+    progress.ShowLanguageCounter(12);
+    ASSERT_NE(progress.size(), before.size()) << "the step makes it grow";
+    if (userMoves)
+      EXPECT_EQ(progress.pos(), before.topLeft());
+    else
+      EXPECT_EQ(progress.frameGeometry().center(), middle);
+  }
 }
 
 }  // namespace

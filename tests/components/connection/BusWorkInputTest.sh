@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Input made while bus work runs, with real input on a virtual X display with a window manager
-# (BusWorkInputWindow.cpp is the window). During a data call a click, typed text, Ctrl+Q and the
-# window's close request reach the program and are dropped: nothing of them arrives after the
-# call, also not at the next mouse move, and the window stays open. A modal dialog opened during a
-# call takes its input. After the work the same input arrives, which shows the display works.
+# (BusWorkInputWindow.cpp is the window). During a data call the user waits for, a click, typed
+# text, Ctrl+Q and the window's close request reach the program and are dropped: nothing of them
+# arrives after the call, also not at the next mouse move, and the window stays open. A modal
+# dialog opened during a call takes its input. During a call nobody waits for (the refresh's) the
+# input is held back and arrives whole, in order, as soon as the call ends. After the work the same
+# input arrives, which shows the display works.
 # Arguments: the source folder and the window program. Every wait is bounded; the call lasts
 # until this script ends it, so nothing depends on how fast the program runs.
 set -euo pipefail
@@ -82,13 +84,34 @@ wait_said "dialog accepted abc" || fail "the dialog opened during the call did n
 echo end >&4
 wait_said "call 2 ended true" || fail "the second call did not end"
 
-# After the work the same input arrives.
+# A call nobody waits for: the input made during it waits and arrives, in order, once the call
+# ends, with no further input to wake the program.
 focus "$window"
+point_at poll
+xdotool click 1
+wait_said "call 3 started" || fail "the click on Poll started no call"
 point_at other
 xdotool click 1
-wait_said clicked || fail "a click after the work did not arrive"
+xdotool type hold
+# The window system hands events over in order: once the resize made after the input reached the
+# program, the input did too.
+xdotool windowsize "$window" 520 80
+wait_said "resized 520 during" || fail "the resize during the call did not arrive"
+! grep -q "^clicked$\|^edited " "$work/out" || fail "input made during the call was acted on during it"
+echo end >&4
+wait_said "call 3 ended true" || fail "the third call did not end"
+wait_said "edited hold" || fail "input held back during the call did not arrive once it ended"
+[[ $(grep -n -m1 -xF clicked "$work/out" | cut -d: -f1) -lt $(grep -n -m1 -xF "edited h" "$work/out" | cut -d: -f1) ]] ||
+  fail "input held back during the call arrived out of order"
+xdotool windowsize "$window" 480 80
+wait_said "resized 480 after" || fail "the window did not take its size back"
+
+# After the work the same input arrives.
+point_at other
+xdotool click 1
+wait_for 30 "[[ \$(grep -cxF clicked '$work/out') -eq 2 ]]" || fail "a click after the work did not arrive"
 xdotool type xyz
-wait_said "edited xyz" || fail "text typed after the work did not arrive"
+wait_said "edited holdxyz" || fail "text typed after the work did not arrive"
 xdotool key ctrl+q
 wait_said shortcut || fail "Ctrl+Q after the work did not arrive"
 xdotool key alt+F4

@@ -1,9 +1,10 @@
 // The window that BusWorkInputTest.sh drives with real input on a virtual X display: a button that
-// runs a data call through the connection over the fake bus, a second button, an edit, a Ctrl+Q
-// shortcut and a close handler. The call lasts until the script writes "end" on the program's
-// standard input; "dialog" opens a modal dialog meanwhile. The program tells on standard output
-// what reaches it: every input the window system hands to a window (marked "during" while bus
-// work runs), and what reaches the controls.
+// runs a data call through the connection over the fake bus as an operation the user waits for, one
+// that runs it as the refresh does (nobody waits for it), a third button, an edit, a Ctrl+Q shortcut
+// and a close handler. A call lasts until the script writes "end" on the program's standard input;
+// "dialog" opens a modal dialog meanwhile. The program tells on standard output what reaches it:
+// every input the window system hands to a window (marked "during" while bus work runs), what
+// reaches the controls, and each resize of the window.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,7 +65,7 @@ class InputWindow final : public QWidget {
   InputWindow() {
     setWindowTitle(QStringLiteral("Bus work input"));
     auto* layout = new QHBoxLayout(this);
-    for (QPushButton* button : {&read_, &other_}) {
+    for (QPushButton* button : {&read_, &poll_, &other_}) {
       button->setFocusPolicy(Qt::NoFocus);  // the edit keeps the keyboard
       layout->addWidget(button);
     }
@@ -75,7 +76,11 @@ class InputWindow final : public QWidget {
     connect(quit, &QAction::triggered, [] { Say(QStringLiteral("shortcut")); });
     connect(&other_, &QPushButton::clicked, [] { Say(QStringLiteral("clicked")); });
     connect(&edit_, &QLineEdit::textEdited, [](const QString& text) { Say(QStringLiteral("edited ") + text); });
-    connect(&read_, &QPushButton::clicked, this, &InputWindow::Read);
+    connect(&read_, &QPushButton::clicked, this, [this] {
+      const qyl::connection::UserWait wait;
+      Read();
+    });
+    connect(&poll_, &QPushButton::clicked, this, &InputWindow::Read);
   }
 
   bool Join() {
@@ -96,6 +101,7 @@ class InputWindow final : public QWidget {
       Say(QStringLiteral("at %1 %2 %3").arg(QLatin1String(name)).arg(centre.x()).arg(centre.y()));
     };
     position("read", read_);
+    position("poll", poll_);
     position("other", other_);
     position("edit", edit_);
   }
@@ -104,6 +110,11 @@ class InputWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     Say(QStringLiteral("close request"));
     event->accept();
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    Say(QStringLiteral("resized %1 %2").arg(width()).arg(qyl::connection::BusWorkUnderWay() ? "during" : "after"));
   }
 
  private:
@@ -133,6 +144,7 @@ class InputWindow final : public QWidget {
   }
 
   QPushButton read_{QStringLiteral("Read")};
+  QPushButton poll_{QStringLiteral("Poll")};
   QPushButton other_{QStringLiteral("Other")};
   QLineEdit edit_;
   TQylMsConnection connection_;
@@ -143,6 +155,8 @@ class InputWindow final : public QWidget {
 
 int main(int argc, char** argv) {
   InputReportingApplication application(argc, argv);
+  // No blinking text cursor: its repaints would wake the event loop and hide input left waiting.
+  QApplication::setCursorFlashTime(0);
   InputWindow window;
   if (!window.Join()) {
     Say(QStringLiteral("no fake bus"));

@@ -1,5 +1,5 @@
 // The connection's calls on its worker thread seen from a window, headless: it keeps painting
-// through a long call while the user's clicks are dropped.
+// through a long call the user waits for, while the user's clicks are dropped.
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -27,9 +27,12 @@ class PaintsDuringBusWork : public QObject {
   std::function<void()> onSecond;
 };
 
-// A click as the window system hands it over from another thread (the way a display connection's
-// reader does): the thread waits until the application's thread has taken it, then runs `then`.
-std::thread ClickFromAnotherThread(QWidget& widget, std::function<void()> then = {}) {
+enum class Mouse { Press = 1, Release = 2, Click = 3 };
+
+// A click, or half of one, as the window system hands it over from another thread (the way a
+// display connection's reader does): the thread waits until the application's thread has taken
+// it, then runs `then`.
+std::thread MouseFromAnotherThread(QWidget& widget, Mouse what, std::function<void()> then = {}) {
   QWindow* window = widget.window()->windowHandle();
   const QPointF local = widget.mapTo(widget.window(), widget.rect().center());
   const QPointF global = widget.mapToGlobal(widget.rect().center());
@@ -37,15 +40,21 @@ std::thread ClickFromAnotherThread(QWidget& widget, std::function<void()> then =
   timestamp += 10000;  // never a double click
   const int pressed = timestamp;
   return std::thread([=] {
-    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                        Qt::NoModifier, pressed);
-    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                        Qt::NoModifier, pressed + 1);
+    if (static_cast<int>(what) & static_cast<int>(Mouse::Press))
+      qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                          Qt::NoModifier, pressed);
+    if (static_cast<int>(what) & static_cast<int>(Mouse::Release))
+      qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                          Qt::NoModifier, pressed + 1);
     if (then) then();
   });
 }
 
-TEST_F(BusWorkWindowTest, ALongCallKeepsTheWindowPaintingAndDropsTheUsersClicks) {
+std::thread ClickFromAnotherThread(QWidget& widget, std::function<void()> then = {}) {
+  return MouseFromAnotherThread(widget, Mouse::Click, std::move(then));
+}
+
+TEST_F(BusWorkWindowTest, ALongCallTheUserWaitsForKeepsTheWindowPaintingAndDropsTheUsersClicks) {
   Join();
   QPushButton button(QStringLiteral("Read"));
   button.resize(200, 60);
@@ -66,12 +75,40 @@ TEST_F(BusWorkWindowTest, ALongCallKeepsTheWindowPaintingAndDropsTheUsersClicks)
   PaintsDuringBusWork paints(button);
   paints.onSecond = [&] { user = ClickFromAnotherThread(button, [this] { gate.Open(); }); };
   HoldDataCalls();
-  EXPECT_TRUE(connection.GetData(nullptr, 1, buffer, 4, -1));
+  {
+    const qyl::connection::UserWait wait;
+    EXPECT_TRUE(connection.GetData(nullptr, 1, buffer, 4, -1));
+  }
   user.join();
   EXPECT_GE(paints.count, 2);
   EXPECT_FALSE(BusWorkUnderWay());
   QCoreApplication::processEvents();
   EXPECT_EQ(clicks, 1);  // dropped, not held back for later
+}
+
+// A button pressed before the work began comes back up at its release, though the work drops input.
+TEST_F(BusWorkWindowTest, UnderAUserWaitTheReleaseOfAPressThatArrivedIsNotDropped) {
+  Join();
+  QPushButton button(QStringLiteral("Read"));
+  button.resize(200, 60);
+  button.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  std::thread user = MouseFromAnotherThread(button, Mouse::Press);
+  ASSERT_TRUE(QTest::qWaitFor([&button] { return button.isDown(); }));
+  user.join();
+
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, &button, qOverload<>(&QWidget::update));
+  repaint.start(0);
+  PaintsDuringBusWork paints(button);
+  paints.onSecond = [&] { user = MouseFromAnotherThread(button, Mouse::Release, [this] { gate.Open(); }); };
+  HoldDataCalls();
+  {
+    const qyl::connection::UserWait wait;
+    EXPECT_TRUE(connection.GetData(nullptr, 1, buffer, 4, -1));
+  }
+  user.join();
+  EXPECT_FALSE(button.isDown());
 }
 
 }  // namespace

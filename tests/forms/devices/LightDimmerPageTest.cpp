@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QTabBar>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "connection/TQylMsConnection.h"
@@ -368,8 +369,6 @@ TEST_F(LightDimmerPageTest, ProgramTabsListProgramsOfTwoToSixPoints) {
   EXPECT_EQ(tabs.tabData(0).toInt(), 1);
   EXPECT_EQ(tabs.tabData(1).toInt(), 2);
   EXPECT_EQ(tabs.tabText(1), Text(41) + " 2");
-  EXPECT_TRUE(Form().ActionProgLuceDelete->isEnabled());
-  EXPECT_TRUE(Form().ActionProgLuceInsert->isEnabled());
   tabs.setCurrentIndex(1);
   EXPECT_EQ(tabs.currentIndex(), 1);
   EXPECT_EQ(tabs.count(), 2);
@@ -378,8 +377,22 @@ TEST_F(LightDimmerPageTest, ProgramTabsListProgramsOfTwoToSixPoints) {
   Form().PageControlLuce->setCurrentWidget(Form().TabProgrammiLuce);
   EXPECT_EQ(tabs.count(), 0);
   EXPECT_FALSE(Shown(&tabs));
-  EXPECT_FALSE(Form().ActionProgLuceDelete->isEnabled());
   EXPECT_TRUE(Writes().empty());
+}
+
+// Inserting, modifying and deleting a light's program have no action: their buttons stay
+// disabled, on a light with programs as on one without.
+TEST_F(LightDimmerPageTest, ProgramButtonsWithoutAnActionStayDisabled) {
+  Open();
+  for (const int light : {0, 1}) {  // two programs, none
+    Choose(0, light);
+    Form().PageControlLuce->setCurrentWidget(Form().TabProgrammiLuce);
+    ASSERT_EQ(Form().TabProgLuce->count(), light == 0 ? 2 : 0);
+    for (QToolButton* button : {Form().ButtonInserisciProgrLuce, Form().ButtonDuplicaLuce, Form().ButtonEliminaProgLuce}) {
+      SCOPED_TRACE(testing::Message() << "light " << light << ", " << button->objectName().toStdString());
+      EXPECT_FALSE(button->isEnabled());
+    }
+  }
 }
 
 }  // namespace

@@ -174,21 +174,22 @@ TEST(SensorOutputLinks, BytesAndActions) {
   EXPECT_EQ(LinkProgramByte(2, false, true, true), 0x02);
   struct Case {
     int program;
-    int listed;
+    bool linkCurrent;
     bool unused;
     OutputActionStates states;
   };
   const Case cases[] = {
-      {0, 0, true, {true, false, false, false}},   {0, 2, true, {true, true, true, true}},
-      {0, 2, false, {false, false, true, true}},   {62, 1, true, {true, true, true, true}},
-      {63, 1, true, {false, false, false, false}}, {-1, 1, true, {false, false, false, false}},
+      {0, false, true, {true, false, false, false}},   {0, true, true, {true, true, true, true}},
+      {0, true, false, {false, false, true, true}},    {62, true, true, {true, true, true, true}},
+      {63, true, true, {false, false, false, false}},  {-1, true, true, {false, false, false, false}},
+      {0, false, false, {false, false, false, false}},
   };
   for (const Case& c : cases) {
-    const OutputActionStates states = SensorOutputActionStates(c.program, c.listed, c.unused);
-    EXPECT_EQ(states.insert, c.states.insert) << c.program << " " << c.listed;
-    EXPECT_EQ(states.duplicate, c.states.duplicate) << c.program << " " << c.listed;
-    EXPECT_EQ(states.modify, c.states.modify) << c.program << " " << c.listed;
-    EXPECT_EQ(states.remove, c.states.remove) << c.program << " " << c.listed;
+    const OutputActionStates states = SensorOutputActionStates(c.program, c.linkCurrent, c.unused);
+    EXPECT_EQ(states.insert, c.states.insert) << c.program << " " << c.linkCurrent;
+    EXPECT_EQ(states.duplicate, c.states.duplicate) << c.program << " " << c.linkCurrent;
+    EXPECT_EQ(states.modify, c.states.modify) << c.program << " " << c.linkCurrent;
+    EXPECT_EQ(states.remove, c.states.remove) << c.program << " " << c.linkCurrent;
   }
 }
 

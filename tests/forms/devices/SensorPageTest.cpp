@@ -1,7 +1,10 @@
 // The sensor page against the simulator: the tree of a kind, filling every variant without writes,
 // the name, unit and alarm controls of both variants.
 #include <QComboBox>
+#include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
+#include <functional>
 
 #include "tests/forms/devices/SensorPageFixture.h"
 
@@ -63,6 +66,53 @@ TEST_F(SensorPageTest, ProgramsInCurveModeFillWithoutWritesAndAFloodTimeLimitIsC
   page->RefreshSensorPage(5);
   page->ActionTemperaturaExecute(kFlood);
   EXPECT_TRUE(Writes().empty()) << "cleared once";
+}
+
+// The output buttons act on the shown program: a sensor without one disables all four, also after
+// a sensor with one; with a program, Insert needs an unused row and the others a current line that
+// holds one of its links.
+TEST_F(SensorPageTest, OutputButtonsAreEnabledOnlyWhereTheyCanAct) {
+  Open(kConductivity);
+  place->resize(1024, 700);
+  place->show();
+  const auto outputButtons = [this] {
+    const bool level = Form().PageControlSensori->currentWidget() == Form().TabSensoreLivello;
+    std::vector<bool> enabled;
+    for (QToolButton* button : level ? std::initializer_list<QToolButton*>{Form().ButtonSensorInsertD,
+                                                                            Form().ButtonSensorDuplicateD,
+                                                                            Form().ButtonSensorModifyD,
+                                                                            Form().ButtonSensorDeleteD}
+                                     : std::initializer_list<QToolButton*>{Form().ButtonSensorInsertA,
+                                                                            Form().ButtonSensorDuplicateA,
+                                                                            Form().ButtonSensorModifyA,
+                                                                            Form().ButtonSensorDeleteA})
+      enabled.push_back(button->isEnabled());
+    return enabled;
+  };
+  TStringGrid& analog = *Form().StringGridUsciteSensoreA;
+  const struct {
+    const char* state;
+    std::function<void()> reach;
+    std::vector<bool> enabled;  // insert, duplicate, modify, delete
+  } cases[] = {
+      {"no program", [] {}, {false, false, false, false}},
+      {"a program with a link, no line current", [this] { page->ActionTemperaturaExecute(kTemperature); },
+       {true, false, false, false}},
+      {"its link's line clicked",
+       [&analog] {
+         QTest::mouseClick(analog.viewport(), Qt::LeftButton, {}, analog.visualRect(analog.model()->index(1, 1)).center());
+       },
+       {true, true, true, true}},
+      {"no program after a sensor with one", [this] { page->ActionTemperaturaExecute(kDensity); },
+       {false, false, false, false}},
+      {"a program without links", [this] { page->ActionTemperaturaExecute(kFlood); }, {true, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    c.reach();
+    EXPECT_EQ(outputButtons(), c.enabled);
+  }
+  EXPECT_EQ(Writes(), Lines({"MainUnit ProgrammiUscite[5] TempoMaxAttivazione=0"})) << "the flood program's time, as it shows";
 }
 
 TEST_F(SensorPageTest, LevelPageShowsItsStatesAlarmsAndTimes) {

@@ -2,7 +2,9 @@
 // through insert, modify, duplicate and delete.
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include "forms/devices/TFormProgTimer.h"
 #include "tests/forms/devices/PowerUnitPageFixture.h"
@@ -40,6 +42,7 @@ TEST_F(TimerProgramTest, GridListsTheOutputsProgramsWithTheirRows) {
   EXPECT_EQ(Grid().Cells(2, 1), "00h.20m");
   EXPECT_EQ(Grid().Cells(5, 1), Text(121) + " " + Text(123) + " " + Text(127));
   EXPECT_EQ(Grid().Cells(2, 2), "24h.00m");
+  Grid().SelectCell(1, 1);
   for (QAction* action : {Form().ActionTimerInsert, Form().ActionTimerModify, Form().ActionTimerDelete,
                           Form().ActionTimerDuplicate})
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
@@ -141,6 +144,41 @@ TEST_F(TimerProgramTest, DeleteAsksAndMarksTheRowFree) {
   EXPECT_EQ(prompt.Questions()[0].text, Text(248));
   EXPECT_EQ(prompt.Questions()[0].caption, Text(249));
   EXPECT_EQ(Grid().Objects(0, 0), 1);
+}
+
+// Modify, Duplicate and Delete act on the program of the current line: without one (an output shown
+// with no line current, an output without programs) they are disabled and Delete asks nothing; a
+// click on a line enables them.
+TEST_F(TimerProgramTest, LineActionsAreEnabledOnlyOnACurrentLine) {
+  OpenOutput();
+  place->resize(1024, 700);
+  place->show();
+  const auto lineButtons = [this] {
+    return std::vector<bool>{Form().Button5->isEnabled(), Form().Button6->isEnabled(), Form().Button4->isEnabled()};
+  };
+  const struct {
+    const char* state;
+    std::function<void()> reach;
+    std::vector<bool> enabled;  // modify, duplicate, delete
+  } cases[] = {
+      {"an output shown, no line current", [] {}, {false, false, false}},
+      {"its second line clicked",
+       [this] {
+         QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().visualRect(Grid().model()->index(2, 1)).center());
+       },
+       {true, true, true}},
+      {"an output without programs", [this] { Choose(0, 3); }, {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    c.reach();
+    EXPECT_EQ(lineButtons(), c.enabled);
+    EXPECT_TRUE(Form().Button1->isEnabled()) << "insert, with free rows";
+    if (c.enabled.front()) continue;
+    page->ActionTimerDeleteExecute();
+    EXPECT_TRUE(prompt.Questions().isEmpty());
+  }
+  EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(TimerProgramTest, FullTableOffersNoInsertAndSaysSo) {

@@ -1,11 +1,13 @@
 // Connecting and disconnecting from the window against the simulated controller system, a
-// connection that finds the controller waiting in its boot loader, and the SMS page, which opens
-// only on a module that answers and whose queue the status polls step.
+// connection that finds the controller waiting in its boot loader, a failed connection's message
+// with no wait box under it, and the SMS page, which opens only on a module that answers and whose
+// queue the status polls step.
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "bus/QylBusWire.h"
 #include "data/TMsDevice.h"
+#include "datamodule/dialogs/TFormConnetti.h"
 #include "forms/programs/TSmsPage.h"
 #include "tests/forms/main/SimWindowFixture.h"
 
@@ -27,6 +29,21 @@ class BootLoaderConnectTest : public SimWindowTest {
     connection.SetMaxAddress(kSensorModule);
   }
 };
+// The main unit has none of its items, as firmware that lost them: reading its languages fails.
+class MainUnitWithoutItemsTest : public SimWindowTest {
+ protected:
+  void ChangeInstallation(qyl::sim::SimInstallation& installation) const override {
+    installation.devices.front().items.clear();
+  }
+};
+
+// Records, each time a message shows, whether a wait box shows with it.
+void WatchWaitBox(qyl::ScriptedPrompt& prompt, const QWidget& window, std::vector<bool>& shown) {
+  prompt.whileShown = [&window, &shown](const qyl::ScriptedPrompt::Shown&) {
+    const QList<TFormConnetti*> boxes = window.findChildren<TFormConnetti*>();
+    shown.push_back(std::any_of(boxes.begin(), boxes.end(), [](const QWidget* box) { return box->isVisible(); }));
+  };
+}
 }  // namespace
 
 TEST_F(SimWindowTest, ConnectingEnablesThePagesOfTheDevicesPresentAndDisconnectingHandsTheBusBack) {
@@ -92,15 +109,44 @@ TEST_F(SimWindowTest, ClosingWhileConnectedAsksAndNoKeepsTheProgramConnected) {
 
 TEST_F(SimWindowTest, WithoutAControllerTheWindowStaysAsItWas) {
   setenv("QYLMSBUS_PORTS", "/nonexistent/tty", 1);
+  std::vector<bool> waitBoxShown;
+  WatchWaitBox(prompt, *window, waitBoxShown);
   Find<QAction>("ActionConnetti")->trigger();
   EXPECT_FALSE(module->IsConnected());
   ASSERT_FALSE(prompt.Messages().isEmpty());
   EXPECT_TRUE(prompt.Messages().constLast().text.startsWith(Text(45) + "\n"));  // and the port's causes
+  EXPECT_EQ(waitBoxShown, std::vector<bool>{false});
   EXPECT_TRUE(Enabled("ActionConnetti"));
   EXPECT_FALSE(Enabled("ActionDisconnetti"));
   EXPECT_FALSE(Enabled("ActionPotenza"));
   EXPECT_EQ(Panel(1), Text(43));
   EXPECT_TRUE(window->isEnabled());
+}
+
+// A controller that needs a newer program: its refusal shows alone, the wait box gone.
+TEST_F(SimWindowTest, ARefusedControllerIsToldWithoutTheWaitBox) {
+  engine->SetCompatibility(0, qyl::sim::Bytes{0, 0x82});
+  std::vector<bool> waitBoxShown;
+  WatchWaitBox(prompt, *window, waitBoxShown);
+  Find<QAction>("ActionConnetti")->trigger();
+  EXPECT_FALSE(module->IsConnected());
+  ASSERT_EQ(prompt.Messages().size(), 1);
+  EXPECT_EQ(prompt.Messages()[0].text, Text(232));
+  EXPECT_EQ(waitBoxShown, std::vector<bool>{false});
+}
+
+// The main unit answers but holds none of the items the program reads: the failed reading is
+// told with the wait box gone, and none stays behind.
+TEST_F(MainUnitWithoutItemsTest, AFailedReadingIsToldWithoutTheWaitBox) {
+  std::vector<bool> waitBoxShown;
+  WatchWaitBox(prompt, *window, waitBoxShown);
+  Find<QAction>("ActionConnetti")->trigger();
+  EXPECT_FALSE(module->IsConnected());
+  ASSERT_EQ(prompt.Messages().size(), 1);
+  EXPECT_TRUE(prompt.Messages()[0].text.startsWith(Text(48) + "\n")) << prompt.Messages()[0].text.toStdString();
+  EXPECT_EQ(waitBoxShown, std::vector<bool>{false});
+  EXPECT_EQ(window->findChild<TFormConnetti*>(), nullptr);
+  EXPECT_TRUE(Enabled("ActionConnetti"));
 }
 
 TEST_F(SimWindowTest, TheSmsPageOpensOnAModuleThatAnswersAndItsStatusPollsStepTheTestQueue) {

@@ -1,7 +1,8 @@
-// Every page and dialog as a user opens it, in each language, against the default installation:
-// nothing visible is cut at the window's least size or at a dialog's opening size, single-line
-// fields keep to their content on a wide window, no button or tab is blank, and message boxes have
-// room for their whole title.
+// Every page and dialog as a user opens it, in each language, against the default installation,
+// every page in each state its switches put it in, and against installations with devices the
+// default one lacks: nothing visible is cut at the window's least size or at a dialog's opening
+// size, single-line fields keep to their content on a wide window, no button or tab is blank, and
+// message boxes have room for their whole title.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,21 +44,35 @@
 #include "prompt/MessageBoxPrompt.h"
 #include "tests/forms/main/SimWindowFixture.h"
 #include "tests/forms/support/LayoutFaults.h"
+#include "tests/forms/support/SwitchStates.h"
 
 namespace {
 
 QString Lines(const QStringList& faults) { return faults.join(QLatin1Char('\n')); }
 
-class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<int> {
+// The installation of sim/profiles the simulator serves, and the program's language.
+struct Installation {
+  const char* profile;
+  int language;  // 0 English, 1 Italian
+};
+
+void PrintTo(const Installation& installation, std::ostream* out) {
+  *out << installation.profile << (installation.language == 0 ? " in English" : " in Italian");
+}
+
+class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<Installation> {
  public:
   using SimWindowTest::Find;
   using SimWindowTest::module;
   using SimWindowTest::window;
 
  protected:
+  const char* ProfileName() const override { return GetParam().profile; }
+  int Language() const { return GetParam().language; }
+
   void SetUp() override {
     SimWindowTest::SetUp();
-    if (GetParam() != 0) Find<QAction>(qPrintable(QStringLiteral("MenuLingua%1").arg(GetParam())))->trigger();
+    if (Language() != 0) Find<QAction>(qPrintable(QStringLiteral("MenuLingua%1").arg(Language())))->trigger();
     window->show();
   }
 
@@ -75,12 +90,19 @@ class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<in
   enum class Sheets { UserReaches, AlsoPickedByCode };
 
   // Calls `check` with each sheet of the page under `page` shown in turn, named after `where`: the
-  // page as it opens and with each node of its trees chosen, and in each of these the `sheets` of
-  // every tab control.
+  // page as it opens and with each node of its trees chosen, in each of these the `sheets` of every
+  // tab control, and on each sheet every state its switches put it in.
   void ForEachSheet(QWidget& page, const QString& where, Sheets sheets, const std::function<void(const QString&)>& check) {
-    const auto withEveryTab = [&](const QString& at) {
+    const auto inEveryState = [&](const QString& at) {
       Settle();
       check(at);
+      qyl::test::ForEachSwitchState(page, [&](const QString& state) {
+        Settle();
+        check(at + QLatin1Char('/') + state);
+      });
+    };
+    const auto withEveryTab = [&](const QString& at) {
+      inEveryState(at);
       for (QTabWidget* tabs : page.findChildren<QTabWidget*>()) {
         const bool byCode = !tabs->tabBar()->isVisible();
         if (!tabs->isVisible() || tabs->count() < 2 || (byCode && sheets == Sheets::UserReaches)) continue;
@@ -88,8 +110,7 @@ class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<in
         for (int i = 0; i < tabs->count(); ++i) {
           if (i == current || !(byCode || tabs->isTabVisible(i))) continue;
           tabs->setCurrentIndex(i);
-          Settle();
-          check(at + QLatin1Char('/') + tabs->tabText(i));
+          inEveryState(at + QLatin1Char('/') + tabs->tabText(i));
         }
         tabs->setCurrentIndex(current);
       }
@@ -128,24 +149,42 @@ class LayoutTest : public SimWindowTest, public ::testing::WithParamInterface<in
     }
     return faults;
   }
+
+  void ExpectEveryPageFitsTheWindowAtItsLeastSize() {
+    Connect();
+    window->resize(window->minimumSize());
+    const QStringList faults = PageFaults(Sheets::AlsoPickedByCode, [&](QWidget&) {
+      QStringList found = qyl::test::LayoutFaults(*window);
+      if (Form().ScrollBox2->horizontalScrollBar()->isVisible()) found.append(QStringLiteral("the page scrolls sideways"));
+      return found;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << window->width() << "x" << window->height() << "\n" << Lines(faults).toStdString();
+  }
+
+  void ExpectSingleLineFieldsKeepToTheirContentOnAWideWindow() {
+    Connect();
+    window->resize(1600, 1000);
+    const QStringList faults =
+        PageFaults(Sheets::AlsoPickedByCode, [](QWidget& sheet) { return qyl::test::StretchedFields(sheet); });
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+  }
 };
 
-TEST_P(LayoutTest, EveryPageFitsTheWindowAtItsLeastSize) {
-  Connect();
-  window->resize(window->minimumSize());
-  const QStringList faults = PageFaults(Sheets::AlsoPickedByCode, [&](QWidget&) {
-    QStringList found = qyl::test::LayoutFaults(*window);
-    if (Form().ScrollBox2->horizontalScrollBar()->isVisible()) found.append(QStringLiteral("the page scrolls sideways"));
-    return found;
-  });
-  EXPECT_TRUE(faults.isEmpty()) << window->width() << "x" << window->height() << "\n" << Lines(faults).toStdString();
-}
+TEST_P(LayoutTest, EveryPageFitsTheWindowAtItsLeastSize) { ExpectEveryPageFitsTheWindowAtItsLeastSize(); }
 
 TEST_P(LayoutTest, SingleLineFieldsKeepToTheirContentOnAWideWindow) {
-  Connect();
-  window->resize(1600, 1000);
-  const QStringList faults = PageFaults(Sheets::AlsoPickedByCode, [](QWidget& sheet) { return qyl::test::StretchedFields(sheet); });
-  EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
+  ExpectSingleLineFieldsKeepToTheirContentOnAWideWindow();
+}
+
+// The page checks on installations whose devices put the pages in states the default one does not:
+// every sensor kind, light and pump dimmers at a manual level, XY programs with validity windows,
+// curves and actions of each kind.
+class InstallationLayoutTest : public LayoutTest {};
+
+TEST_P(InstallationLayoutTest, EveryPageFitsTheWindowAtItsLeastSize) { ExpectEveryPageFitsTheWindowAtItsLeastSize(); }
+
+TEST_P(InstallationLayoutTest, SingleLineFieldsKeepToTheirContentOnAWideWindow) {
+  ExpectSingleLineFieldsKeepToTheirContentOnAWideWindow();
 }
 
 // The language changed while the window shows, every sheet shown before in the other language:
@@ -154,7 +193,7 @@ TEST_P(LayoutTest, TextsShowWholeAfterTheLanguageChangesOnAWideWindow) {
   Connect();
   window->resize(1600, 1000);
   PageFaults(Sheets::AlsoPickedByCode, [](QWidget&) { return QStringList(); });  // each sheet shown once
-  Find<QAction>(qPrintable(QStringLiteral("MenuLingua%1").arg(1 - GetParam())))->trigger();
+  Find<QAction>(qPrintable(QStringLiteral("MenuLingua%1").arg(1 - Language())))->trigger();
   const QStringList faults = PageFaults(Sheets::AlsoPickedByCode, [&](QWidget&) { return qyl::test::LayoutFaults(*window); });
   EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
 }
@@ -417,6 +456,9 @@ TEST_P(LayoutTest, MessageBoxesHaveRoomForTheirWholeTitle) {
   EXPECT_TRUE(faults.isEmpty()) << Lines(faults).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values(Installation{"default", 0}, Installation{"default", 1}));
+INSTANTIATE_TEST_SUITE_P(Installations, InstallationLayoutTest,
+                         ::testing::Values(Installation{"device-pages", 0}, Installation{"device-pages", 1},
+                                           Installation{"xy-programs", 0}, Installation{"xy-programs", 1}));
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The main window as a user meets it, against the simulated controller system: every page opens
 // from a visible tool button or menu item, the page buttons show the page that is shown, no item
-// of a menu is blank, the main menu's access keys, Alt+F and F10, in both languages.
+// of a menu is blank, the main menu's access keys, Alt+F and F10, in both languages; the
+// demonstration's agenda has room for the user's reminders.
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -160,6 +161,17 @@ TEST_F(MainMenuTest, OnlyTheShownPagesButtonIsDownAndNoneAfterADisconnect) {
   Find<QToolButton>("ToolButtonVisualizza")->click();
   window->DisconnectSystem();
   ExpectOnlyPressed(nullptr);
+}
+
+// The demonstration shows its reminders and takes the user's own: Insert opens the reminder dialog,
+// not the message that the agenda is full.
+TEST_F(MainMenuTest, TheDemonstrationsAgendaTakesANewReminder) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Find<QAction>("ActionAgenda")->trigger();
+  EXPECT_EQ(Find<QTreeWidget>("ListViewAgenda")->topLevelItemCount(), 2);
+  Find<QAction>("ActionAgendaInsert")->trigger();
+  EXPECT_TRUE(prompt.Messages().isEmpty()) << LastMessage().toStdString();
+  EXPECT_EQ(prompt.Dialogs(), QStringList{QStringLiteral("FormAgenda")});
 }
 
 TEST_F(MainMenuTest, NoVisibleMenuItemIsBlankInEitherLanguage) {

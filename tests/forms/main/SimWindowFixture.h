@@ -29,6 +29,7 @@ class SimWindowTest : public MainWindowTest {
           qyl::sim::LoadProfileFile(std::string(QYL_SOURCE_DIR "/sim/profiles/") + ProfileName() + ".profile");
       ASSERT_TRUE(profile.ok) << profile.error;
       profile.installation.master.expectGuestEcho = true;
+      ChangeInstallation(profile.installation);
       pty.reset();
       engine = std::make_unique<qyl::sim::SimEngine>(profile.installation);
     }
@@ -46,6 +47,8 @@ class SimWindowTest : public MainWindowTest {
 
   // The installation of sim/profiles the simulator serves.
   virtual const char* ProfileName() const { return "default"; }
+  // What a test changes in that installation before the simulator serves it.
+  virtual void ChangeInstallation(qyl::sim::SimInstallation&) const {}
 
   // The window past its first idle moment, set to the simulator's port without a search.
   void CreateUsable() {

@@ -6,7 +6,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "datetime/DateTimeFormat.h"
@@ -227,6 +229,28 @@ TEST_F(AgendaPageTest, ACancelledInsertSelectsNothing) {
   EXPECT_TRUE(Writes().empty());
   EXPECT_EQ(SelectedRow(), -1);
   EXPECT_EQ(page->AgendaRow(), -1);
+}
+
+// Duplicate, Modify and Delete act on the selected reminder: with none selected (after a cancelled
+// insert) their buttons are disabled; a click on a reminder enables them again.
+TEST_F(AgendaPageTest, ReminderButtonsAreEnabledOnlyWithASelectedReminder) {
+  Open();
+  place->resize(1024, 700);
+  place->show();
+  const auto reminderButtons = [this] {
+    return std::vector<bool>{Form().ButtonAgendaDuplicate->isEnabled(), Form().ButtonAgendaModify->isEnabled(),
+                             Form().ButtonAgendaDelete->isEnabled()};
+  };
+  EXPECT_EQ(reminderButtons(), std::vector<bool>(3, true)) << "the first reminder selected";
+  prompt.QueueDialog("FormAgenda", [](QDialog& dialog) { Press(dialog, "ButtonAnnulla"); });
+  page->ActionAgendaInsertExecute();
+  ASSERT_EQ(SelectedRow(), -1);
+  EXPECT_EQ(reminderButtons(), std::vector<bool>(3, false)) << "none selected";
+  EXPECT_TRUE(Form().ButtonAgendaInsert->isEnabled());
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().topLevelItem(1)).center());
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(reminderButtons(), std::vector<bool>(3, true)) << "a reminder clicked";
+  EXPECT_TRUE(Writes().empty());
 }
 
 // Hidden rows (a repeat of 0x4000 or more) are neither listed nor taken by an insert.

@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include "forms/common/TimePicker.h"
 #include "forms/programs/TFormTastiFunzione.h"
@@ -221,6 +222,35 @@ TEST_F(FunctionKeyPageTest, DeleteAsksWithNoTheDefaultAndFreesTheRow) {
   EXPECT_TRUE(Writes().empty());
   EXPECT_TRUE(prompt.Dialogs().isEmpty());
   EXPECT_EQ(prompt.Questions().size(), 1);
+}
+
+// Duplicate, Modify and Delete act on the association of the current line: without one (a key with
+// no output, no line current after a cancelled insert) their buttons are disabled; choosing a line,
+// by a click as well, enables them again.
+TEST_F(FunctionKeyPageTest, AssociationButtonsAreEnabledOnlyOnACurrentLine) {
+  Open();
+  place->resize(1024, 700);
+  place->show();
+  const auto lineButtons = [this] {
+    return std::vector<bool>{Form().ButtonKeyDuplicate->isEnabled(), Form().ButtonKeyModify->isEnabled(),
+                             Form().ButtonKeyDelete->isEnabled()};
+  };
+  const std::vector<bool> enabled(3, true);
+  const std::vector<bool> disabled(3, false);
+  EXPECT_EQ(lineButtons(), enabled) << "key 1, its first line current";
+  ShowKey(1);
+  EXPECT_EQ(lineButtons(), disabled) << "key 2, no output";
+  EXPECT_TRUE(Form().ButtonKeyInsert->isEnabled());
+  ShowKey(0);
+  EXPECT_EQ(lineButtons(), enabled);
+  prompt.QueueDialog("FormTastiFunzione", [](QDialog& dialog) { Press(dialog, "ButtonAnnulla"); });
+  page->ActionKeyInsertExecute();
+  ASSERT_EQ(Grid().Row(), -1);
+  EXPECT_EQ(lineButtons(), disabled) << "no line current";
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().visualRect(Grid().model()->index(2, 1)).center());
+  EXPECT_EQ(Grid().Row(), 2);
+  EXPECT_EQ(lineButtons(), enabled) << "the second line clicked";
+  EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(FunctionKeyPageTest, AFullTableIsRefused) {

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimeEdit>
+#include <functional>
 
 #include "tag/Tag.h"
 #include "forms/programs/EditorMarks.h"
@@ -91,6 +93,46 @@ TEST_F(XYProgramsPageTest, AProgramShowsItsWindowFirstAndThirdConditionAndAction
   EXPECT_TRUE(Form().CheckRifV1->isChecked());
   EXPECT_EQ(qyl::forms::Tag(Form().ButtonCurvaV1), -1);
   EXPECT_TRUE(prompt.Messages().isEmpty());
+  EXPECT_TRUE(Writes().empty());
+}
+
+// However the user chooses a program, the editor shows it: a mouse press makes the item current
+// before it selects it, the keys and a programmatic choice select it at once.
+TEST_F(XYProgramsPageTest, AProgramChosenByMouseKeysOrProgramIsShown) {
+  Open();
+  place->resize(1024, 700);
+  place->show();
+  const struct {
+    const char* way;
+    std::function<void(QListWidget&, int)> choose;
+  } ways[] = {{"mouse press and release",
+               [](QListWidget& list, int row) {
+                 const QPoint centre = list.visualItemRect(list.item(row)).center();
+                 QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centre);
+                 QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre);
+               }},
+              {"arrow keys",
+               [](QListWidget& list, int row) {
+                 for (int step = 0; step < list.count() && list.currentRow() != row; ++step)
+                   QTest::keyClick(&list, row > list.currentRow() ? Qt::Key_Down : Qt::Key_Up);
+               }},
+              {"program", [](QListWidget& list, int row) { list.setCurrentRow(row); }}};
+  for (const auto& way : ways) {
+    for (const int row : {1, 0, 2}) {
+      SCOPED_TRACE(testing::Message() << way.way << ", row " << row);
+      way.choose(List(), row);
+      ASSERT_EQ(List().currentRow(), row);
+      for (QWidget* group : std::initializer_list<QWidget*>{Form().GroupBoxV1, Form().GroupBoxA1, Form().PanelMaxTempo})
+        EXPECT_TRUE(group->isVisibleTo(page.get())) << group->objectName().toStdString();
+      EXPECT_TRUE(Form().ActionProgramMultipleLockUnlock->isEnabled());
+      // Program 1 holds a validity window, program 2 a maximum time of 90 minutes.
+      EXPECT_EQ(Form().CheckGiornoInteroXY->isChecked(), row != 0);
+      EXPECT_EQ(Form().CheckMaxTempo->isChecked(), row == 1);
+      if (row == 1) {
+        EXPECT_DOUBLE_EQ(Form().EditMaxTempo->GetDouble(), 90);
+      }
+    }
+  }
   EXPECT_TRUE(Writes().empty());
 }
 
