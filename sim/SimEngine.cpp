@@ -133,11 +133,13 @@ void SimEngine::NotifyChanged() {
   changed_.notify_all();
 }
 
-void SimEngine::Receive(const Bytes& lineBytes) {
+void SimEngine::Receive(const Bytes& lineBytes, uint32_t writtenAtBaud) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     const uint64_t now = clock_();
-    for (uint8_t byte : lineBytes) {
+    for (const auto& slave : slaves_) slave->Tick(now);
+    const bool atLineSpeed = writtenAtBaud == 0 || writtenAtBaud == medium_->baud();
+    for (uint8_t byte : atLineSpeed ? lineBytes : Bytes{}) {
       AppendBounded(medium_->rawInput, byte);
       if (master_) master_->Hear(byte, now);
       for (const auto& slave : slaves_) slave->Hear(byte, now);

@@ -47,7 +47,10 @@ class SimEngine {
   SimEngine& operator=(const SimEngine&) = delete;
 
   // Line side.
-  void Receive(const Bytes& lineBytes);  // bytes the PC wrote; every device hears each of them
+  // Bytes the PC wrote; every device hears each of them, unless the PC wrote them at a speed
+  // other than the line's (writtenAtBaud, 0 when unknown). A device restart that is due ends first,
+  // as it may have changed the line's speed; the master's time-outs wait for Tick.
+  void Receive(const Bytes& lineBytes, uint32_t writtenAtBaud = 0);
   void Tick();                           // runs what is due by now: late answers, restarts, the master
   Bytes TakeOutput();                    // bytes due on the line towards the PC by now
   std::optional<uint64_t> MsUntilNextDue() const;  // how long until something falls due

@@ -29,7 +29,7 @@ struct SimBootFaults {
 struct SimFaults {
   int loseAnswers = 0;        // the next n answers are not sent (the request was not heard)
   int loseFromRequest = 0;    // from the k-th request on (counted from 1) nothing is answered
-  int lateAnswers = 0;        // the next n answers go out lateMs late
+  int lateAnswers = 0;        // the next n answers go out lateMs late; busy with one, the device hears nothing
   uint32_t lateMs = 0;
   int busyAnswers = 0;        // the next n answers are busy (181)
   int codeAnswers = 0;        // the next n answers carry answerCode and no data

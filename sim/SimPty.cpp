@@ -9,25 +9,19 @@
 
 #include <cerrno>
 #include <chrono>
-#include <deque>
 #include <stdexcept>
 
+#include "sim/SimLinePump.h"
 #include "sim/SimPtySpeed.h"
 
 namespace qyl::sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr size_t kInputBacklog = 4096;
 
 void CloseIfOpen(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
-}
-
-// Time one byte takes on the line: a start bit, 8 data bits and a stop bit.
-Clock::duration ByteTime(uint32_t baud) {
-  return std::chrono::microseconds(10'000'000 / std::max<uint32_t>(baud, 1));
 }
 
 }  // namespace
@@ -80,76 +74,34 @@ void SimPty::Wake() {
 // time in each direction and moves on at its end; otherwise bytes move as soon as they are
 // there. Bytes the reader does not take (its queue is full, nobody reads) are lost, as on a real
 // line, and so are bytes the program wrote at a speed other than the line's: no device hears them.
+// Each pass first reads everything the program wrote, so that an answer that came while this
+// thread was not scheduled is heard before the devices judge their time-outs.
 void SimPty::Serve() {
-  struct Incoming {
-    Clock::time_point due;
-    uint8_t byte;
-    uint32_t speed;  // the program's line speed when it wrote the byte; 0 when unknown
-  };
-  std::deque<Incoming> incoming;
-  std::deque<uint8_t> outgoing;
-  Clock::time_point inputFreeAt{};
-  Clock::time_point outputFreeAt{};
-
+  SimLinePump pump(engine_, options_.paced);
   while (!stopping_) {
-    auto now = Clock::now();
-    engine_.Tick();  // first: a restart that is due may have changed the line's speed
-    Bytes heard;
-    Clock::time_point heardAt = now;  // when the last byte heard reached the devices
-    const uint32_t lineSpeed = engine_.LineBaud();
-    while (!incoming.empty() && incoming.front().due <= now) {
-      const Incoming& next = incoming.front();
-      heardAt = next.due;
-      if (next.speed == 0 || next.speed == lineSpeed) heard.push_back(next.byte);
-      incoming.pop_front();
+    const auto now = Clock::now();
+    while (pump.TakesInput()) {
+      uint8_t buffer[4096];
+      const ssize_t got = read(masterFd_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      pump.Heard(buffer, static_cast<size_t>(got), PeerLineSpeed(masterFd_), now);
     }
-    if (!heard.empty()) engine_.Receive(heard);
-    const Bytes out = engine_.TakeOutput();
-    const Clock::duration byteTime = ByteTime(engine_.LineBaud());
-    // Paced, a byte is written when its byte time ends, the first one of a burst too. A burst that
-    // follows bytes heard starts when they reached the devices, however late this thread woke.
-    if (!out.empty() && outgoing.empty()) outputFreeAt = std::max(outputFreeAt, heardAt + byteTime);
-    outgoing.insert(outgoing.end(), out.begin(), out.end());
-
-    if (!options_.paced && !outgoing.empty()) {
-      const Bytes chunk(outgoing.begin(), outgoing.end());
-      outgoing.clear();
-      [[maybe_unused]] const ssize_t written = write(masterFd_, chunk.data(), chunk.size());
-    }
-    while (!outgoing.empty() && outputFreeAt <= now) {
-      const uint8_t byte = outgoing.front();
-      outgoing.pop_front();
-      [[maybe_unused]] const ssize_t written = write(masterFd_, &byte, 1);
-      outputFreeAt += byteTime;
+    const Bytes out = pump.Pass(now);
+    if (!out.empty()) {
+      [[maybe_unused]] const ssize_t written = write(masterFd_, out.data(), out.size());
     }
 
-    Clock::time_point wakeAt = now + std::chrono::seconds(1);
-    if (const auto due = engine_.MsUntilNextDue()) wakeAt = std::min(wakeAt, now + std::chrono::milliseconds(*due));
-    if (!incoming.empty()) wakeAt = std::min(wakeAt, incoming.front().due);
-    if (!outgoing.empty()) wakeAt = std::min(wakeAt, outputFreeAt);
-    const auto wait = std::max<Clock::duration>(wakeAt - now, Clock::duration::zero());
+    const auto wait = std::max<Clock::duration>(pump.WakeAt(now) - now, Clock::duration::zero());
     const auto waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
     const timespec timeout{static_cast<time_t>(waitNs / 1'000'000'000), static_cast<long>(waitNs % 1'000'000'000)};
-    // Reading stops while the devices are far behind, so a writer waits as on a real line.
-    const bool takeInput = incoming.size() < kInputBacklog;
-    pollfd fds[2] = {{masterFd_, static_cast<short>(takeInput ? POLLIN : 0), 0}, {wakeFd_, POLLIN, 0}};
+    const short input = pump.TakesInput() ? POLLIN : 0;
+    pollfd fds[2] = {{masterFd_, input, 0}, {wakeFd_, POLLIN, 0}};
     if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) break;
-
     if (fds[1].revents & POLLIN) {
       uint64_t count;
       [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
     }
     if (fds[0].revents & (POLLERR | POLLNVAL)) break;  // the pty is gone
-    if (fds[0].revents & POLLIN) {
-      uint8_t buffer[4096];
-      const ssize_t got = read(masterFd_, buffer, sizeof buffer);
-      const uint32_t speed = PeerLineSpeed(masterFd_);
-      now = Clock::now();
-      for (ssize_t i = 0; i < got; ++i) {
-        inputFreeAt = std::max(inputFreeAt, now) + (options_.paced ? byteTime : Clock::duration::zero());
-        incoming.push_back({inputFreeAt, buffer[i], speed});
-      }
-    }
   }
 }
 

@@ -80,7 +80,7 @@ SimDeviceState SimSlave::State() const {
 
 void SimSlave::Hear(uint8_t lineByte, uint64_t now) {
   FinishDueRestart(now);  // a device whose restart time has passed hears, ticked over or not
-  if (faults_.absent || restartAt_ || (inBootLoader_ && faults_.boot.silent)) return;
+  if (faults_.absent || restartAt_ || now < answeringUntil_ || (inBootLoader_ && faults_.boot.silent)) return;
   const RequestReceiver::Result result = receiver_.Push(lineByte);
   if (result.dropped) ++droppedFrames_;
   if (result.ownFrameByte) Echo(lineByte, result.ownFrameStart, now);
@@ -197,6 +197,7 @@ size_t SimSlave::Send(const SimReply& reply, bool scrambled, uint64_t now) {
     answer.line.insert(answer.line.begin() + 1, {qyl::wire::kEscapeByte, 0x02});
   }
   const uint64_t due = Consume(faults_.lateAnswers) ? now + faults_.lateMs : now;
+  answeringUntil_ = std::max(answeringUntil_, due);
   host_.SendLine(answer.line, due);
   return answer.line.size();
 }

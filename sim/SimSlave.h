@@ -92,6 +92,7 @@ class SimSlave {
   bool echo_ = false;
   bool inBootLoader_ = false;
   std::optional<uint64_t> restartAt_;  // deaf until then
+  uint64_t answeringUntil_ = 0;        // deaf until its late answer is out
   bool restartIntoBootLoader_ = false;
   bool echoFrameWrong_ = false;    // the frame in hand is echoed wrong
   bool echoFrameMissing_ = false;  // the frame in hand is not echoed

@@ -149,10 +149,29 @@ bool TQylMSBusProtocol::OpenSession() {
   return false;
 }
 
+// A device that answers after the time-out may still be sending: its answer would be taken for
+// the answer to the recovery's first request. Reads and discards until the line has been quiet
+// for the inter-character time (the answer time-out without one), within one answer's bounds;
+// the failure that led here stays the one stored.
+void TQylMSBusProtocol::AwaitQuietLine() {
+  const auto quietMs = static_cast<int32_t>(
+      std::min<int64_t>(CharTimeout > 0 ? int64_t{CharTimeout} : int64_t{AnswerTimeout}, INT32_MAX));
+  if (quietMs <= 0) return;
+  const TMsBusErrorCode failure = LastError;
+  TReadBound bound = StartReadBound();
+  uint8_t byte;
+  int32_t count = 1;
+  while (bound.Take(Clock->NowMs()) && ReadBytes(&byte, count, quietMs)) {
+  }
+  ClearLastError();
+  SetErrorCode(failure);
+}
+
 bool TQylMSBusProtocol::RecoverDevice() {
   if (SingleTry || TransferActive) return false;
   SingleTry = true;
   PurgeInput();
+  AwaitQuietLine();
   // A silent device is first asked whether it is still there at all.
   const bool recovered = (LastError != beNoAnswer || CheckCurrentDevice()) && OpenSession();
   SingleTry = false;

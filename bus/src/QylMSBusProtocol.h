@@ -116,6 +116,7 @@ class TQylMSBusProtocol : public TQylMSBusPhysical {
   bool ReadAnswerByte(TReadBound& bound, uint8_t& byte);  // false: silence, or the bound is reached
   bool ReadAnswer(TReadBound& bound);
   void DiscardUntilSilent(TReadBound& bound);
+  void AwaitQuietLine();
   bool OpenSession();
   bool RecoverDevice();
   bool RequireCurrentDevice(bool needSession);

@@ -222,3 +222,22 @@ TEST(Exchange, ABadEscapeInAnAnswerEndsAsAMissingAnswer) {
     EXPECT_EQ(Described(sim.Engine.RequestLog()), c.log);
   }
 }
+
+// A device busy with a request answers it only after the answer time-out. The recovery waits until
+// the line is quiet, so that late answer is not taken for the answer to its identify, and the
+// request goes through after it.
+TEST(Exchange, AnAnswerAfterItsTimeOutDoesNotSpoilTheRecovery) {
+  TSimBus sim(TwoSlaves());
+  sim.Bus.SetCharTimeout(500);  // the quiet the recovery waits for, well past the late answer
+  ASSERT_TRUE(sim.ConnectSilent(kPlain, kPlain));
+  sim.Engine.ChangeFaults(kPlain, [](SimFaults& f) {
+    f.lateAnswers = 1;
+    f.lateMs = 350;  // the answer time-out is 250 ms
+  });
+  sim.Engine.ClearRequestLog();
+  uint8_t buffer[8] = {};
+  EXPECT_EQ(sim.Bus.GetData(kItem, buffer, sizeof buffer, -1), 2);
+  EXPECT_EQ(Bytes(buffer, buffer + 2), kValue);
+  EXPECT_EQ(Described(sim.Engine.RequestLog()),
+            (std::vector<std::string>{"request", "identify", "session", "device information", "request"}));
+}

@@ -47,7 +47,8 @@ struct TBusOnMemory : TMemoryBus {
 }  // namespace
 
 // A device that answers with 0xEF for ever: each escape byte only restarts the escape and the
-// answer never grows. The request and the identify of its recovery each read up to their bound.
+// answer never grows. The request, the recovery's wait for a quiet line and its identify each read
+// up to their bound.
 TEST(ReadBound, AnEndlessEscapeStreamEndsAsAMissingAnswer) {
   struct Case {
     const char* name;
@@ -69,7 +70,7 @@ TEST(ReadBound, AnEndlessEscapeStreamEndsAsAMissingAnswer) {
     uint8_t buffer[8];
     EXPECT_EQ(m.Bus.GetData(0x21, buffer, sizeof buffer, -1), 0);
     EXPECT_EQ(m.Bus.GetLastError(), beNoAnswer);
-    EXPECT_EQ(m.Line.Consumed - before, 2 * c.bytesPerRead);
+    EXPECT_EQ(m.Line.Consumed - before, 3 * c.bytesPerRead);
   }
 }
 

@@ -137,6 +137,7 @@ TEST_F(SimFaultTest, EchoFaults) {
   EXPECT_EQ(Decode(line_.Send(request), key_).data(), (Bytes{7, 8}));  // the answer alone
 }
 
+// Busy with its late answer, the device hears nothing else until the answer is out.
 TEST_F(SimFaultTest, LateAnswersWaitForTheClock) {
   Inject([](SimFaults& f) {
     f.lateAnswers = 1;
@@ -145,7 +146,11 @@ TEST_F(SimFaultTest, LateAnswersWaitForTheClock) {
   EXPECT_TRUE(ReadLine().empty());
   EXPECT_EQ(line_.engine().MsUntilNextDue(), 40u);
   EXPECT_TRUE(line_.Advance(39).empty());
+  const size_t heard = line_.engine().RequestLog().size();
+  EXPECT_TRUE(line_.Send(EncodeRequest(qyl::wire::kIdentifyAddress, {5, 0x34, 0x12})).empty());
+  EXPECT_EQ(line_.engine().RequestLog().size(), heard);
   EXPECT_EQ(Decode(line_.Advance(1), key_).data(), (Bytes{7, 8}));
+  EXPECT_EQ(Decode(line_.Send(EncodeRequest(qyl::wire::kIdentifyAddress, {5, 0x34, 0x12}))).code(), 100);
 }
 
 }  // namespace
